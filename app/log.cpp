@@ -3,10 +3,21 @@
 #include <cstdio>
 
 namespace {
+void toStandardError(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+LogSink &sink()
+{
+    static LogSink current = toStandardError;
+    return current;
+}
+
 void logLine(const char *level, const QString &message)
 {
-    std::fprintf(stderr, "%s:root:%s\n", level, message.toLocal8Bit().constData());
-    std::fflush(stderr);
+    sink()(QLatin1String(level) + QStringLiteral(":root:") + message);
 }
 } // namespace
 
@@ -18,4 +29,11 @@ void logInfo(const QString &message)
 void logWarning(const QString &message)
 {
     logLine("WARNING", message);
+}
+
+LogSink setLogSink(LogSink next)
+{
+    LogSink previous = sink();
+    sink() = next ? std::move(next) : LogSink(toStandardError);
+    return previous;
 }

@@ -1,12 +1,20 @@
 #include "app/appstate.h"
+#include "app/documentsfolder.h"
+#include "app/startup.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Start-up log lines go to standard error from the first one; no set-up needed.
+    appState() = AppState::startValues();
+    startup::prepareDocumentsFolder(appState(), documentsfolder::homeText());
+    startup::prepareToolkit();
+
     QApplication app(argc, argv);
     MainWindow window(appState());
     window.show();
-    return app.exec();
+    app.exec();
+    return 0;
 }

@@ -1,0 +1,31 @@
+#include "app/startup.h"
+
+#include "app/appstate.h"
+#include "app/documentsfolder.h"
+#include "app/log.h"
+
+#include <QCoreApplication>
+
+namespace startup {
+
+void prepareDocumentsFolder(AppState &state, const QString &home)
+{
+    state.mydocs = documentsfolder::path(home);
+    QString line;
+    if (documentsfolder::ensure(state.mydocs, &line) == documentsfolder::Outcome::Failed)
+        logWarning(line);
+    else
+        logInfo(line);
+}
+
+void prepareToolkit()
+{
+#if defined(Q_OS_WIN)
+    qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
+#endif
+    // Scaling only takes effect when set before the application object is built.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+}
+
+} // namespace startup
