@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures once and builds incrementally into build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build build -j"$(nproc 2>/dev/null || echo 2)" -- --no-print-directory >/dev/null \
+  || cmake --build build -j1 -- --no-print-directory   # show the first error plainly
