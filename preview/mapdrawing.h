@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QSize>
+
+class QPainter;
+class PreviewBackground;
+struct AppState;
+
+// The drawing shared by the window and the SVG export; the two differ only in what is set here.
+struct MapDrawing {
+    enum class Target { Window, Svg };
+    Target target = Target::Window;
+
+    int left = 0; // area's left edge on the paint device
+    int top = 0;  // area's top edge on the paint device
+    QSize area{540, 270};
+    double pointDx = 0; // subtracted from the stored points (SVG: the window offsets)
+    double pointDy = 0;
+    QPen pen{Qt::black, 1};
+    QBrush brush; // blue
+    QFont numberFont;
+    QFont textFont;
+    long long focalMm = 0; // focal length at the end of the first text line
+
+    // Exactly one of these paints the background.
+    const PreviewBackground *background = nullptr;
+    const QImage *image = nullptr;
+};
+
+void drawMap(QPainter &painter, const AppState &s, const MapDrawing &d);

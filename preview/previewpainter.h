@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QBrush>
+#include <QColor>
+#include <QPen>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+class PreviewBackground;
+struct AppState;
+
+// What the window hands the preview painter for one paint.
+struct PreviewContext {
+    int xoffset = 20;                         // window x of the area's left edge
+    int yoffset = 100;                        // window y of its top edge, as computed for this paint
+    QSize area{540, 270};                     // size of the placeholder widget the preview covers
+    int fs = 0;                               // font step added to the preview's font sizes
+    QPen pen{Qt::black, 1};                   // default pen of the preview
+    QBrush brush{QColor(141, 180, 226, 100)}; // blue fill of the footprints
+    const PreviewBackground *background = nullptr;
+};
+
+namespace previewcolors {
+const QColor blue(141, 180, 226, 100);
+const QColor yellow(255, 255, 9, 100);
+} // namespace previewcolors
+
+// Paints the preview area of the window: background, grid, one footprint per picture, numbered
+// circles, the path, the axes and the two text lines. Stores ctx.yoffset in s.YOFFSET (the plan
+// generators place their points from it) and replaces an empty pts by the single point [0, 0].
+// The painter's state is left as it was found.
+void paintPreview(QPainter &painter, AppState &s, const PreviewContext &ctx);
+
+// "<AHO>x<AVE> <KAMERA> FOV <FOV>° x FOH <FOH>° <F>mm" with the given focal length in mm.
+QString previewLensLine(const AppState &s, long long focalMm);
+// The 35 mm equivalent focal length the window shows: int(FOCAL * CROP + 0.5).
+long long focal35(const AppState &s);
+// "CUT <CUT>% Pixel <W>x<H>", the pixel size of the whole sphere.
+QString previewPixelLine(const AppState &s);
+
+// The text pane's new size when the window has grown beyond its height at construction h (tw, th:
+// the pane's size then); nothing when the window is not taller than h.
+std::optional<QSize> grownTextPaneSize(int windowHeight, int h, int tw, int th);

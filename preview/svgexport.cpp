@@ -1,0 +1,64 @@
+#include "preview/svgexport.h"
+
+#include "app/appstate.h"
+#include "app/numbertext.h"
+#include "preview/mapdrawing.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int yo, const QSize &area) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(area);
+    // Without a view box, viewers would scale the canvas by the generator's resolution.
+    generator.setViewBox(QRect(QPoint(0, 0), area));
+
+    MapDrawing d;
+    d.target = MapDrawing::Target::Svg;
+    d.left = 0;
+    d.top = 0;
+    d.area = area;
+    d.pointDx = xo;
+    d.pointDy = yo;
+    d.pen = QPen(Qt::black, 1);
+    d.brush = QBrush(QColor(141, 180, 226, 100));
+    d.numberFont = QFont(QStringLiteral("Arial"), 8);
+    d.textFont = d.numberFont;
+    d.focalMm = numtext::trunc(s.FOCAL.value());
+    d.image = &background;
+
+    QPainter painter;
+    if (!painter.begin(&generator))
+        return QByteArray();
+    drawMap(painter, s, d);
+    painter.end();
+    return bytes;
+}
+
+bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, int xo, int yo,
+                     QString *error, const QSize &area) {
+    const QByteArray svg = previewSvg(s, background, xo, yo, area);
+    if (svg.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the preview could not be drawn");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, QString *error) {
+    return writePreviewSvg(path, s, background, s.XOFFSET, s.YOFFSET, error);
+}

@@ -1,0 +1,133 @@
+#include "app/appstate.h"
+#include "app/numbertext.h"
+#include "preview/previewbackground.h"
+#include "preview/previewpainter.h"
+
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+
+// One repaint of the largest plan (25 pictures per row, 12 rows, nadir and 9 zenith pictures)
+// over the largest background a user can load. Run by hand: bench_previewpainter [-iterations N]
+class BenchPreviewPainter : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void largestPlanOverLargestBackground();
+    void largestPlanOverBuiltInSizeBackground();
+    void backgroundOnly();
+
+  private:
+    void paintOnce(const PreviewBackground &background);
+    AppState m_state;
+    QImage m_window{1000, 701, QImage::Format_ARGB32_Premultiplied};
+    PreviewBackground m_large;
+    PreviewBackground m_small;
+};
+
+namespace {
+
+// The points of a spherical row plan laid out as the row generator lays them: serpentine rows
+// from pitch 30 down to -80 every 10 degrees, fewer pictures towards the poles, then the nadir
+// and the nine zenith pictures.
+QVector<QPointF> largestRowPlan(const AppState &s) {
+    const int aho = 25;
+    const int rows = 12;
+    const double whc = 10.0;
+    const double start = 60.0;
+    QVector<QPointF> pts;
+    for (int y = 0; y < rows; ++y) {
+        const double yw = start + whc * y;
+        const double c = std::cos((90 - yw) * 3.14159265358979323846 / 180);
+        int count = int(numtext::trunc(aho * c + 0.5));
+        if (count < 1)
+            count += 1;
+        const double step = numtext::round(360.0 / count, 2);
+        double xw = 0;
+        for (int x = 0; x < count; ++x) {
+            const double py = s.YOFFSET + numtext::trunc(yw * s.SCALE);
+            if (y % 2 == 0)
+                pts.append(QPointF(s.XOFFSET + numtext::trunc(xw * s.SCALE), py));
+            else
+                pts.append(QPointF(s.XOFFSET + (360 - numtext::trunc(xw)) * s.SCALE, py));
+            xw += step;
+        }
+    }
+    pts.append(QPointF(s.XOFFSET, s.YOFFSET + 180 * s.SCALE)); // nadir
+    for (int i = 0; i < 8; ++i)
+        pts.append(QPointF(s.XOFFSET + i * 45 * s.SCALE, s.YOFFSET + 15 * s.SCALE));
+    pts.append(QPointF(s.XOFFSET, s.YOFFSET)); // zenith
+    return pts;
+}
+
+QImage pattern(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = qRgb(x * 255 / width, y * 255 / height, (x ^ y) & 0xff);
+    }
+    return image;
+}
+
+} // namespace
+
+void BenchPreviewPainter::initTestCase() {
+    m_state.KAMERA = QStringLiteral("X3");
+    m_state.AHO = 25;
+    m_state.AVE = 12;
+    m_state.FOH = 83.97;
+    m_state.FOV = 67.14;
+    m_state.FOCAL = Number::real(3.61);
+    m_state.CROP = 5.538;
+    m_state.PIXH = 4000;
+    m_state.PIXV = 3000;
+    m_state.XOFFSET = 20;
+    m_state.YOFFSET = 100;
+    m_state.SCALE = 1.5;
+    m_state.pts = largestRowPlan(m_state);
+    qInfo("points in the plan: %d", int(m_state.pts.size()));
+    QVERIFY(m_state.pts.size() > 200);
+
+    m_large.setImage(pattern(7500, 3750));
+    m_small.setImage(pattern(540, 270));
+    m_window.fill(Qt::white);
+
+    if (qEnvironmentVariableIsSet("ORBISK_BENCH_IMAGE")) {
+        paintOnce(m_large);
+        m_window.save(qEnvironmentVariable("ORBISK_BENCH_IMAGE"));
+    }
+}
+
+void BenchPreviewPainter::paintOnce(const PreviewBackground &background) {
+    PreviewContext ctx;
+    ctx.xoffset = 20;
+    ctx.yoffset = 100;
+    ctx.fs = 4;
+    ctx.background = &background;
+    QPainter painter(&m_window);
+    paintPreview(painter, m_state, ctx);
+}
+
+void BenchPreviewPainter::largestPlanOverLargestBackground() {
+    QBENCHMARK {
+        paintOnce(m_large);
+    }
+}
+
+void BenchPreviewPainter::largestPlanOverBuiltInSizeBackground() {
+    QBENCHMARK {
+        paintOnce(m_small);
+    }
+}
+
+void BenchPreviewPainter::backgroundOnly() {
+    QBENCHMARK {
+        QPainter painter(&m_window);
+        m_large.draw(painter, QRect(20, 100, 540, 270));
+    }
+}
+
+QTEST_MAIN(BenchPreviewPainter)
+#include "bench_previewpainter.moc"

@@ -1,0 +1,256 @@
+#include "app/appstate.h"
+#include "preview/previewbackground.h"
+#include "preview/previewpainter.h"
+
+#include <QPainter>
+#include <QtTest>
+
+// The preview painted into an image the size of the window's top part, area at (20, 100), over a
+// plain grey background so that every translucent fill has one predictable colour.
+class TestPreviewPainter : public QObject {
+    Q_OBJECT
+  private slots:
+    void gridMeridiansAreRed();
+    void firstFootprintYellowSecondBlue();
+    void polePictureIsYellow();
+    void numberBelowCircleAtTopEdge();
+    void noPlanShowsOneFootprintInTheMiddle();
+    void onePointPlanHasNoCircle();
+    void twoPointPlanHasCirclesButNoFootprints();
+    void storesTopEdgeInState();
+    void nothingOutsideTheArea();
+    void textLines();
+    void textPaneGrowsWithTheWindow();
+    void scaledBackgroundFillsTheArea();
+};
+
+namespace {
+
+const QColor kGrey(60, 60, 60);
+
+AppState x3State() {
+    AppState s;
+    s.KAMERA = QStringLiteral("X3");
+    s.AHO = 6;
+    s.AVE = 3;
+    s.FOH = 30.0; // small fields keep the footprints apart
+    s.FOV = 20.0;
+    s.FOCAL = Number::real(4.8);
+    s.CROP = 5.833;
+    s.CUT = 30.0;
+    s.PIXH = 4000;
+    s.PIXV = 3000;
+    s.XOFFSET = 20;
+    s.YOFFSET = 100;
+    s.SCALE = 1.5;
+    s.SX = 540;
+    return s;
+}
+
+// Stored points (left edge = yaw 0 of the plan): after the half-turn shift they land at
+// x 290 (yaw 0), 155 (yaw -90), 425 (yaw +90), all on the horizon, and 200 on the top edge.
+QVector<QPointF> fourPoints() {
+    return {QPointF(20, 235), QPointF(425, 235), QPointF(155, 235), QPointF(470, 100)};
+}
+
+QImage render(AppState &s) {
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QImage grey(2, 1, QImage::Format_RGB32);
+    grey.fill(kGrey);
+    const PreviewBackground background(grey);
+
+    PreviewContext ctx;
+    ctx.xoffset = 20;
+    ctx.yoffset = 100;
+    ctx.background = &background;
+    QPainter painter(&image);
+    paintPreview(painter, s, ctx);
+    painter.end();
+    return image;
+}
+
+QColor over(const QColor &fill) {
+    QImage one(1, 1, QImage::Format_ARGB32_Premultiplied);
+    one.fill(kGrey);
+    QPainter p(&one);
+    p.fillRect(0, 0, 1, 1, fill);
+    p.end();
+    return one.pixelColor(0, 0);
+}
+
+bool near(const QColor &a, const QColor &b) {
+    return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+QString describe(const QColor &c) {
+    return QStringLiteral("(%1, %2, %3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
+
+#define QCOMPARE_COLOR(actual, expected)                                                                     \
+    QVERIFY2(near(actual, expected),                                                                         \
+             qPrintable(describe(actual) + QStringLiteral(" != ") + describe(expected)))
+
+} // namespace
+
+void TestPreviewPainter::gridMeridiansAreRed() {
+    AppState s = x3State();
+    s.pts = fourPoints();
+    const QImage image = render(s);
+    QCOMPARE(image.pixelColor(20, 150), QColor(Qt::red));  // yaw -180
+    QCOMPARE(image.pixelColor(155, 180), QColor(Qt::red)); // yaw -90
+    QCOMPARE(image.pixelColor(425, 180), QColor(Qt::red)); // yaw +90
+    QCOMPARE(image.pixelColor(35, 150), QColor(Qt::gray));
+    QCOMPARE(image.pixelColor(100, 145), QColor(Qt::gray)); // parallel at pitch 60
+    // Equator and centre meridian in black over the grid.
+    QCOMPARE(image.pixelColor(100, 235), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(290, 180), QColor(Qt::black));
+    // The grid lines stop one pixel short; the axes do not.
+    QCOMPARE(image.pixelColor(20, 369), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(290, 369), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(559, 235), QColor(Qt::black));
+}
+
+void TestPreviewPainter::firstFootprintYellowSecondBlue() {
+    AppState s = x3State();
+    s.pts = fourPoints();
+    const QImage image = render(s);
+    QCOMPARE_COLOR(image.pixelColor(300, 242), over(previewcolors::yellow)); // picture 1
+    QCOMPARE_COLOR(image.pixelColor(165, 242), over(previewcolors::blue));   // picture 2
+    QCOMPARE_COLOR(image.pixelColor(435, 242), over(previewcolors::yellow)); // picture 3
+    QCOMPARE_COLOR(image.pixelColor(100, 300), kGrey);                       // no picture there
+}
+
+void TestPreviewPainter::polePictureIsYellow() {
+    AppState s = x3State();
+    s.pts = fourPoints(); // picture 4 would be blue, but it stands on the zenith
+    const QImage image = render(s);
+    QCOMPARE_COLOR(image.pixelColor(240, 111), over(previewcolors::yellow));
+    // The same picture at pitch 60 keeps its even count's blue.
+    s.pts = fourPoints();
+    s.pts[3] = QPointF(470, 145);
+    const QImage lower = render(s);
+    QCOMPARE_COLOR(lower.pixelColor(210, 152), over(previewcolors::blue));
+}
+
+void TestPreviewPainter::numberBelowCircleAtTopEdge() {
+    AppState s = x3State();
+    s.pts = fourPoints();
+    const QImage image = render(s);
+    // Circle of picture 4 at (200, 100); its number starts at (190, 114), below the circle.
+    int dark = 0;
+    for (int x = 186; x < 200; ++x)
+        for (int y = 104; y <= 114; ++y)
+            if (image.pixelColor(x, y).red() < 60)
+                ++dark;
+    QVERIFY2(dark > 3, qPrintable(QString::number(dark)));
+
+    // Moved down to pitch 60 the number goes above and left of the circle instead.
+    s.pts[3] = QPointF(470, 145);
+    const QImage lower = render(s);
+    int below = 0;
+    for (int x = 186; x < 200; ++x)
+        for (int y = 151; y <= 159; ++y)
+            if (lower.pixelColor(x, y).red() < 60)
+                ++below;
+    QCOMPARE(below, 0);
+}
+
+void TestPreviewPainter::noPlanShowsOneFootprintInTheMiddle() {
+    AppState s = x3State();
+    s.pts.clear();
+    const QImage image = render(s);
+    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
+    QCOMPARE_COLOR(image.pixelColor(296, 290), kGrey);
+}
+
+void TestPreviewPainter::onePointPlanHasNoCircle() {
+    AppState s = x3State();
+    s.pts = {QPointF(155, 235)}; // would be drawn at x 425
+    const QImage image = render(s);
+    QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
+    QCOMPARE_COLOR(image.pixelColor(428, 238), kGrey);
+    QCOMPARE_COLOR(image.pixelColor(435, 242), kGrey);
+}
+
+void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
+    AppState s = x3State();
+    s.pts = {QPointF(20, 235), QPointF(155, 175)}; // drawn at (290, 235) and (425, 175)
+    const QImage image = render(s);
+    QCOMPARE_COLOR(image.pixelColor(300, 242), kGrey);                       // no footprint
+    QCOMPARE_COLOR(image.pixelColor(427, 177), over(previewcolors::blue));   // circle 2
+    QCOMPARE_COLOR(image.pixelColor(292, 237), over(previewcolors::yellow)); // circle 1
+    bool path = false;                                                       // crosses x 357 near y 205
+    for (int y = 200; y <= 210; ++y)
+        path = path || image.pixelColor(357, y) == QColor(Qt::black);
+    QVERIFY(path);
+}
+
+void TestPreviewPainter::storesTopEdgeInState() {
+    AppState s = x3State();
+    s.YOFFSET = 0;
+    render(s);
+    QCOMPARE(s.YOFFSET, 100);
+}
+
+void TestPreviewPainter::nothingOutsideTheArea() {
+    AppState s = x3State();
+    s.pts = fourPoints(); // the zenith footprint is far wider than the map
+    const QImage image = render(s);
+    for (int x = 0; x < image.width(); ++x) {
+        QCOMPARE(image.pixelColor(x, 99), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(x, 370), QColor(Qt::white));
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        QCOMPARE(image.pixelColor(19, y), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(560, y), QColor(Qt::white));
+    }
+}
+
+void TestPreviewPainter::textLines() {
+    AppState s = x3State();
+    s.FOH = 83.97;
+    s.FOV = 67.14;
+    QCOMPARE(previewLensLine(s, focal35(s)), QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 28mm"));
+    QCOMPARE(previewLensLine(s, 4), QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 4mm"));
+    QCOMPARE(previewPixelLine(s), QStringLiteral("CUT 30% Pixel 17148x8042"));
+    s.FOV = 40.0;
+    QCOMPARE(previewLensLine(s, 28), QStringLiteral("6x3 X3 FOV 40.0° x FOH 83.97° 28mm"));
+
+    // The white text starts 5 pixels right of the centre meridian, near the top.
+    const QImage image = render(s);
+    int white = 0;
+    for (int x = 295; x < 400; ++x)
+        for (int y = 100; y < 126; ++y)
+            if (image.pixelColor(x, y).lightness() > 200)
+                ++white;
+    QVERIFY(white > 20);
+}
+
+void TestPreviewPainter::textPaneGrowsWithTheWindow() {
+    QCOMPARE(grownTextPaneSize(801, 701, 520, 300), std::optional<QSize>(QSize(520, 400)));
+    QCOMPARE(grownTextPaneSize(701, 701, 520, 300), std::nullopt);
+    QCOMPARE(grownTextPaneSize(650, 701, 520, 300), std::nullopt);
+}
+
+void TestPreviewPainter::scaledBackgroundFillsTheArea() {
+    AppState s = x3State();
+    s.pts = {QPointF(0, 0)};
+    QImage pano(2, 1, QImage::Format_RGB32);
+    pano.setPixelColor(0, 0, QColor(200, 0, 0));
+    pano.setPixelColor(1, 0, QColor(0, 0, 200));
+    const PreviewBackground background(pano);
+    QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    PreviewContext ctx;
+    ctx.background = &background;
+    QPainter painter(&image);
+    paintPreview(painter, s, ctx);
+    painter.end();
+    QCOMPARE(image.pixelColor(27, 360), QColor(200, 0, 0));
+    QCOMPARE(image.pixelColor(553, 360), QColor(0, 0, 200));
+}
+
+QTEST_MAIN(TestPreviewPainter)
+#include "tst_previewpainter.moc"
