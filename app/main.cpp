@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     startup::prepareToolkit();
 
     QApplication app(argc, argv);
+    Q_INIT_RESOURCE(images); // the images live in a static library
     MainWindow window(appState());
     window.show();
     app.exec();
