@@ -582,7 +582,7 @@ void TestLayout::menuBar() {
 
     // Where the platform has no global menu bar (as here) Qt reports the menu bar as not native
     // whatever was asked for, so the request is read from the form itself.
-    QFile form(QStringLiteral(ORBISK_TEST_DATA "/../../ui/mainwindow.ui"));
+    QFile form(QStringLiteral(ORBISK_SOURCE_DIR "/ui/mainwindow.ui"));
     QVERIFY(form.open(QIODevice::ReadOnly));
     QXmlStreamReader xml(&form);
     QString widget, property, nativeMenuBar;
