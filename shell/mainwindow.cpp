@@ -3,10 +3,12 @@
 #include "app/appstate.h"
 #include "app/platform.h"
 #include "optics/catalogue.h"
+#include "preview/previewpainter.h"
 #include "shell/helptext.h"
 #include "ui_mainwindow.h"
 
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -21,7 +23,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     m_ui->actionSave_JavaScript->setEnabled(false);
     m_ui->verticalSlider_ZO->setEnabled(false);
 
-    grafik.load(QStringLiteral(":/pano.jpg"));
+    grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
     const bool windows = m_state.SYSTEM == QLatin1String("Windows");
     if (windows) {
@@ -82,4 +84,24 @@ void MainWindow::onHelp()
     m_state.XMLTEXT = helpText();
     m_ui->textEdit->setFont(QFont(QStringLiteral("Arial"), 9 + fs));
     m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // The toolbar's height can change after construction (style, font), so the preview's top
+    // edge is taken afresh on every paint.
+    yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
+    PreviewContext ctx;
+    ctx.xoffset = xoffset;
+    ctx.yoffset = yoffset;
+    ctx.area = m_ui->widget->size();
+    ctx.fs = fs;
+    ctx.pen = pen;
+    ctx.brush = brush;
+    ctx.background = &grafik;
+    QPainter painter(this);
+    paintPreview(painter, m_state, ctx);
+    if (const auto size = grownTextPaneSize(height(), h, tw, th))
+        m_ui->textEdit->resize(*size);
 }

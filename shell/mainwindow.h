@@ -1,9 +1,9 @@
 #pragma once
 
+#include "preview/previewbackground.h"
 #include "theme/dark_theme.h"
 
 #include <QBrush>
-#include <QImage>
 #include <QMainWindow>
 #include <QPen>
 
@@ -26,6 +26,9 @@ public:
 public slots:
     void onHelp();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void buildLayout();
 
@@ -33,7 +36,7 @@ private:
     Ui::MainWindow *m_ui;
 
     dark_theme theme;
-    QImage grafik;      // preview background
+    PreviewBackground grafik; // preview background
     int yoffsetmenu = 0; // height of an in-window menu bar (Windows)
     int fs = 4;          // font step added to every font size the program sets
     int xoffset = 0;
