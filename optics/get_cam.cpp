@@ -4,11 +4,15 @@
 
 #include <cmath>
 
+namespace {
+constexpr double pi = 3.14159265358979323846;
+}
+
 double get_cam::alpha(double d, double f) const
 {
     const double q = (d / 2) / f;
     const double a = 2 * std::atan(q);
-    return (a * 180) / M_PI;
+    return (a * 180) / pi;
 }
 
 int get_cam::anzb_mos(double pbreite, double winkel, double schnitt) const

@@ -1,0 +1,156 @@
+// orbisk-plan: the window's plans without the window, for scripted shoots and checks.
+
+#include "app/appstate.h"
+#include "app/clock.h"
+#include "app/documentsfolder.h"
+#include "app/platform.h"
+#include "cli/planoptions.h"
+#include "plans/plansession.h"
+#include "plans/presets.h"
+#include "plans/textfile.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <cstdio>
+
+#if defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+namespace {
+
+enum Exit { Written = 0, NotWritten = 1, UsageError = 2 };
+
+int fail(int status, const QString &message) {
+    std::fprintf(stderr, "orbisk-plan: %s\n", message.toLocal8Bit().constData());
+    return status;
+}
+
+struct Output {
+    QString path; // "-" is standard output
+    QByteArray bytes;
+};
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+
+    PlanOptions options;
+    QString error;
+    if (!parsePlanOptions(QCoreApplication::arguments(), &options, &error))
+        return fail(UsageError, error);
+    if (options.help) {
+        std::fputs(planUsage().toLocal8Bit().constData(), stdout);
+        return Written;
+    }
+
+    Clock clock = systemClock();
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (!epoch.isEmpty()) {
+        bool ok = false;
+        const qint64 seconds = epoch.trimmed().toLongLong(&ok);
+        if (!ok)
+            return fail(UsageError, QStringLiteral("SOURCE_DATE_EPOCH '%1' is not a whole number of seconds")
+                                        .arg(QString::fromLocal8Bit(epoch)));
+        clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime));
+    }
+
+    AppState state = AppState::startValues(clock);
+    state.SYSTEM = platform::osName();
+    // Only the default names use the documents folder; it is never created here.
+    state.mydocs =
+        options.outDir.isEmpty() ? documentsfolder::path(documentsfolder::homeText()) : options.outDir;
+
+    // The window as it starts, then the controls as given, then what a change of app does.
+    PlanSession session(state);
+    Controls &c = session.controls();
+    const Controls &given = options.controls;
+    c.camera = given.camera;
+    c.app = given.app;
+    c.focal = given.focal;
+    c.zoom = given.zoom;
+    c.zenith = given.zenith;
+    c.overlap = given.overlap;
+    c.nadir = given.nadir;
+    c.osmo = given.osmo;
+    c.portrait = given.portrait;
+    c.distortion = given.distortion;
+    c.aeb = given.aeb;
+    session.get();
+    session.optimize();
+    // Then the sliders as a user moves them.
+    if (options.columns >= 0)
+        session.setColumns(options.columns);
+    if (options.rows >= 0)
+        session.setRows(options.rows);
+    if (options.maxGimbal >= 0)
+        session.setMaxGimbal(options.maxGimbal);
+
+    const bool preset = !options.preset.isEmpty();
+    bool hasCsv = false;
+    bool hasJs = false;
+    if (preset) {
+        session.loadPreset(*presets::byCode(options.preset));
+        if (!options.csvPath.isEmpty())
+            return fail(UsageError, QStringLiteral("--csv: a DJI GO4 preset plan has no CSV"));
+        if (!options.jsPath.isEmpty())
+            return fail(UsageError, QStringLiteral("--js: a DJI GO4 preset plan has no flight script"));
+    } else {
+        session.create();
+        if (!session.lastCreateMadePlan)
+            return fail(UsageError,
+                        QStringLiteral("these controls make no plan (the hand-held gimbal, --osmo, has "
+                                       "no left-right plan)"));
+        hasCsv = true;
+        hasJs = session.saveJsEnabled;
+        if (!options.jsPath.isEmpty() && !hasJs)
+            return fail(UsageError,
+                        QStringLiteral("--js: only the skarvel left-right and split plans of the drone "
+                                       "gimbal have a flight script to save"));
+    }
+
+    QVector<Output> outputs;
+    const bool toOutDir = !options.outDir.isEmpty();
+    if (!options.xmlPath.isEmpty() || toOutDir || (options.csvPath.isEmpty() && options.jsPath.isEmpty())) {
+        const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
+                             : toOutDir                 ? state.XMLFILE
+                                                        : QStringLiteral("-");
+        outputs.append({path, textfile::xmlFileBytes(state.XMLTEXT)});
+    }
+    if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
+        outputs.append({options.csvPath.isEmpty() ? state.CSVFILE : options.csvPath,
+                        textfile::plainFileBytes(state.CSVTEXT)});
+    if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
+        outputs.append({options.jsPath.isEmpty() ? state.JAVFILE : options.jsPath,
+                        textfile::plainFileBytes(state.JAVTEXT)});
+
+    if (toOutDir && !QFileInfo(options.outDir).isDir())
+        return fail(
+            NotWritten,
+            QStringLiteral("--out-dir %1 is not an existing folder; nothing written").arg(options.outDir));
+
+    QVector<textfile::FileContent> files;
+    QByteArray standardOutput;
+    for (const Output &o : outputs) {
+        if (o.path == QLatin1String("-"))
+            standardOutput = o.bytes;
+        else
+            files.append({o.path, o.bytes});
+    }
+    if (!textfile::writeFiles(files, &error))
+        return fail(NotWritten, error);
+    if (!standardOutput.isEmpty()) {
+#if defined(Q_OS_WIN)
+        _setmode(_fileno(stdout), _O_BINARY); // the bytes carry their line ends already
+#endif
+        if (std::fwrite(standardOutput.constData(), 1, size_t(standardOutput.size()), stdout) !=
+                size_t(standardOutput.size()) ||
+            std::fflush(stdout) != 0)
+            return fail(NotWritten, QStringLiteral("cannot write to standard output"));
+    }
+    return Written;
+}

@@ -1,0 +1,237 @@
+#include "cli/planoptions.h"
+
+#include "optics/catalogue.h"
+#include "optics/optics.h"
+#include "plans/presets.h"
+
+#include <QCommandLineParser>
+
+const QStringList &appNames() {
+    static const QStringList names = {QStringLiteral("litchi-up-down"), QStringLiteral("litchi-left-right"),
+                                      QStringLiteral("skarvel-up-down"), QStringLiteral("skarvel-left-right"),
+                                      QStringLiteral("skarvel-split")};
+    return names;
+}
+
+QString planUsage() {
+    return QStringLiteral(
+        "Usage: orbisk-plan [OPTIONS]\n"
+        "Writes the shooting plan that the orbisk window makes for the same controls.\n"
+        "\n"
+        "  --camera CODE     catalogue code (X3, MAV, HAS2, ...), default X3\n"
+        "  --app NAME        litchi-up-down | litchi-left-right | skarvel-up-down |\n"
+        "                    skarvel-left-right | skarvel-split   (app selector items 0..4; default "
+        "skarvel-left-right)\n"
+        "  --focal MM        12 | 15 | 17 | 25 | 45 (focal selector; used by X5, X5S), default 12\n"
+        "  --zoom MM         24..75 (zoom slider; used by ZOO, FUL, X7), default 24\n"
+        "  --zenith N        0 | 2 | 5 | 9 zenith pictures, default 0\n"
+        "  --no-nadir        nadir box unchecked\n"
+        "  --osmo            hand-held gimbal box checked\n"
+        "  --portrait        Portrait box checked (applies to any camera, as MAVP does)\n"
+        "  --square          \"Distortion 1:1\" box checked\n"
+        "  --aeb             AEB box checked\n"
+        "  --overlap P       20..40, default 30\n"
+        "  --columns H       6..25 pictures per row   (default: Optimize's suggestion)\n"
+        "  --rows V          3..12 rows               (default: Optimize's suggestion)\n"
+        "  --max-gimbal DEG  0..70 maximum-gimbal slider (default: the camera's value)\n"
+        "  --preset NAME     MAV | AIR | HAS | ZOO | SPA | X4S  (a DJI GO4 menu entry instead of a computed "
+        "plan)\n"
+        "  --import DIR      folder of DJI images (\"Create XML from Exif...\"; not available yet)\n"
+        "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output; --svg not available "
+        "yet)\n"
+        "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
+        "the\n"
+        "                    documents folder (an output also given by name goes there instead)\n"
+        "  (no output option: the XML goes to standard output)\n"
+        "\n"
+        "SOURCE_DATE_EPOCH (seconds since 1970), when set, is the time of every time text, in local time.\n"
+        "Exit status: 0 written, 1 a file could not be written, 2 a usage error (nothing is written).\n");
+}
+
+namespace {
+
+bool readInt(const QString &text, int *value) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok)
+        *value = v;
+    return ok;
+}
+
+// An integer option within [lo, hi].
+bool rangedValue(const QCommandLineParser &p, const QString &name, int lo, int hi, int *value,
+                 QString *error) {
+    const QString text = p.value(name);
+    int v = 0;
+    if (!readInt(text, &v)) {
+        *error = QStringLiteral("--%1 needs a whole number, not '%2'").arg(name, text);
+        return false;
+    }
+    if (v < lo || v > hi) {
+        *error = QStringLiteral("--%1 %2 is out of range %3..%4").arg(name).arg(v).arg(lo).arg(hi);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+// An integer option that must be one of `allowed`; the result is its position.
+bool listedValue(const QCommandLineParser &p, const QString &name, const QVector<int> &allowed, int *index,
+                 QString *error) {
+    const QString text = p.value(name);
+    int v = 0;
+    QStringList shown;
+    for (int a : allowed)
+        shown << QString::number(a);
+    if (readInt(text, &v) && allowed.contains(v)) {
+        *index = allowed.indexOf(v);
+        return true;
+    }
+    *error = QStringLiteral("--%1 '%2' is not one of %3").arg(name, text, shown.join(QStringLiteral(", ")));
+    return false;
+}
+
+} // namespace
+
+bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error) {
+    QCommandLineParser p;
+    p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const auto valued = [](const char *name, const char *valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
+    };
+    p.addOptions({
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+        valued("camera", "CODE"),
+        valued("app", "NAME"),
+        valued("focal", "MM"),
+        valued("zoom", "MM"),
+        valued("zenith", "N"),
+        QCommandLineOption(QStringLiteral("no-nadir")),
+        QCommandLineOption(QStringLiteral("osmo")),
+        QCommandLineOption(QStringLiteral("portrait")),
+        QCommandLineOption(QStringLiteral("square")),
+        QCommandLineOption(QStringLiteral("aeb")),
+        valued("overlap", "P"),
+        valued("columns", "H"),
+        valued("rows", "V"),
+        valued("max-gimbal", "DEG"),
+        valued("preset", "NAME"),
+        valued("import", "DIR"),
+        valued("xml", "FILE"),
+        valued("csv", "FILE"),
+        valued("js", "FILE"),
+        valued("svg", "FILE"),
+        valued("out-dir", "DIR"),
+    });
+    if (!p.parse(arguments)) {
+        *error = p.errorText();
+        return false;
+    }
+    if (p.isSet(QStringLiteral("help"))) {
+        options->help = true;
+        return true;
+    }
+    if (!p.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first());
+        return false;
+    }
+    if (p.isSet(QStringLiteral("svg"))) {
+        *error = QStringLiteral("--svg: SVG output is not available yet");
+        return false;
+    }
+    if (p.isSet(QStringLiteral("import"))) {
+        *error = QStringLiteral("--import: the folder import is not available yet");
+        return false;
+    }
+
+    Controls &c = options->controls;
+    c.overlap = 30;
+    if (p.isSet(QStringLiteral("camera"))) {
+        const QString code = p.value(QStringLiteral("camera"));
+        c.camera = -1;
+        for (int i = 0; i < CAM().size(); ++i)
+            if (CAM()[i].code.compare(code, Qt::CaseInsensitive) == 0)
+                c.camera = i;
+        if (c.camera < 0) {
+            *error = QStringLiteral("--camera '%1' is not a camera code of the catalogue").arg(code);
+            return false;
+        }
+    }
+    if (p.isSet(QStringLiteral("app"))) {
+        const QString name = p.value(QStringLiteral("app"));
+        c.app = appNames().indexOf(name.toLower());
+        if (c.app < 0) {
+            *error = QStringLiteral("--app '%1' is not one of %2")
+                         .arg(name, appNames().join(QStringLiteral(", ")));
+            return false;
+        }
+    }
+    if (p.isSet(QStringLiteral("focal")) && !listedValue(p, QStringLiteral("focal"), I_F(), &c.focal, error))
+        return false;
+    if (p.isSet(QStringLiteral("zoom")) &&
+        !rangedValue(p, QStringLiteral("zoom"), ranges::zoomMin, ranges::zoomMax, &c.zoom, error))
+        return false;
+    if (p.isSet(QStringLiteral("zenith")) &&
+        !listedValue(p, QStringLiteral("zenith"), {0, 2, 5, 9}, &c.zenith, error))
+        return false;
+    c.nadir = !p.isSet(QStringLiteral("no-nadir"));
+    c.osmo = p.isSet(QStringLiteral("osmo"));
+    c.portrait = p.isSet(QStringLiteral("portrait"));
+    c.distortion = p.isSet(QStringLiteral("square"));
+    c.aeb = p.isSet(QStringLiteral("aeb"));
+    if (p.isSet(QStringLiteral("overlap")) &&
+        !rangedValue(p, QStringLiteral("overlap"), ranges::overlapMin, ranges::overlapMax, &c.overlap, error))
+        return false;
+    if (p.isSet(QStringLiteral("columns")) &&
+        !rangedValue(p, QStringLiteral("columns"), ranges::ahoMin, ranges::ahoMax, &options->columns, error))
+        return false;
+    if (p.isSet(QStringLiteral("rows")) &&
+        !rangedValue(p, QStringLiteral("rows"), ranges::aveMin, ranges::aveMax, &options->rows, error))
+        return false;
+    if (p.isSet(QStringLiteral("max-gimbal")) &&
+        !rangedValue(p, QStringLiteral("max-gimbal"), ranges::maxGimbMin, ranges::maxGimbMax,
+                     &options->maxGimbal, error))
+        return false;
+    if (p.isSet(QStringLiteral("preset"))) {
+        const QString name = p.value(QStringLiteral("preset"));
+        const presets::Preset *preset = presets::byCode(name.toUpper());
+        if (!preset) {
+            QStringList codes;
+            for (const presets::Preset &each : presets::all())
+                codes << each.code;
+            *error =
+                QStringLiteral("--preset '%1' is not one of %2").arg(name, codes.join(QStringLiteral(", ")));
+            return false;
+        }
+        options->preset = preset->code;
+    }
+
+    const auto path = [&](const char *name, QString *target) -> bool {
+        const QString key = QString::fromLatin1(name);
+        if (!p.isSet(key))
+            return true;
+        *target = p.value(key);
+        if (target->isEmpty()) {
+            *error = QStringLiteral("--%1 needs a file name ('-' for standard output)").arg(key);
+            return false;
+        }
+        return true;
+    };
+    if (!path("xml", &options->xmlPath) || !path("csv", &options->csvPath) || !path("js", &options->jsPath))
+        return false;
+    const int toStdout = int(options->xmlPath == QLatin1String("-")) +
+                         int(options->csvPath == QLatin1String("-")) +
+                         int(options->jsPath == QLatin1String("-"));
+    if (toStdout > 1) {
+        *error = QStringLiteral("only one output can go to standard output ('-')");
+        return false;
+    }
+    if (p.isSet(QStringLiteral("out-dir"))) {
+        options->outDir = p.value(QStringLiteral("out-dir"));
+        if (options->outDir.isEmpty()) {
+            *error = QStringLiteral("--out-dir needs a folder");
+            return false;
+        }
+    }
+    return true;
+}

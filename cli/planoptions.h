@@ -1,0 +1,28 @@
+#pragma once
+
+#include "plans/controls.h"
+
+#include <QString>
+#include <QStringList>
+
+// What the command line asks for, checked: every value is in range and names something that exists.
+struct PlanOptions {
+    Controls controls; // the controls as the user sets them (start values elsewhere)
+    int columns = -1;  // -1: leave Optimize's suggestion
+    int rows = -1;
+    int maxGimbal = -1;               // -1: the camera's value
+    QString preset;                   // camera code of a DJI GO4 preset, or empty
+    QString xmlPath, csvPath, jsPath; // '-' for standard output, empty when not asked for
+    QString outDir;
+    bool help = false;
+};
+
+// Parses `arguments` (program name first). On a usage error returns false with a one-line
+// `error` that names the problem.
+bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error);
+
+// The --help text.
+QString planUsage();
+
+// App selector items as the command names them: index i is item i.
+const QStringList &appNames();

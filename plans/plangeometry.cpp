@@ -1,0 +1,48 @@
+#include "plans/plangeometry.h"
+
+#include "optics/get_cam.h"
+#include "plans/xmlwriter.h"
+
+using numtext::integer;
+
+bool isSpark(const AppState &s) {
+    return s.KAMERA == QLatin1String("SPA");
+}
+
+PlanGeometry planGeometry(const AppState &s, int h, int v) {
+    const get_cam lens;
+    PlanGeometry g;
+    g.wb = numtext::round(lens.alpha(s.CCDB, s.FOCAL.value()), 2);
+    g.wh = numtext::round(lens.alpha(s.CCDH, s.FOCAL.value()), 2);
+    g.PH = isSpark(s) ? 85 + g.wh : 90 + s.MAXGIMB + g.wh;
+    g.wbc = lens.winkel_cut_korr(360, g.wb, h - 1);
+    g.whc = isSpark(s) ? 30 : lens.winkel_cut_korr(g.PH, g.wh, v);
+    g.aho = h;
+    g.ave = v + 1;
+    g.cut_h_real = int(numtext::trunc((1 - g.wbc / g.wb) * 100));
+    g.cut_v_real = int(numtext::trunc((1 - g.whc / g.wh) * 100));
+    g.start = 90 - s.MAXGIMB;
+    return g;
+}
+
+QString planFileBase(const AppState &s, const QString &pattern, const PlanGeometry &g) {
+    return s.mydocs + QLatin1Char('/') + s.GRID_DIRECTION + pattern + s.KAMERA + QLatin1Char(' ') +
+           integer(numtext::trunc(s.FOCAL.value() * s.CROP)) + QStringLiteral("mm ") + integer(g.aho) +
+           QLatin1Char('x') + integer(g.ave - 1) + QStringLiteral(" gimbal=") + s.GIMBAL +
+           QStringLiteral(" grid=") + s.RASTER + QStringLiteral(" FOH=") + numtext::real(g.wh) +
+           QStringLiteral(" nadir=") + numtext::flag(s.NADIR) + QStringLiteral(" zenith=") +
+           integer(s.ZENIT) + fileStampText(s.clock());
+}
+
+PlanPictures::PlanPictures(const AppState &s, QString xmlText, QString csvText)
+    : xml(std::move(xmlText)), csv(std::move(csvText)), m_state(s) {}
+
+void PlanPictures::add(double xmlYaw, double csvYaw, double pitch, int counter, const QPointF &point) {
+    xml = xml_line(m_state, std::move(xml), xmlYaw, pitch, counter);
+    csv = csv_line(std::move(csv), csvYaw, pitch);
+    points.append(point);
+}
+
+void PlanPictures::comment(const char *line) {
+    xml = appendLine(std::move(xml), QString::fromLatin1(line));
+}

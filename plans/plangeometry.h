@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/appstate.h"
+
+#include <QPointF>
+#include <QString>
+#include <QVector>
+
+// Working values shared by the column plan and the row plan.
+struct PlanGeometry {
+    double wb = 0;      // horizontal angle of view, rounded to 2 places
+    double wh = 0;      // vertical angle of view, rounded to 2 places
+    double PH = 0;      // vertical span from the lowest picture edge to the highest
+    double wbc = 0;     // horizontal step, only for the title's overlap
+    double whc = 0;     // vertical step between rows (30 for the Spark)
+    int aho = 0;        // pictures per row (column plan: columns)
+    int ave = 0;        // row steps: rows 0..ave-1, the last one the nadir position
+    int cut_h_real = 0; // real overlaps in percent, for the title
+    int cut_v_real = 0;
+    int start = 0; // row position of the first row, degrees down from the zenith
+};
+
+// Computes the working values for h pictures per row and v rows. The Spark's row step is fixed.
+PlanGeometry planGeometry(const AppState &s, int h, int v);
+
+bool isSpark(const AppState &s);
+
+// Default path of a computed plan's files without extension: documents folder, pattern, camera,
+// counts, options and the clock's time. `pattern` is " up down " for the column plan, " " for rows.
+QString planFileBase(const AppState &s, const QString &pattern, const PlanGeometry &g);
+
+// Collects the pictures of one plan: XML entries, CSV lines and preview points, in one order.
+class PlanPictures {
+  public:
+    PlanPictures(const AppState &s, QString xml, QString csv);
+
+    // One picture; the XML may get another yaw than the CSV (split mode).
+    void add(double xmlYaw, double csvYaw, double pitch, int counter, const QPointF &point);
+    void add(double yaw, double pitch, int counter, const QPointF &point) {
+        add(yaw, yaw, pitch, counter, point);
+    }
+    void comment(const char *line);
+
+    QString xml;
+    QString csv;
+    QVector<QPointF> points; // empty while no picture was added
+
+  private:
+    const AppState &m_state;
+};

@@ -1,0 +1,133 @@
+#include "plans/rowplan.h"
+
+#include "plans/plangeometry.h"
+#include "plans/xmlwriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+using numtext::integer;
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846; // M_PI is not standard C++
+
+QString scriptBlock(QString js, int aho_tm, long long pitch, bool leftToRight) {
+    const QString p = integer(pitch);
+    js = appendLine(js, QStringLiteral("pitchGimbal(") + p + QStringLiteral(");"));
+    js = appendLine(js, QStringLiteral("yaw_angle = ") + integer(numtext::trunc(360.0 / aho_tm)) +
+                            QLatin1Char(';'));
+    js = appendLine(js, QStringLiteral("for (var count = 0; count < ") + integer(aho_tm) +
+                            QStringLiteral("; count++) {"));
+    js = appendLine(js, QStringLiteral("  takePhoto();"));
+    js = appendLine(js, (leftToRight ? QStringLiteral("  yawRight(yaw_angle, ")
+                                     : QStringLiteral("  yawLeft(yaw_angle, ")) +
+                            p + QStringLiteral(");"));
+    return appendLine(js, QStringLiteral("}"));
+}
+
+} // namespace
+
+void Shooting_left_right(AppState &s, int h, int v) {
+    s.XMLTEXT.clear();
+    s.CSVTEXT.clear();
+    QString js = appendLine(QString(), QStringLiteral("var yaw_angle;"));
+
+    const PlanGeometry g = planGeometry(s, h, v);
+    int counter = 0;
+
+    const QString base = planFileBase(s, QStringLiteral(" "), g);
+    s.XMLFILE = base + QStringLiteral(".xml");
+    s.JAVFILE = base + QStringLiteral(".js");
+    s.CSVFILE = base + QStringLiteral(".csv");
+    s.SVGFILE = base + QStringLiteral(".svg");
+
+    PlanPictures pics(
+        s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
+        csvheader(s, QString(), s.GRID_DIRECTION + QLatin1Char(' ') + s.KAMERA, g.aho, g.ave, g.wb, g.wh));
+
+    const bool spark = isSpark(s);
+    const bool litchi = s.GRID_DIRECTION == QLatin1String("Litchi");
+    const double x0 = s.XOFFSET;
+    const double y0px = s.YOFFSET;
+    const double scale = s.SCALE;
+    const double pictureLimit = spark ? 175 : 179;
+
+    for (int y = 0; y < g.ave; ++y) {
+        const double yw = g.start + g.whc * y;
+        const bool leftToRight = y % 2 == 0;
+        int aho_tm = 0;
+        double step_tm = 0;
+        double xw = 0;
+        // Rows at 180 or beyond (the nadir row, further Spark rows) take nothing but their comment.
+        if (yw < 180) {
+            const double c = std::cos(((90 - yw) * pi) / 180);
+            if (litchi)
+                aho_tm = int(std::min<long long>(g.aho, numtext::trunc(g.aho * c + 1.0)));
+            else
+                aho_tm = int(numtext::trunc(g.aho * c + 0.5));
+            if (aho_tm < 1)
+                aho_tm = aho_tm + 1;
+            step_tm = numtext::round(360.0 / aho_tm, 2);
+            xw = litchi ? numtext::round(step_tm / 2, 2) : 0;
+            // The script's pitch cuts yw, the XML's cuts 90 - yw: they can differ by one degree.
+            js = scriptBlock(js, aho_tm, 90 - numtext::trunc(yw), leftToRight);
+        }
+        pics.comment(leftToRight ? xmlcomment::leftToRight : xmlcomment::rightToLeft);
+        if (!(yw < pictureLimit))
+            continue;
+        const double rowY = y0px + numtext::trunc(yw * scale);
+        for (int x = 0; x < aho_tm; ++x) {
+            ++counter;
+            const double yaw = leftToRight ? xw : 360 - xw;
+            double xmlYaw = yaw;
+            if (s.SPLIT && yw == 60)
+                xmlYaw = leftToRight ? xw - 180 : 360 - xw + 180;
+            const double px =
+                leftToRight ? x0 + numtext::trunc(xw * scale) : x0 + (360 - numtext::trunc(xw)) * scale;
+            pics.add(xmlYaw, yaw, 90 - yw, counter, QPointF(px, rowY));
+            xw = xw + step_tm;
+        }
+    }
+
+    const double xw = litchi ? -180 : 0;
+    const double px = x0 + numtext::trunc(xw * scale);
+    ++counter;
+    if (s.NADIR) {
+        pics.comment(xmlcomment::nadir);
+        const int nadirPitch = spark ? -85 : -90;
+        pics.add(xw, nadirPitch, counter, QPointF(px, y0px + (spark ? 175 : 180) * scale));
+        js = appendLine(js, QStringLiteral("pitchGimbal(") + integer(nadirPitch) + QStringLiteral(");"));
+        js = appendLine(js, QStringLiteral("takePhoto();"));
+        js = appendLine(js, QStringLiteral("pitchGimbal(0);"));
+    }
+    if (s.ZENITH == 1) {
+        pics.comment(xmlcomment::zenith2);
+        ++counter;
+        pics.add(xw, 90, counter, QPointF(px, y0px));
+        ++counter;
+        pics.add(xw + 90, 90, counter, QPointF(px + 90 * scale, y0px));
+    } else if (s.ZENITH == 2) {
+        pics.comment(xmlcomment::zenith5);
+        ++counter;
+        for (int i = 0; i < 4; ++i) {
+            pics.add(xw + i * 90, 60, counter, QPointF(px + i * 90 * scale, y0px + 30 * scale));
+            ++counter;
+        }
+        pics.add(xw, 90, counter, QPointF(px, y0px));
+    } else if (s.ZENITH == 3) {
+        pics.comment(xmlcomment::zenith9);
+        ++counter;
+        for (int i = 0; i < 8; ++i) {
+            pics.add(xw + i * 45, 75, counter, QPointF(px + i * 45 * scale, y0px + 15 * scale));
+            ++counter;
+        }
+        pics.add(xw, 90, counter, QPointF(px, y0px));
+    }
+
+    s.XMLTEXT = xmlfooter(pics.xml);
+    s.CSVTEXT = pics.csv;
+    s.JAVTEXT = js;
+    if (!pics.points.isEmpty())
+        s.pts = pics.points;
+}

@@ -1,0 +1,271 @@
+#include "app/appstate.h"
+#include "plans/columnplan.h"
+#include "plans/plansession.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+// The up-down plan against the worked examples: picture order, ids, yaws, pitches, comments,
+// CSV rows, file names and preview points.
+class TestColumnPlan : public QObject {
+    Q_OBJECT
+  private slots:
+    void plans_data();
+    void plans();
+    void litchiStartupTitleCsvAndFileNames();
+    void previewPoints();
+    void handHeldPreviewAndZenith();
+    void scriptIsLeftAlone();
+    void sparkNadirPoint();
+    void handHeldStepJustAbove90IsShot();
+};
+
+namespace {
+
+const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
+
+AppState freshState() {
+    AppState s = AppState::startValues(fixedClock(when));
+    s.SYSTEM = QStringLiteral("Linux");
+    s.mydocs = QStringLiteral("/home/pilot/Documents/orbisk");
+    return s;
+}
+
+// Comments by their words, entries as id@yaw,pitch (XML values), "/bN" for brackets other than 1.
+QString summary(const QString &xml) {
+    static const QRegularExpression comment(QStringLiteral("^<!-- \\S+ (.+?)\\s+\\S+ -->$"));
+    static const QRegularExpression pict(QStringLiteral("^<pict bracket=\"(\\d+)\" id=\"(\\d+)\">$"));
+    static const QRegularExpression pos(
+        QStringLiteral("^    <position pitch=\"(-?\\d+)\" roll=\"(-?\\d+)\" yaw=\"(-?\\d+)\"/></pict>$"));
+    QStringList out;
+    QString id, bracket;
+    for (const QString &line : xml.split(QLatin1Char('\n'))) {
+        auto m = comment.match(line);
+        if (m.hasMatch())
+            out << QLatin1Char('[') + m.captured(1) + QLatin1Char(']');
+        m = pict.match(line);
+        if (m.hasMatch()) {
+            bracket = m.captured(1);
+            id = m.captured(2);
+        }
+        m = pos.match(line);
+        if (m.hasMatch()) {
+            QString e = id + QLatin1Char('@') + m.captured(3) + QLatin1Char(',') + m.captured(1);
+            if (bracket != QLatin1String("1"))
+                e += QStringLiteral("/b") + bracket;
+            if (m.captured(2) != QLatin1String("0"))
+                e += QStringLiteral("/r") + m.captured(2);
+            out << e;
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void TestColumnPlan::plans_data() {
+    QTest::addColumn<int>("camera"); // catalogue index
+    QTest::addColumn<int>("app");
+    QTest::addColumn<int>("zenith");
+    QTest::addColumn<bool>("nadir");
+    QTest::addColumn<bool>("osmo");
+    QTest::addColumn<int>("rows"); // 0: Optimize's count
+    QTest::addColumn<QString>("expected");
+
+    // X3 start-up optics, 6 columns x 3 rows, whc 40: rows at pitch 30, -10, -50, columns 60 apart.
+    QTest::newRow("litchi up down") << 0 << 0 << 0 << true << false << 0
+                                    << "[new row] 1@0,30 2@0,-10 3@0,-50 [new row] 4@60,30 5@60,-10 6@60,-50 "
+                                       "[new row] 7@120,30 8@120,-10 "
+                                       "9@120,-50 [new row] 10@-180,30 11@-180,-10 12@-180,-50 [new row] "
+                                       "13@-120,30 14@-120,-10 15@-120,-50 "
+                                       "[new row] 16@-60,30 17@-60,-10 18@-60,-50 [NADIR] 19@-180,-90";
+    // The lowest row only in even columns; the nadir follows the first column at yaw 0.
+    QTest::newRow("skarvel up down")
+        << 0 << 2 << 0 << true << false << 0
+        << "[new row] 1@0,30 2@0,-10 3@0,-50 [NADIR] 4@0,-90 [new row] 5@60,30 6@60,-10 [new row] 7@120,30 "
+           "8@120,-10 9@120,-50 [new row] 10@-180,30 11@-180,-10 [new row] 12@-120,30 13@-120,-10 "
+           "14@-120,-50 "
+           "[new row] 15@-60,30 16@-60,-10";
+    // No nadir: the ring starts two above the last grid id.
+    QTest::newRow("litchi, no nadir, 5 zenith") << 0 << 0 << 2 << false << false << 0
+                                                << "[new row] 1@0,30 2@0,-10 3@0,-50 [new row] 4@60,30 "
+                                                   "5@60,-10 6@60,-50 [new row] 7@120,30 8@120,-10 "
+                                                   "9@120,-50 [new row] 10@-180,30 11@-180,-10 12@-180,-50 "
+                                                   "[new row] 13@-120,30 14@-120,-10 15@-120,-50 "
+                                                   "[new row] 16@-60,30 17@-60,-10 18@-60,-50 [5 ZENITH] "
+                                                   "20@0,60 21@90,60 22@-180,60 23@-90,60 24@0,90";
+    QTest::newRow("litchi, 9 zenith") << 0 << 0 << 3 << true << false << 0
+                                      << "[new row] 1@0,30 2@0,-10 3@0,-50 [new row] 4@60,30 5@60,-10 "
+                                         "6@60,-50 [new row] 7@120,30 8@120,-10 "
+                                         "9@120,-50 [new row] 10@-180,30 11@-180,-10 12@-180,-50 [new row] "
+                                         "13@-120,30 14@-120,-10 15@-120,-50 "
+                                         "[new row] 16@-60,30 17@-60,-10 18@-60,-50 [NADIR] 19@-180,-90 [9 "
+                                         "ZENITH] 20@0,75 21@45,75 22@90,75 "
+                                         "23@135,75 24@-180,75 25@-135,75 26@-90,75 27@-45,75 28@0,90";
+    // skarvel linear has no nadir after the grid, so its zenith pictures skip one id.
+    QTest::newRow("skarvel up down, 2 zenith")
+        << 0 << 2 << 1 << true << false << 0
+        << "[new row] 1@0,30 2@0,-10 3@0,-50 [NADIR] 4@0,-90 [new row] 5@60,30 6@60,-10 [new row] 7@120,30 "
+           "8@120,-10 9@120,-50 [new row] 10@-180,30 11@-180,-10 [new row] 12@-120,30 13@-120,-10 "
+           "14@-120,-50 "
+           "[new row] 15@-60,30 16@-60,-10 [2 ZENITH] 18@0,90 19@90,90";
+    // Spark: 7 columns of 51.43 degrees, whc fixed at 30, rows at pitch 0, -30, -60, nadir at -85.
+    QTest::newRow("spark skarvel up down") << 9 << 2 << 0 << true << false << 0
+                                           << "[new row] 1@0,0 2@0,-30 3@0,-60 [NADIR] 4@0,-85 [new row] "
+                                              "5@51,0 6@51,-30 [new row] 7@102,0 8@102,-30 "
+                                              "9@102,-60 [new row] 10@154,0 11@154,-30 [new row] 12@-154,0 "
+                                              "13@-154,-30 14@-154,-60 [new row] 15@-102,0 "
+                                              "16@-102,-30 [new row] 17@-51,0 18@-51,-30 19@-51,-60";
+    // Hand-held: pitch = row position - 30; the fourth step lands on 90 exactly and is skipped.
+    QTest::newRow("hand-held")
+        << 0 << 0 << 0 << true << true << 0
+        << "[new row] 1@0,-30 2@0,10 3@0,50 [new row] 4@60,-30 5@60,10 6@60,50 [new row] 7@120,-30 8@120,10 "
+           "9@120,50 [new row] 10@-180,-30 11@-180,10 12@-180,50 [new row] 13@-120,-30 14@-120,10 15@-120,50 "
+           "[new row] 16@-60,-30 17@-60,10 18@-60,50";
+    // Hand-held, 5 zenith: neither nadir nor the ring.
+    QTest::newRow("hand-held, 5 zenith")
+        << 0 << 2 << 2 << true << true << 0
+        << "[new row] 1@0,-30 2@0,10 3@0,50 [new row] 4@60,-30 5@60,10 6@60,50 [new row] 7@120,-30 8@120,10 "
+           "9@120,50 [new row] 10@-180,-30 11@-180,10 12@-180,50 [new row] 13@-120,-30 14@-120,10 15@-120,50 "
+           "[new row] 16@-60,-30 17@-60,10 18@-60,50";
+    // Hand-held, v 7: step 17.14, the eighth step at 89.98 is written as 89; two zenith ids follow on.
+    QTest::newRow("hand-held v7, 2 zenith")
+        << 0 << 0 << 1 << true << true << 7
+        << "[new row] 1@0,-30 2@0,-12 3@0,4 4@0,21 5@0,38 6@0,55 7@0,72 8@0,89 [new row] 9@60,-30 10@60,-12 "
+           "11@60,4 12@60,21 13@60,38 14@60,55 15@60,72 16@60,89 [new row] 17@120,-30 18@120,-12 19@120,4 "
+           "20@120,21 "
+           "21@120,38 22@120,55 23@120,72 24@120,89 [new row] 25@-180,-30 26@-180,-12 27@-180,4 28@-180,21 "
+           "29@-180,38 30@-180,55 31@-180,72 32@-180,89 [new row] 33@-120,-30 34@-120,-12 35@-120,4 "
+           "36@-120,21 "
+           "37@-120,38 38@-120,55 39@-120,72 40@-120,89 [new row] 41@-60,-30 42@-60,-12 43@-60,4 44@-60,21 "
+           "45@-60,38 46@-60,55 47@-60,72 48@-60,89 [ZENITH] 49@0,90 50@90,90";
+}
+
+void TestColumnPlan::plans() {
+    QFETCH(int, camera);
+    QFETCH(int, app);
+    QFETCH(int, zenith);
+    QFETCH(bool, nadir);
+    QFETCH(bool, osmo);
+    QFETCH(int, rows);
+    QFETCH(QString, expected);
+
+    AppState s = freshState();
+    PlanSession w(s);
+    w.controls().camera = camera;
+    w.controls().zenith = zenith;
+    w.controls().nadir = nadir;
+    w.controls().osmo = osmo;
+    w.controls().app = app;
+    w.get();
+    w.optimize();
+    if (rows)
+        w.setRows(rows);
+    w.create();
+    QVERIFY(w.lastCreateMadePlan);
+    QCOMPARE(summary(s.XMLTEXT), expected);
+    QVERIFY(s.XMLTEXT.endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
+
+    // The CSV holds the same pictures in the same order.
+    const QStringList csv = s.CSVTEXT.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size() - 2, s.XMLTEXT.count(QStringLiteral("<pict ")));
+    QCOMPARE(s.pts.size(), csv.size() - 2);
+}
+
+void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setApp(0);
+    QVERIFY(s.XMLTEXT.contains(
+        QStringLiteral("\n    <title>Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%</title>\n")));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
+    const QStringList csv = s.CSVTEXT.split(QLatin1Char('\n'));
+    QCOMPARE(csv.mid(0, 6),
+             QStringList({"Litchi up down X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042",
+                          "YAW;PITCH", "0;30", "0;-10", "0;-50", "60;30"}));
+    QCOMPARE(csv.mid(csv.size() - 3), QStringList({"300;-50", "-180;-90", ""}));
+    const QString base =
+        QStringLiteral("/home/pilot/Documents/orbisk/Litchi up down X3 20mm 6x3 gimbal=drone "
+                       "grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
+    QCOMPARE(s.XMLFILE, base + QStringLiteral(".xml"));
+    QCOMPARE(s.CSVFILE, base + QStringLiteral(".csv"));
+    QCOMPARE(s.SVGFILE, base + QStringLiteral(".svg"));
+}
+
+void TestColumnPlan::previewPoints() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 130);
+    w.setApp(2); // skarvel up down
+    // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60 (90 px).
+    QCOMPARE(s.pts.mid(0, 6),
+             QVector<QPointF>({{20, 220}, {20, 280}, {20, 340}, {20, 400}, {110, 220}, {110, 280}}));
+    QCOMPARE(s.pts.size(), 16);
+
+    w.setApp(0); // Litchi: nadir after the grid at yaw -180
+    QCOMPARE(s.pts.last(), QPointF(20 - 270, 400));
+    QCOMPARE(s.pts.at(17), QPointF(20 + 450, 340)); // column 5 at xw 300, row yw 140
+}
+
+void TestColumnPlan::handHeldPreviewAndZenith() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    w.controls().osmo = true;
+    w.controls().zenith = 1;
+    w.controls().app = 0;
+    w.get();
+    w.optimize();
+    w.create();
+    // Pitch -30 is drawn (90 + 30) x 1.5 below the top edge.
+    QCOMPARE(s.pts.at(0), QPointF(20, 100 + 180));
+    QCOMPARE(s.pts.at(2), QPointF(20, 100 + 60));
+    QCOMPARE(s.pts.mid(s.pts.size() - 2), QVector<QPointF>({{20, 100}, {20 + 135, 100}}));
+    QVERIFY(!s.XMLTEXT.contains(QStringLiteral("NADIR")));
+}
+
+void TestColumnPlan::scriptIsLeftAlone() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create(); // the row plan fills the script
+    const QString script = s.JAVTEXT;
+    const QString scriptFile = s.JAVFILE;
+    QVERIFY(!script.isEmpty());
+    w.setApp(2);
+    QVERIFY(s.XMLFILE.contains(QStringLiteral("skarvelLinear up down X3")));
+    QCOMPARE(s.JAVTEXT, script);
+    QCOMPARE(s.JAVFILE, scriptFile);
+}
+
+void TestColumnPlan::sparkNadirPoint() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    w.controls().camera = 9;
+    w.controls().app = 2;
+    w.get();
+    w.optimize();
+    w.create();
+    QCOMPARE(s.pts.at(3), QPointF(20, 100 + 175 * 1.5));
+    w.setApp(0); // Litchi: the Spark's nadir after the grid is at yaw 0, pitch -85
+    QCOMPARE(s.pts.last(), QPointF(20, 100 + 175 * 1.5));
+    QVERIFY(s.XMLTEXT.endsWith(
+        QStringLiteral("<position pitch=\"-85\" roll=\"0\" yaw=\"0\"/></pict>\n</shoot>\n</papywizard>\n")));
+}
+
+void TestColumnPlan::handHeldStepJustAbove90IsShot() {
+    // v 11: whc round(120 / 11, 2) = 10.91, so the last step lies at 120.01 - 30 = 90.01, not exactly
+    // 90: it is shot, and written with pitch 90.
+    AppState s = freshState();
+    PlanSession w(s);
+    w.controls().osmo = true;
+    w.controls().app = 0;
+    w.get();
+    w.optimize();
+    w.setRows(11);
+    w.create();
+    QCOMPARE(s.XMLTEXT.count(QStringLiteral("<pict ")), 6 * 12);
+    QVERIFY(summary(s.XMLTEXT).startsWith(
+        QStringLiteral("[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
+                       "11@0,79 12@0,90 [new row] 13@60,-30")));
+}
+
+QTEST_APPLESS_MAIN(TestColumnPlan)
+#include "tst_columnplan.moc"

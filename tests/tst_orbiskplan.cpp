@@ -1,0 +1,308 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// orbisk-plan run as a user runs it: outputs, default names, time, and every refusal.
+class TestOrbiskPlan : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void defaultOutputIsTheXml();
+    void namedOutputs();
+    void outDirUsesDefaultNames_data();
+    void outDirUsesDefaultNames();
+    void clockIsLocalTime();
+    void controlsReachThePlan_data();
+    void controlsReachThePlan();
+    void usageErrors_data();
+    void usageErrors();
+    void badEpochIsAUsageError();
+    void unwritableOutputs();
+    void help();
+
+  private:
+    struct Run {
+        int status = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+    Run run(const QStringList &args, const QString &tz = QStringLiteral("UTC"),
+            const QByteArray &epoch = "1772373909");
+    QStringList outDirEntries() const;
+
+    QScopedPointer<QTemporaryDir> m_home;
+    QScopedPointer<QTemporaryDir> m_out;
+};
+
+namespace {
+
+QByteArray fixture(const QString &name) {
+    QFile f(QStringLiteral(ORBISK_TEST_DATA "/plans/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing fixture");
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+const QString startupBase = QStringLiteral("skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical "
+                                           "FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
+
+} // namespace
+
+void TestOrbiskPlan::init() {
+    m_home.reset(new QTemporaryDir);
+    m_out.reset(new QTemporaryDir);
+    QVERIFY(m_home->isValid() && m_out->isValid());
+    QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("Documents")));
+}
+
+TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &tz, const QByteArray &epoch) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home->path());
+    env.insert(QStringLiteral("TZ"), tz);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(epoch));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_out->path());
+    p.start(QStringLiteral(ORBISK_PLAN_EXE), args);
+    Run r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QStringList TestOrbiskPlan::outDirEntries() const {
+    return QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void TestOrbiskPlan::defaultOutputIsTheXml() {
+    const Run r = run({});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.out, fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    QVERIFY(!r.out.contains('\r'));
+    // The documents folder is only named, never made.
+    QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/Documents/orbisk")));
+    QCOMPARE(outDirEntries(), QStringList());
+}
+
+void TestOrbiskPlan::namedOutputs() {
+    const Run r = run({"--xml", "plan.xml", "--csv", "plan.csv", "--js", "-"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, fixture(QStringLiteral("x3-skarvel-left-right.js")));
+    QCOMPARE(readAll(m_out->filePath(QStringLiteral("plan.xml"))),
+             fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    QCOMPARE(readAll(m_out->filePath(QStringLiteral("plan.csv"))),
+             fixture(QStringLiteral("x3-skarvel-left-right.csv")));
+    QCOMPARE(outDirEntries(), QStringList({"plan.csv", "plan.xml"}));
+}
+
+void TestOrbiskPlan::outDirUsesDefaultNames_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("skarvel left right: xml, csv, script")
+        << QStringList() << QStringList({startupBase + ".csv", startupBase + ".js", startupBase + ".xml"});
+    const QString litchiRows = QStringLiteral(
+        "Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
+    QTest::newRow("litchi left right: no script to save")
+        << QStringList({"--app", "litchi-left-right"})
+        << QStringList({litchiRows + ".csv", litchiRows + ".xml"});
+    const QString upDown =
+        QStringLiteral("skarvelLinear up down X3 20mm 6x3 gimbal=osmo grid=linear FOH=67.14 "
+                       "nadir=False zenith=2 01-03-2026_14h05m09s");
+    QTest::newRow("skarvel up down, hand-held")
+        << QStringList({"--app", "skarvel-up-down", "--osmo", "--no-nadir", "--zenith", "2"})
+        << QStringList({upDown + ".csv", upDown + ".xml"});
+    QTest::newRow("preset: the XML only")
+        << QStringList({"--preset", "MAV"}) << QStringList({"MAV-GO4-ZENITH-0.xml"});
+    QTest::newRow("preset with 5 zenith")
+        << QStringList({"--preset", "air", "--zenith", "5"}) << QStringList({"AIR-GO4-ZENITH-2.xml"});
+    QTest::newRow("a named output goes where named")
+        << QStringList({"--csv", "-"}) << QStringList({startupBase + ".js", startupBase + ".xml"});
+}
+
+void TestOrbiskPlan::outDirUsesDefaultNames() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, files);
+    const Run r = run(args + QStringList({"--out-dir", m_out->path()}));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(outDirEntries(), files);
+    if (args.isEmpty()) {
+        QCOMPARE(readAll(m_out->filePath(startupBase + ".xml")),
+                 fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+        QCOMPARE(readAll(m_out->filePath(startupBase + ".js")),
+                 fixture(QStringLiteral("x3-skarvel-left-right.js")));
+    }
+    if (args == QStringList({"--preset", "MAV"}))
+        QCOMPARE(readAll(m_out->filePath(files.first())), fixture(QStringLiteral("mav-go4-zenith-0.xml")));
+    if (args.contains(QStringLiteral("--csv")))
+        QCOMPARE(r.out, fixture(QStringLiteral("x3-skarvel-left-right.csv")));
+    QVERIFY(!QFileInfo::exists(m_home->path() + QStringLiteral("/Documents/orbisk")));
+}
+
+void TestOrbiskPlan::clockIsLocalTime() {
+    // 1772373909 is 2026-03-01 14:05:09 UTC, 15:05:09 an hour east (a POSIX zone: no tzdata needed).
+    const Run r = run({"--out-dir", m_out->path()}, QStringLiteral("CET-1"));
+    QCOMPARE(r.status, 0);
+    const QByteArray xml =
+        readAll(m_out->filePath(QString(startupBase).replace("14h05m09s", "15h05m09s") + ".xml"));
+    QVERIFY(xml.contains("    <startTime>2026-03-01_15h05m09s</startTime>\n"));
+    QVERIFY(xml.contains("    <endTime>2026-03-01_15h05m09s</endTime>\n"));
+    QCOMPARE(xml.count("    <time>2026-03-01_15h05m09s</time>\n"), 16);
+}
+
+void TestOrbiskPlan::controlsReachThePlan_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("camera and app")
+        << QStringList({"--camera", "SPA", "--app", "skarvel-up-down"})
+        << "<title>skarvelLinear SPA 7x3 + 1 Nadir 0 Zenith 25mm CUTH 32% CUTV 46%</title>";
+    QTest::newRow("camera code in any case")
+        << QStringList({"--camera", "has2"}) << "<title>skarvelSpherical HAS2 ";
+    QTest::newRow("focal list") << QStringList({"--camera", "X5", "--focal", "45"})
+                                << "<title>skarvelSpherical X5 24x11 + 1 Nadir 0 Zenith 94mm CUTH ";
+    QTest::newRow("zoom") << QStringList({"--camera", "ZOO", "--zoom", "48"})
+                          << "<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>";
+    QTest::newRow("counts as slider moves") << QStringList({"--columns", "8", "--rows", "4"})
+                                            << "<title>skarvelSpherical X3 8x4 + 1 Nadir 0 Zenith 20mm ";
+    QTest::newRow("max gimbal") << QStringList({"--max-gimbal", "50"})
+                                << "<pict bracket=\"1\" id=\"1\">\n    <time>2026-03-01_14h05m09s</time>\n"
+                                   "    <position pitch=\"50\" roll=\"0\" yaw=\"0\"/></pict>";
+    QTest::newRow("overlap") << QStringList({"--overlap", "40"}) << "<title>skarvelSpherical X3 7x3 ";
+    QTest::newRow("portrait on any camera")
+        << QStringList({"--portrait"}) << "<cameraOrientation>portrait</cameraOrientation>";
+    QTest::newRow("square") << QStringList({"--square"}) << "ratio=\"1:1\"/>";
+    QTest::newRow("bracketing") << QStringList({"--aeb"}) << "<pict bracket=\"3\" id=\"16\">";
+    QTest::newRow("hand-held column plan") << QStringList({"--osmo", "--app", "litchi-up-down"})
+                                           << "<position pitch=\"-30\" roll=\"0\" yaw=\"0\"/>";
+    QTest::newRow("split") << QStringList({"--app", "skarvel-split"})
+                           << "<position pitch=\"30\" roll=\"0\" yaw=\"-180\"/></pict>";
+    QTest::newRow("preset header") << QStringList({"--preset", "X4S"})
+                                   << "<preset>DJI GO4 X4S Raster spherical 24mm</preset>";
+}
+
+void TestOrbiskPlan::controlsReachThePlan() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const Run r = run(args);
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(expected.toLatin1()), r.out.left(1500).constData());
+}
+
+void TestOrbiskPlan::usageErrors_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList({"--bogus"}) << "bogus";
+    QTest::newRow("missing value") << QStringList({"--camera"}) << "camera";
+    QTest::newRow("positional argument") << QStringList({"X3"}) << "unexpected argument 'X3'";
+    QTest::newRow("columns low") << QStringList({"--columns", "5"}) << "--columns 5 is out of range 6..25";
+    QTest::newRow("columns high") << QStringList({"--columns", "26"}) << "--columns 26 is out of range 6..25";
+    QTest::newRow("columns not a number") << QStringList({"--columns", "six"}) << "--columns";
+    QTest::newRow("rows low") << QStringList({"--rows", "2"}) << "--rows 2 is out of range 3..12";
+    QTest::newRow("rows high") << QStringList({"--rows", "13"}) << "--rows 13 is out of range 3..12";
+    QTest::newRow("overlap low") << QStringList({"--overlap", "19"}) << "--overlap 19 is out of range 20..40";
+    QTest::newRow("overlap high") << QStringList({"--overlap", "41"})
+                                  << "--overlap 41 is out of range 20..40";
+    QTest::newRow("zoom low") << QStringList({"--zoom", "23"}) << "--zoom 23 is out of range 24..75";
+    QTest::newRow("zoom high") << QStringList({"--zoom", "76"}) << "--zoom 76 is out of range 24..75";
+    QTest::newRow("max gimbal high") << QStringList({"--max-gimbal", "71"})
+                                     << "--max-gimbal 71 is out of range 0..70";
+    QTest::newRow("max gimbal negative")
+        << QStringList({"--max-gimbal=-1"}) << "--max-gimbal -1 is out of range";
+    QTest::newRow("unknown camera") << QStringList({"--camera", "P4P"}) << "--camera 'P4P'";
+    QTest::newRow("focal not in the list")
+        << QStringList({"--focal", "13"}) << "--focal '13' is not one of 12, 15";
+    QTest::newRow("zenith not a choice")
+        << QStringList({"--zenith", "3"}) << "--zenith '3' is not one of 0, 2, 5, 9";
+    QTest::newRow("unknown app") << QStringList({"--app", "litchi"}) << "--app 'litchi'";
+    QTest::newRow("unknown preset") << QStringList({"--preset", "X3"}) << "--preset 'X3'";
+    QTest::newRow("csv of a preset") << QStringList({"--preset", "MAV", "--csv", "p.csv"}) << "no CSV";
+    QTest::newRow("script of a preset")
+        << QStringList({"--preset", "MAV", "--js", "-"}) << "no flight script";
+    QTest::newRow("script of a litchi row plan")
+        << QStringList({"--app", "litchi-left-right", "--js", "p.js"}) << "--js";
+    QTest::newRow("script of a column plan")
+        << QStringList({"--app", "skarvel-up-down", "--js", "-"}) << "--js";
+    QTest::newRow("hand-held left right") << QStringList({"--osmo"}) << "no plan";
+    QTest::newRow("hand-held split to a file")
+        << QStringList({"--osmo", "--app", "skarvel-split", "--xml", "p.xml"}) << "no plan";
+    QTest::newRow("hand-held litchi rows, csv")
+        << QStringList({"--osmo", "--app", "litchi-left-right", "--csv", "-"}) << "no plan";
+    QTest::newRow("svg") << QStringList({"--svg", "p.svg"}) << "SVG output is not available yet";
+    QTest::newRow("import") << QStringList({"--import", "."}) << "not available yet";
+    QTest::newRow("two outputs to standard output")
+        << QStringList({"--xml", "-", "--csv", "-"}) << "standard output";
+}
+
+void TestOrbiskPlan::usageErrors() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run r = run(QStringList({"--out-dir", m_out->path()}) + args);
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY2(r.err.startsWith("orbisk-plan: "), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    QVERIFY(r.err.endsWith('\n'));
+    QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+    QCOMPARE(outDirEntries(), QStringList());
+}
+
+void TestOrbiskPlan::badEpochIsAUsageError() {
+    const Run r = run({"--out-dir", m_out->path()}, QStringLiteral("UTC"), "yesterday");
+    QCOMPARE(r.status, 2);
+    QVERIFY(r.err.contains("SOURCE_DATE_EPOCH"));
+    QCOMPARE(r.err.count('\n'), 1);
+    QCOMPARE(outDirEntries(), QStringList());
+}
+
+void TestOrbiskPlan::unwritableOutputs() {
+    Run r = run({"--xml", m_out->filePath(QStringLiteral("gone/plan.xml"))});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("gone/plan.xml"), r.err.constData());
+    QCOMPARE(r.out, QByteArray());
+
+    // The XML could be written, the CSV not: neither is.
+    r = run({"--xml", "plan.xml", "--csv", m_out->filePath(QStringLiteral("gone/plan.csv")), "--js", "-"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(outDirEntries(), QStringList());
+
+    // An existing file stays as it was.
+    QFile old(m_out->filePath(QStringLiteral("plan.xml")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous plan");
+    old.close();
+    r = run({"--xml", "plan.xml", "--csv", m_out->filePath(QStringLiteral("gone/plan.csv"))});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(readAll(old.fileName()), QByteArray("previous plan"));
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("plan.xml")});
+
+    r = run({"--out-dir", m_out->filePath(QStringLiteral("gone"))});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("gone"));
+    QVERIFY(!QFileInfo::exists(m_out->filePath(QStringLiteral("gone"))));
+}
+
+void TestOrbiskPlan::help() {
+    const Run r = run({"--help"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("Usage: orbisk-plan [OPTIONS]\n"));
+    for (const char *option :
+         {"--camera CODE", "--app NAME", "--focal MM", "--zoom MM", "--zenith N", "--no-nadir", "--osmo",
+          "--portrait", "--square", "--aeb", "--overlap P", "--columns H", "--rows V", "--max-gimbal DEG",
+          "--preset NAME", "--import DIR", "--xml FILE", "--out-dir DIR"})
+        QVERIFY2(r.out.contains(option), option);
+    QCOMPARE(outDirEntries(), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestOrbiskPlan)
+#include "tst_orbiskplan.moc"

@@ -1,0 +1,412 @@
+#include "app/appstate.h"
+#include "optics/catalogue.h"
+#include "plans/controls.h"
+#include "plans/plansession.h"
+
+#include <QtTest>
+
+// The control reader, the plan dispatcher and the handler cascades as the window runs them.
+class TestPlanControls : public QObject {
+    Q_OBJECT
+  private slots:
+    void startupState();
+    void appChoice_data();
+    void appChoice();
+    void linearBoxSnapsBackThroughANestedReading();
+    void enablingByCamera_data();
+    void enablingByCamera();
+    void getStatusShowsTheZenithIndex();
+    void dispatch_data();
+    void dispatch();
+    void handHeldWithLeftRightMakesNoPlan();
+    void portraitSurvivesACameraChange();
+    void optimizeReplacesHandSetRows();
+    void slidersClampAndRunHandlersOnlyOnChange();
+    void maxGimbalOverrideLastsUntilOptimize();
+    void createKeepsTheFocalListValueButReadsTheZoom();
+    void cameraChangeClearsThePlan();
+    void unknownCameraCreatesNothing();
+};
+
+namespace {
+
+const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
+
+AppState freshState() {
+    AppState s = AppState::startValues(fixedClock(when));
+    s.SYSTEM = QStringLiteral("Linux");
+    s.mydocs = QStringLiteral("/docs");
+    return s;
+}
+
+} // namespace
+
+void TestPlanControls::startupState() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    QCOMPARE(s.KAMERA, QStringLiteral("X3"));
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
+    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
+    QCOMPARE(s.SPLIT, false);
+    QCOMPARE(s.GIMBAL, QStringLiteral("drone"));
+    QCOMPARE(s.AHO, 6);
+    QCOMPARE(s.AVE, 3);
+    QCOMPARE(s.ZENITH, 0);
+    QCOMPARE(s.ZENIT, 0);
+    QCOMPARE(s.NADIR, true);
+    QCOMPARE(s.MAVP, false);
+    QCOMPARE(s.ROLL, 0);
+    QCOMPARE(s.DISTORTION, false);
+    QCOMPARE(s.AEB, false);
+    QCOMPARE(s.CROP, 5.835);
+    QCOMPARE(s.FOCAL, Number::real(3.428));
+    QCOMPARE(s.CCDB, 6.17);
+    QCOMPARE(s.CCDH, 4.55);
+    QCOMPARE(s.PIXH, 4000);
+    QCOMPARE(s.PIXV, 3000);
+    QCOMPARE(s.RATIO, QStringLiteral("4:3"));
+    QCOMPARE(s.CUT, 30.0);
+    QCOMPARE(s.FOH, 83.97);
+    QCOMPARE(s.FOV, 67.14);
+    QCOMPARE(s.MAXGIMB, 30);
+    QCOMPARE(s.MAXGIMBOVER, 30);
+    QCOMPARE(s.SCALE, 1.5);
+    QCOMPARE(s.XOFFSET, 20);
+    QCOMPARE(s.YOFFSET, 100);
+    const Controls &c = w.controls();
+    QCOMPARE(c.h, 6);
+    QCOMPARE(c.v, 3);
+    QCOMPARE(c.mg, 30);
+    QCOMPARE(c.zoom, 24);
+    QCOMPARE(c.linear, false);
+    QCOMPARE(w.labelH, QStringLiteral("6"));
+    QCOMPARE(w.labelV, QStringLiteral("3"));
+    QCOMPARE(w.labelMG, QStringLiteral("30°"));
+    QCOMPARE(w.labelZO, QStringLiteral("24mm"));
+    QVERIFY(!w.focalEnabled);
+    QVERIFY(!w.portraitEnabled);
+    QVERIFY(!w.zoomEnabled);
+    QVERIFY(!w.zoomLabelEnabled);
+    QVERIFY(!w.saveJsEnabled);
+    // Optimize computes 6 and 3, the sliders' start values: no slider handler ran.
+    QCOMPARE(w.getRuns, 1);
+    QCOMPARE(w.status,
+             QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
+    QCOMPARE(s.pts.size(), 1);
+    QVERIFY(s.XMLFILE.isEmpty());
+}
+
+void TestPlanControls::appChoice_data() {
+    QTest::addColumn<int>("app");
+    QTest::addColumn<bool>("linearBefore");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("raster");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("linearAfter");
+    QTest::newRow("0 from unchecked") << 0 << false << "Litchi"
+                                      << "linear" << false << true;
+    QTest::newRow("1 from checked") << 1 << true << "Litchi"
+                                    << "spherical" << false << false;
+    QTest::newRow("2 from unchecked") << 2 << false << "skarvelLinear"
+                                      << "linear" << false << true;
+    QTest::newRow("3 from checked") << 3 << true << "skarvelSpherical"
+                                    << "spherical" << false << false;
+    QTest::newRow("4 from checked") << 4 << true << "skarvelSpherical"
+                                    << "spherical" << true << false;
+    QTest::newRow("4 from unchecked") << 4 << false << "skarvelSpherical"
+                                      << "spherical" << true << false;
+}
+
+void TestPlanControls::appChoice() {
+    QFETCH(int, app);
+    QFETCH(bool, linearBefore);
+    QFETCH(QString, grid);
+    QFETCH(QString, raster);
+    QFETCH(bool, split);
+    QFETCH(bool, linearAfter);
+    AppState s = freshState();
+    s.SPLIT = !split;
+    Controls c;
+    c.app = app;
+    c.linear = linearBefore;
+    QVector<bool> boxSets;
+    readControls(s, c, [&](bool on) { boxSets << on; });
+    QCOMPARE(s.GRID_DIRECTION, grid);
+    QCOMPARE(s.RASTER, raster);
+    QCOMPARE(s.SPLIT, split);
+    QCOMPARE(boxSets, QVector<bool>{linearAfter});
+}
+
+void TestPlanControls::linearBoxSnapsBackThroughANestedReading() {
+    AppState s = freshState();
+    PlanSession w(s);
+    const int before = w.getRuns;
+    w.setLinear(true); // a click on the box with app 3
+    QCOMPARE(w.controls().linear, false);
+    QCOMPARE(w.getRuns, before + 2); // the click's reading and the one its snap-back runs
+    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
+
+    w.setApp(0);
+    QCOMPARE(w.controls().linear, true);
+    const int afterApp = w.getRuns;
+    w.setLinear(false);
+    QCOMPARE(w.controls().linear, true);
+    QCOMPARE(w.getRuns, afterApp + 2);
+    QCOMPARE(s.RASTER, QStringLiteral("linear"));
+    QCOMPARE(w.status, QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
+}
+
+void TestPlanControls::enablingByCamera_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("focal");
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<bool>("zoom");
+    QTest::newRow("X3") << "X3" << false << false << false;
+    QTest::newRow("X5") << "X5" << true << false << false;
+    QTest::newRow("X5S") << "X5S" << true << false << false;
+    QTest::newRow("MAV") << "MAV" << false << true << false;
+    QTest::newRow("ZOO") << "ZOO" << false << false << true;
+    QTest::newRow("FUL") << "FUL" << false << false << true;
+    QTest::newRow("X7") << "X7" << false << false << true;
+    QTest::newRow("M4PT") << "M4PT" << false << false << false;
+}
+
+void TestPlanControls::enablingByCamera() {
+    QFETCH(QString, code);
+    QFETCH(bool, focal);
+    QFETCH(bool, portrait);
+    QFETCH(bool, zoom);
+    AppState s = freshState();
+    Controls c;
+    c.camera = cameraIndex(code);
+    c.focal = 4;
+    c.zoom = 50;
+    const GetOutcome out = readControls(s, c, [](bool) {});
+    QCOMPARE(s.KAMERA, code);
+    QCOMPARE(out.focalEnabled, focal);
+    QCOMPARE(out.portraitEnabled, portrait);
+    QCOMPARE(out.zoomEnabled, zoom);
+    QCOMPARE(out.zoomLabel, zoom ? QStringLiteral("50mm") : QString());
+    if (focal)
+        QCOMPARE(s.FOCAL, Number::integer(45));
+}
+
+void TestPlanControls::getStatusShowsTheZenithIndex() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.controls().zenith = 3;
+    w.controls().osmo = true;
+    w.get();
+    QCOMPARE(s.ZENIT, 9);
+    QCOMPARE(w.status, QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL osmo ZENITH 3"));
+    QCOMPARE(getStatus(s), w.status);
+}
+
+void TestPlanControls::dispatch_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QString>("gimbal");
+    QTest::addColumn<int>("generator");
+    QTest::addColumn<bool>("saveJs");
+    const int none = int(Generator::None), upDown = int(Generator::UpDown),
+              leftRight = int(Generator::LeftRight);
+    QTest::newRow("Litchi 0 drone") << "Litchi" << 0 << "drone" << upDown << false;
+    QTest::newRow("Litchi 0 osmo") << "Litchi" << 0 << "osmo" << upDown << false;
+    QTest::newRow("Litchi 1 drone") << "Litchi" << 1 << "drone" << leftRight << false;
+    QTest::newRow("Litchi 1 osmo") << "Litchi" << 1 << "osmo" << none << false;
+    QTest::newRow("skarvelLinear 2 drone") << "skarvelLinear" << 2 << "drone" << upDown << false;
+    QTest::newRow("skarvelLinear 2 osmo") << "skarvelLinear" << 2 << "osmo" << upDown << false;
+    QTest::newRow("skarvelSpherical 3 drone") << "skarvelSpherical" << 3 << "drone" << leftRight << true;
+    QTest::newRow("skarvelSpherical 4 drone") << "skarvelSpherical" << 4 << "drone" << leftRight << true;
+    QTest::newRow("skarvelSpherical 3 osmo") << "skarvelSpherical" << 3 << "osmo" << none << false;
+    QTest::newRow("skarvelSpherical 4 osmo") << "skarvelSpherical" << 4 << "osmo" << none << false;
+    QTest::newRow("after a preset") << "DJI GO4" << 3 << "drone" << none << false;
+    QTest::newRow("after an import") << "" << 0 << "drone" << none << false;
+}
+
+void TestPlanControls::dispatch() {
+    QFETCH(QString, grid);
+    QFETCH(int, app);
+    QFETCH(QString, gimbal);
+    QFETCH(int, generator);
+    QFETCH(bool, saveJs);
+    const Dispatch d = dispatchFor(grid, app, gimbal);
+    QCOMPARE(int(d.generator), generator);
+    QCOMPARE(d.saveJsEnabled, saveJs);
+
+    // The same through create, with the state as the reader leaves it.
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create(); // a plan to keep or replace
+    const QString previous = s.XMLTEXT;
+    s.GRID_DIRECTION = grid;
+    s.GIMBAL = gimbal;
+    w.controls().app = app;
+    w.create();
+    QCOMPARE(w.lastCreateMadePlan, generator != int(Generator::None));
+    QCOMPARE(w.saveJsEnabled, saveJs);
+    if (generator == int(Generator::None))
+        QCOMPARE(s.XMLTEXT, previous);
+    else
+        QVERIFY(s.XMLTEXT.contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
+                                                                       : QStringLiteral("left to right")));
+    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 ") + grid + QStringLiteral(" No AEB"));
+}
+
+void TestPlanControls::handHeldWithLeftRightMakesNoPlan() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setApp(1); // a Litchi row plan first
+    const QString litchi = s.XMLTEXT;
+    w.setOsmo(true);
+    w.create();
+    QVERIFY(!w.lastCreateMadePlan);
+    QCOMPARE(s.XMLTEXT, litchi);
+    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi No AEB"));
+    QVERIFY(!w.saveJsEnabled);
+    w.setAeb(true);
+    w.create();
+    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi AEB 3"));
+}
+
+void TestPlanControls::portraitSurvivesACameraChange() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QStringLiteral("MAV")));
+    QVERIFY(w.portraitEnabled);
+    w.setPortrait(true);
+    QCOMPARE(s.FOH, 50.73);
+    QCOMPARE(s.FOV, 65.47);
+    QCOMPARE(s.PIXH, 3000);
+    w.optimize();
+    QCOMPARE(w.controls().h, 10);
+    QCOMPARE(w.controls().v, 3);
+    w.setCamera(cameraIndex(QStringLiteral("X3")));
+    QVERIFY(!w.portraitEnabled);
+    QVERIFY(w.controls().portrait);
+    QVERIFY(s.MAVP);
+    QCOMPARE(s.ROLL, 90);
+    QCOMPARE(s.CCDB, 4.55); // portrait geometry for the X3 too
+    w.create();
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<cameraOrientation>portrait</cameraOrientation>")));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral(" roll=\"90\" ")));
+}
+
+void TestPlanControls::optimizeReplacesHandSetRows() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setRows(8);
+    QCOMPARE(s.AVE, 8);
+    QVERIFY(s.pts.size() == 1); // rows alone make no plan
+    w.setZenith(1);
+    QCOMPARE(w.controls().v, 3);
+    QCOMPARE(s.AVE, 3);
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical X3 6x3 + 1 Nadir 2 Zenith ")));
+}
+
+void TestPlanControls::slidersClampAndRunHandlersOnlyOnChange() {
+    AppState s = freshState();
+    PlanSession w(s);
+    int runs = w.getRuns;
+    w.setColumns(6); // no change
+    QCOMPARE(w.getRuns, runs);
+    w.setColumns(40);
+    QCOMPARE(w.controls().h, 25);
+    QCOMPARE(s.AHO, 25);
+    QCOMPARE(w.getRuns, runs + 1);
+
+    // Spark at overlap 20: Optimize suggests 7 and 2; the rows slider holds 3.
+    w.controls().overlap = 20;
+    w.setCamera(cameraIndex(QStringLiteral("SPA")));
+    QCOMPARE(w.controls().h, 7);
+    QCOMPARE(w.controls().v, 3);
+    QCOMPARE(w.labelV, QStringLiteral("3"));
+    QCOMPARE(s.MAXGIMB, 0);
+    QCOMPARE(w.labelMG, QStringLiteral("0°"));
+
+    // M4PT at overlap 40: 21 and 13; 13 is held as 12.
+    w.controls().overlap = 40;
+    runs = w.getRuns;
+    w.setCamera(cameraIndex(QStringLiteral("M4PT")));
+    QCOMPARE(w.controls().h, 21);
+    QCOMPARE(w.controls().v, 12);
+    QCOMPARE(w.controls().mg, 70);
+    QCOMPARE(w.getRuns, runs + 3); // the selector's reading, then one per moved count slider
+    QCOMPARE(w.status, optimizeStatus(s));
+}
+
+void TestPlanControls::maxGimbalOverrideLastsUntilOptimize() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setMaxGimbal(50);
+    QCOMPARE(s.MAXGIMBOVER, 50);
+    QCOMPARE(s.MAXGIMB, 50);
+    QCOMPARE(w.labelMG, QStringLiteral("50°"));
+    w.setColumns(7); // a reading keeps the override
+    QCOMPARE(s.MAXGIMB, 50);
+    w.create();
+    // start = 90 - 50: the first row at pitch 50.
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<position pitch=\"50\" roll=\"0\" yaw=\"0\"/></pict>")));
+
+    // Optimize resets the override before it moves the sliders: its nested readings see none.
+    w.optimize();
+    QCOMPARE(s.MAXGIMB, 30);
+    QCOMPARE(s.MAXGIMBOVER, 30);
+    QCOMPARE(w.controls().mg, 30);
+    QCOMPARE(w.controls().h, 6);
+}
+
+void TestPlanControls::createKeepsTheFocalListValueButReadsTheZoom() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QStringLiteral("X5")));
+    w.setFocal(4); // 45 mm, plan made
+    QCOMPARE(s.FOCAL, Number::integer(45));
+    QCOMPARE(s.FOH, 21.76);
+    QCOMPARE(s.FOV, 16.44);
+    QCOMPARE(w.controls().h, 24);
+    QCOMPARE(w.controls().v, 11);
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <focal>45</focal>\n")));
+    // Create does not read the focal selector: a silent change shows only after the next reading.
+    w.controls().focal = 0;
+    w.create();
+    QCOMPARE(s.FOCAL, Number::integer(45));
+
+    w.setCamera(cameraIndex(QStringLiteral("ZOO")));
+    w.controls().zoom = 48; // create reads the zoom slider itself
+    w.create();
+    QCOMPARE(s.FOCAL, Number::real(8.226));
+    QVERIFY(
+        s.XMLTEXT.contains(QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
+}
+
+void TestPlanControls::cameraChangeClearsThePlan() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    QCOMPARE(s.pts.size(), 16);
+    w.setCamera(cameraIndex(QStringLiteral("HAS2")));
+    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(s.KAMERA, QStringLiteral("HAS2"));
+    w.setDistortion(true);
+    QCOMPARE(s.RATIO, QStringLiteral("1:1"));
+    QCOMPARE(s.FOH, s.FOV);
+}
+
+void TestPlanControls::unknownCameraCreatesNothing() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    const AppState before = s;
+    const QString status = w.status;
+    s.KAMERA = QStringLiteral("P4P"); // an imported camera without a catalogue entry
+    w.create();
+    QCOMPARE(s.XMLTEXT, before.XMLTEXT);
+    QCOMPARE(s.CROP, before.CROP);
+    QCOMPARE(w.status, status);
+    QVERIFY(w.saveJsEnabled); // left as the last plan left it
+    QCOMPARE(createPlan(s, w.controls()).cameraKnown, false);
+}
+
+QTEST_APPLESS_MAIN(TestPlanControls)
+#include "tst_plancontrols.moc"

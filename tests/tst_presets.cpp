@@ -1,0 +1,258 @@
+#include "app/appstate.h"
+#include "plans/plansession.h"
+#include "plans/presets.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+// The DJI GO4 preset plans: tables, zenith extension, XML, default name and the window's steps.
+class TestPresets : public QObject {
+    Q_OBJECT
+  private slots:
+    void mavicProMatchesFixture();
+    void pointCounts_data();
+    void pointCounts();
+    void mavicProPoint32();
+    void mavicAirStartsAtYawZeroInTheMiddle();
+    void phantom4ProRows();
+    void sparkAndMavic2Tables();
+    void zoomPresetUsesTheZoomSliderAndDisablesIt();
+    void cameraAlreadySelectedRunsNoHandler();
+    void presetLeavesCsvAndScriptAlone();
+    void createAfterPresetMakesNoPlan();
+};
+
+namespace {
+
+const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
+
+AppState freshState() {
+    AppState s = AppState::startValues(fixedClock(when));
+    s.SYSTEM = QStringLiteral("Linux");
+    s.mydocs = QStringLiteral("/home/pilot/Documents/orbisk");
+    return s;
+}
+
+struct Entry {
+    int id;
+    int pitch;
+    int yaw;
+};
+
+QVector<Entry> entries(const QString &xml) {
+    static const QRegularExpression re(
+        QStringLiteral("<pict bracket=\"1\" id=\"(\\d+)\">\n    <time>[^<]*</time>\n"
+                       "    <position pitch=\"(-?\\d+)\" roll=\"0\" yaw=\"(-?\\d+)\"/>"));
+    QVector<Entry> out;
+    auto it = re.globalMatch(xml);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
+    }
+    return out;
+}
+
+QVector<int> pitches(const QVector<Entry> &list) {
+    QVector<int> out;
+    for (const Entry &e : list)
+        out << e.pitch;
+    return out;
+}
+
+QVector<int> yaws(const QVector<Entry> &list) {
+    QVector<int> out;
+    for (const Entry &e : list)
+        out << e.yaw;
+    return out;
+}
+
+} // namespace
+
+void TestPresets::mavicProMatchesFixture() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
+    QFile f(QStringLiteral(ORBISK_TEST_DATA "/plans/mav-go4-zenith-0.xml"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(s.XMLTEXT, QString::fromLatin1(f.readAll()));
+    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+    QCOMPARE(s.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(s.pts.size(), 34);
+    QCOMPARE(s.pts.first(), QPointF(20, 370));
+    QCOMPARE(s.pts.last(), QPointF(530, 235));
+    QCOMPARE(w.status, QStringLiteral("DJI GO4"));
+    QCOMPARE(w.controls().mg, 15);
+    QVERIFY(!w.maxGimbalEnabled);
+    QCOMPARE(w.labelMG, QStringLiteral("15°"));
+    QCOMPARE(s.MAXGIMB, 15);
+}
+
+void TestPresets::pointCounts_data() {
+    QTest::addColumn<int>("zenith");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVector<int>>("lastPitches");
+    QTest::addColumn<QVector<int>>("lastYaws");
+    QTest::newRow("0 zenith") << 0 << 34 << QVector<int>{0} << QVector<int>{-20};
+    QTest::newRow("2 zenith") << 1 << 36 << QVector<int>{90, 90} << QVector<int>{0, 90};
+    QTest::newRow("5 zenith") << 2 << 39 << QVector<int>{60, 60, 60, 60, 90}
+                              << QVector<int>{0, 90, -180, -90, 0};
+    // Our choice for "9 Zenith": the computed plans' ring at pitch 75 every 45 degrees, then the top.
+    QTest::newRow("9 zenith") << 3 << 43 << QVector<int>{75, 75, 75, 75, 75, 75, 75, 75, 90}
+                              << QVector<int>{0, 45, 90, 135, -180, -135, -90, -45, 0};
+}
+
+void TestPresets::pointCounts() {
+    QFETCH(int, zenith);
+    QFETCH(int, count);
+    QFETCH(QVector<int>, lastPitches);
+    QFETCH(QVector<int>, lastYaws);
+    AppState s = freshState();
+    PlanSession w(s);
+    w.controls().zenith = zenith;
+    w.get();
+    w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
+    const QVector<Entry> list = entries(s.XMLTEXT);
+    QCOMPARE(list.size(), count);
+    QCOMPARE(s.pts.size(), count);
+    QCOMPARE(list.last().id, count);
+    QCOMPARE(pitches(list.mid(count - lastPitches.size())), lastPitches);
+    QCOMPARE(yaws(list.mid(count - lastYaws.size())), lastYaws);
+    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
+}
+
+void TestPresets::mavicProPoint32() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
+    const QVector<Entry> list = entries(s.XMLTEXT);
+    QCOMPARE(list.at(31).id, 32);
+    QCOMPARE(list.at(31).pitch, -27);
+    QCOMPARE(list.at(31).yaw, -40);
+    QCOMPARE(list.at(27).pitch, -25); // point 28, same row at x 420
+}
+
+void TestPresets::mavicAirStartsAtYawZeroInTheMiddle() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
+    const QVector<Entry> list = entries(s.XMLTEXT);
+    QCOMPARE(list.size(), 25);
+    QCOMPARE(yaws(list.mid(0, 4)), QVector<int>({0, 0, 0, 0}));
+    QCOMPARE(pitches(list.mid(0, 7)), QVector<int>({-15, 15, -55, -90, -55, -15, 15}));
+    QCOMPARE(yaws(list.mid(4, 4)), QVector<int>({-45, -45, -45, -90}));
+    QCOMPARE(list.last().yaw, 45);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(s.pts.at(i).x(), 560.0);
+    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/AIR-GO4-ZENITH-0.xml"));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <title>DJI GO4 AIR</title>\n")));
+}
+
+void TestPresets::phantom4ProRows() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.loadPreset(*presets::byCode(QStringLiteral("X4S")));
+    const QVector<Entry> list = entries(s.XMLTEXT);
+    QCOMPARE(list.size(), 34);
+    QCOMPARE(pitches(list.mid(0, 5)), QVector<int>({-90, -60, -25, 25, 0}));
+    QCOMPARE(list.at(31).pitch, -25);
+    QCOMPARE(list.at(31).yaw, -40);
+    QCOMPARE(w.controls().mg, 25);
+    // X4S: CROP 2.727, FOCAL 8.801; coef 2.7, focal 9, 24 mm, 3:2.
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<sensor coef=\"2.7\" ratio=\"3:2\"/>\n")));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <focal>9</focal>\n")));
+    QVERIFY(
+        s.XMLTEXT.contains(QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
+}
+
+void TestPresets::sparkAndMavic2Tables() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.loadPreset(*presets::byCode(QStringLiteral("SPA")));
+    QVector<Entry> list = entries(s.XMLTEXT);
+    QCOMPARE(list.size(), 46);
+    QVERIFY(!pitches(list).contains(-90));
+    QCOMPARE(pitches(list).count(-70), 4);
+    QCOMPARE(pitches(list).count(-45), 6);
+    QCOMPARE(pitches(list).count(0), 12);
+    QCOMPARE(list.at(4).yaw, 15);
+    QCOMPARE(list.last().yaw, -15);
+
+    w.loadPreset(*presets::byCode(QStringLiteral("HAS")));
+    list = entries(s.XMLTEXT);
+    QCOMPARE(list.size(), 26);
+    QCOMPARE(pitches(list.mid(0, 4)), QVector<int>({-17, 13, -47, -75}));
+    QCOMPARE(pitches(list).count(-75), 2);
+    QCOMPARE(list.at(16).yaw, -180);
+    QCOMPARE(list.at(16).pitch, -75);
+    QCOMPARE(w.controls().mg, 13);
+    QVERIFY(w.zoomLabelEnabled == false && w.zoomEnabled == false);
+}
+
+void TestPresets::zoomPresetUsesTheZoomSliderAndDisablesIt() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.controls().zoom = 48;
+    w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
+    // FOCAL round(48 / 5.835, 3) = 8.226: focal 8, 8.226 x 5.835 + 0.5 gives 48 mm.
+    QCOMPARE(s.FOCAL, Number::real(8.226));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <focal>8</focal>\n")));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<preset>DJI GO4 ZOO Raster spherical 48mm</preset>")));
+    QCOMPARE(entries(s.XMLTEXT).size(), 26);
+    QVERIFY(!w.zoomEnabled);
+    QVERIFY(!w.zoomLabelEnabled);
+    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/ZOO-GO4-ZENITH-0.xml"));
+}
+
+void TestPresets::cameraAlreadySelectedRunsNoHandler() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
+    const int readings = w.getRuns;
+    s.pts = {QPointF(1, 2), QPointF(3, 4)};
+    w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
+    QCOMPARE(w.getRuns, readings);
+    QCOMPARE(s.pts.size(), 34);
+
+    // A different camera goes through the selector's handler, which reads the controls.
+    w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
+    QVERIFY(w.getRuns > readings);
+    QCOMPARE(w.controls().camera, 6);
+}
+
+void TestPresets::presetLeavesCsvAndScriptAlone() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    const AppState before = s;
+    w.loadPreset(*presets::byCode(QStringLiteral("SPA")));
+    QCOMPARE(s.CSVTEXT, before.CSVTEXT);
+    QCOMPARE(s.JAVTEXT, before.JAVTEXT);
+    QCOMPARE(s.CSVFILE, before.CSVFILE);
+    QCOMPARE(s.JAVFILE, before.JAVFILE);
+    QCOMPARE(s.SVGFILE, before.SVGFILE);
+}
+
+void TestPresets::createAfterPresetMakesNoPlan() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    QVERIFY(w.saveJsEnabled);
+    w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
+    const QString presetXml = s.XMLTEXT;
+    w.create();
+    QVERIFY(!w.lastCreateMadePlan);
+    QVERIFY(!w.saveJsEnabled);
+    QCOMPARE(s.XMLTEXT, presetXml);
+    QCOMPARE(w.status, QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
+
+    w.setZenith(1); // a change of zenith makes a normal plan and frees the slider
+    QVERIFY(w.lastCreateMadePlan);
+    QVERIFY(w.maxGimbalEnabled);
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+}
+
+QTEST_APPLESS_MAIN(TestPresets)
+#include "tst_presets.moc"

@@ -1,0 +1,272 @@
+#include "app/appstate.h"
+#include "plans/plansession.h"
+#include "plans/rowplan.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+// The left-right plan and its flight script against the worked examples.
+class TestRowPlan : public QObject {
+    Q_OBJECT
+  private slots:
+    void startupPlanMatchesFixtures();
+    void plans_data();
+    void plans();
+    void splitKeepsCsvAndPreviewUnshifted();
+    void sevenRowsScriptAndXmlPitches();
+    void litchiScriptAndClosingPoints();
+    void previewPointsOfRightToLeftRows();
+    void noNadirNoScriptLines();
+    void sparkScriptNadir();
+};
+
+namespace {
+
+const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
+
+AppState freshState() {
+    AppState s = AppState::startValues(fixedClock(when));
+    s.SYSTEM = QStringLiteral("Linux");
+    s.mydocs = QStringLiteral("/home/pilot/Documents/orbisk");
+    return s;
+}
+
+QString fixture(const QString &name) {
+    QFile f(QStringLiteral(ORBISK_TEST_DATA "/plans/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing fixture ") + name;
+    return QString::fromLatin1(f.readAll());
+}
+
+// Comments by their words, entries as id@yaw,pitch (XML values), "/bN" for brackets other than 1,
+// "/rN" for a roll other than 0.
+QString summary(const QString &xml) {
+    static const QRegularExpression comment(QStringLiteral("^<!-- \\S+ (.+?)\\s+\\S+ -->$"));
+    static const QRegularExpression pict(QStringLiteral("^<pict bracket=\"(\\d+)\" id=\"(\\d+)\">$"));
+    static const QRegularExpression pos(
+        QStringLiteral("^    <position pitch=\"(-?\\d+)\" roll=\"(-?\\d+)\" yaw=\"(-?\\d+)\"/></pict>$"));
+    QStringList out;
+    QString id, bracket;
+    for (const QString &line : xml.split(QLatin1Char('\n'))) {
+        auto m = comment.match(line);
+        if (m.hasMatch())
+            out << QLatin1Char('[') + m.captured(1) + QLatin1Char(']');
+        m = pict.match(line);
+        if (m.hasMatch()) {
+            bracket = m.captured(1);
+            id = m.captured(2);
+        }
+        m = pos.match(line);
+        if (m.hasMatch()) {
+            QString e = id + QLatin1Char('@') + m.captured(3) + QLatin1Char(',') + m.captured(1);
+            if (bracket != QLatin1String("1"))
+                e += QStringLiteral("/b") + bracket;
+            if (m.captured(2) != QLatin1String("0"))
+                e += QStringLiteral("/r") + m.captured(2);
+            out << e;
+        }
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// The window after start with these controls changed, then "Create XML".
+void plan(PlanSession &w, int camera, int app, int zenith, bool nadir, int rows = 0, bool aeb = false,
+          bool portrait = false) {
+    Controls &c = w.controls();
+    c.camera = camera;
+    c.app = app;
+    c.zenith = zenith;
+    c.nadir = nadir;
+    c.aeb = aeb;
+    c.portrait = portrait;
+    w.get();
+    w.optimize();
+    if (rows)
+        w.setRows(rows);
+    w.create();
+}
+
+const QString x3Rows = QStringLiteral(
+    "[left to right] 1@0,30 2@72,30 3@144,30 4@-144,30 5@-72,30 [right to left] 6@0,-10 7@-60,-10 8@-120,-10 "
+    "9@-180,-10 10@120,-10 11@60,-10 [left to right] 12@0,-50 13@90,-50 14@-180,-50 15@-90,-50 [right to "
+    "left]");
+
+} // namespace
+
+void TestRowPlan::startupPlanMatchesFixtures() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    QCOMPARE(s.XMLTEXT, fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    QCOMPARE(s.CSVTEXT, fixture(QStringLiteral("x3-skarvel-left-right.csv")));
+    QCOMPARE(s.JAVTEXT, fixture(QStringLiteral("x3-skarvel-left-right.js")));
+    const QString base =
+        QStringLiteral("/home/pilot/Documents/orbisk/skarvelSpherical X3 20mm 6x3 gimbal=drone "
+                       "grid=spherical FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
+    QCOMPARE(s.XMLFILE, base + QStringLiteral(".xml"));
+    QCOMPARE(s.CSVFILE, base + QStringLiteral(".csv"));
+    QCOMPARE(s.JAVFILE, base + QStringLiteral(".js"));
+    QCOMPARE(s.SVGFILE, base + QStringLiteral(".svg"));
+}
+
+void TestRowPlan::plans_data() {
+    QTest::addColumn<int>("camera");
+    QTest::addColumn<int>("app");
+    QTest::addColumn<int>("zenith");
+    QTest::addColumn<bool>("nadir");
+    QTest::addColumn<bool>("aeb");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("skarvel") << 0 << 3 << 0 << true << false << x3Rows + QStringLiteral(" [NADIR] 16@0,-90");
+    // Litchi rows of 6, 6 and 4 start half a step in; closing pictures start at yaw -180.
+    QTest::newRow("litchi") << 0 << 1 << 1 << true << false
+                            << "[left to right] 1@30,30 2@90,30 3@150,30 4@-150,30 5@-90,30 6@-30,30 [right "
+                               "to left] 7@-30,-10 8@-90,-10 "
+                               "9@-150,-10 10@150,-10 11@90,-10 12@30,-10 [left to right] 13@45,-50 "
+                               "14@135,-50 15@-135,-50 16@-45,-50 "
+                               "[right to left] [NADIR] 17@-180,-90 [2 ZENITH] 18@-180,90 19@-90,90";
+    // Split: only the row at yw 60 is turned by half a circle in the XML.
+    QTest::newRow("split")
+        << 0 << 4 << 0 << true << false
+        << "[left to right] 1@-180,30 2@-108,30 3@-36,30 4@36,30 5@108,30 [right to left] 6@0,-10 7@-60,-10 "
+           "8@-120,-10 9@-180,-10 10@120,-10 11@60,-10 [left to right] 12@0,-50 13@90,-50 14@-180,-50 "
+           "15@-90,-50 "
+           "[right to left] [NADIR] 16@0,-90";
+    QTest::newRow("9 zenith")
+        << 0 << 3 << 3 << true << false
+        << x3Rows +
+               QStringLiteral(" [NADIR] 16@0,-90 [9 ZENITH] 17@0,75 18@45,75 19@90,75 20@135,75 21@-180,75 "
+                              "22@-135,75 23@-90,75 24@-45,75 25@0,90");
+    QTest::newRow("no nadir, 2 zenith")
+        << 0 << 3 << 1 << false << false << x3Rows + QStringLiteral(" [2 ZENITH] 17@0,90 18@90,90");
+    QTest::newRow("5 zenith") << 0 << 3 << 2 << true << false
+                              << x3Rows + QStringLiteral(
+                                              " [NADIR] 16@0,-90 [5 ZENITH] 17@0,60 18@90,60 19@-180,60 "
+                                              "20@-90,60 21@0,90");
+    // Spark: rows at pitch 0, -30, -60 with 7, 6 and 4 pictures; the nadir at -85.
+    QTest::newRow("spark") << 9 << 3 << 0 << true << false
+                           << "[left to right] 1@0,0 2@51,0 3@102,0 4@154,0 5@-154,0 6@-102,0 7@-51,0 [right "
+                              "to left] 8@0,-30 9@-60,-30 "
+                              "10@-120,-30 11@-180,-30 12@120,-30 13@60,-30 [left to right] 14@0,-60 "
+                              "15@90,-60 16@-180,-60 17@-90,-60 "
+                              "[right to left] [NADIR] 18@0,-85";
+    QTest::newRow("bracketing, first row")
+        << 0 << 3 << 0 << true << true
+        << "[left to right] 1@0,30 1@0,30/b2 1@0,30/b3 2@72,30 2@72,30/b2 2@72,30/b3 3@144,30 3@144,30/b2 "
+           "3@144,30/b3 4@-144,30 4@-144,30/b2 4@-144,30/b3 5@-72,30 5@-72,30/b2 5@-72,30/b3";
+}
+
+void TestRowPlan::plans() {
+    QFETCH(int, camera);
+    QFETCH(int, app);
+    QFETCH(int, zenith);
+    QFETCH(bool, nadir);
+    QFETCH(bool, aeb);
+    QFETCH(QString, expected);
+    AppState s = freshState();
+    PlanSession w(s);
+    plan(w, camera, app, zenith, nadir, 0, aeb);
+    QVERIFY(w.lastCreateMadePlan);
+    if (aeb) {
+        QVERIFY(summary(s.XMLTEXT).startsWith(expected));
+        QCOMPARE(s.XMLTEXT.count(QStringLiteral("<pict ")), 16 * 3);
+        QCOMPARE(s.pts.size(), 16); // one point per position
+    } else {
+        QCOMPARE(summary(s.XMLTEXT), expected);
+        QCOMPARE(s.pts.size(), s.XMLTEXT.count(QStringLiteral("<pict ")));
+    }
+    QCOMPARE(s.CSVTEXT.count(QLatin1Char('\n')) - 2, s.pts.size());
+}
+
+void TestRowPlan::splitKeepsCsvAndPreviewUnshifted() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    plan(w, 0, 4, 0, true);
+    const QStringList csv = s.CSVTEXT.split(QLatin1Char('\n'));
+    QCOMPARE(csv.mid(2, 6), QStringList({"0;30", "72;30", "144;30", "216;30", "288;30", "360;-10"}));
+    QCOMPARE(s.pts.mid(0, 5), QVector<QPointF>({{20, 190}, {128, 190}, {236, 190}, {344, 190}, {452, 190}}));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
+    QVERIFY(s.XMLFILE.contains(QStringLiteral("/skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical")));
+}
+
+void TestRowPlan::sevenRowsScriptAndXmlPitches() {
+    AppState s = freshState();
+    PlanSession w(s);
+    plan(w, 0, 3, 0, true, 7);
+    // whc 17.14: the second row at yw 77.14 is pitch 12 in the XML and 13 in the script.
+    QVERIFY(s.XMLTEXT.contains(
+        QStringLiteral("<!-- <<<<<<<< right to left  <<<<<<<< -->\n<pict bracket=\"1\" id=\"6\">\n"
+                       "    <time>2026-03-01_14h05m09s</time>\n"
+                       "    <position pitch=\"12\" roll=\"0\" yaw=\"0\"/></pict>\n")));
+    QVERIFY(
+        s.JAVTEXT.contains(QStringLiteral("pitchGimbal(13);\nyaw_angle = 60;\nfor (var count = 0; count < 6; "
+                                          "count++) {\n  takePhoto();\n  yawLeft(yaw_angle, 13);\n}\n")));
+    // The last row at 179.98 gets a script block but no pictures.
+    QVERIFY(s.JAVTEXT.endsWith(
+        QStringLiteral("pitchGimbal(-89);\nyaw_angle = 360;\nfor (var count = 0; count < 1; "
+                       "count++) {\n  takePhoto();\n  yawLeft(yaw_angle, -89);\n}\n"
+                       "pitchGimbal(-90);\ntakePhoto();\npitchGimbal(0);\n")));
+    QCOMPARE(s.JAVTEXT.count(QStringLiteral("pitchGimbal(")), 8 + 2);
+    QVERIFY(s.XMLTEXT.contains(
+        QStringLiteral("yaw=\"-180\"/></pict>\n<!-- <<<<<<<< right to left  <<<<<<<< -->\n"
+                       "<!-- <<<<<<<< NADIR  <<<<<<<< -->\n<pict bracket=\"1\" id=\"34\">")));
+    QVERIFY(s.XMLTEXT.contains(
+        QStringLiteral("<title>skarvelSpherical X3 6x7 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV "
+                       "74%</title>")));
+}
+
+void TestRowPlan::litchiScriptAndClosingPoints() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    plan(w, 0, 1, 1, true);
+    QVERIFY(!w.saveJsEnabled); // the Litchi row plan fills the script all the same
+    QVERIFY(s.JAVTEXT.startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 60;\n"
+                                                "for (var count = 0; count < 6; count++) {\n")));
+    QVERIFY(s.JAVFILE.endsWith(
+        QStringLiteral("/Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True "
+                       "zenith=2 01-03-2026_14h05m09s.js")));
+    // The first picture at yaw 30; nadir and zenith start at yaw -180, left of the area.
+    QCOMPARE(s.pts.first(), QPointF(20 + 45, 190));
+    QCOMPARE(s.pts.mid(s.pts.size() - 3),
+             QVector<QPointF>({{20 - 270, 370}, {20 - 270, 100}, {20 - 270 + 135, 100}}));
+}
+
+void TestRowPlan::previewPointsOfRightToLeftRows() {
+    AppState s = freshState();
+    PlanSession w(s, 20, 100);
+    w.create();
+    // Row 1 (yw 100) from xw 0: x = offset + (360 - xw) x 1.5.
+    QCOMPARE(s.pts.mid(5, 6),
+             QVector<QPointF>({{560, 250}, {470, 250}, {380, 250}, {290, 250}, {200, 250}, {110, 250}}));
+    QCOMPARE(s.pts.last(), QPointF(20, 370));
+
+    // 7 per row: row 0 takes 6, row 1 takes 7 at a step of 51.43; the yaw is cut before scaling.
+    w.setColumns(7);
+    w.create();
+    QCOMPARE(s.pts.mid(6, 3),
+             QVector<QPointF>({{20 + 540, 250}, {20 + 309 * 1.5, 250}, {20 + 258 * 1.5, 250}}));
+}
+
+void TestRowPlan::noNadirNoScriptLines() {
+    AppState s = freshState();
+    PlanSession w(s);
+    plan(w, 0, 3, 1, false);
+    QVERIFY(!s.XMLTEXT.contains(QStringLiteral("NADIR")));
+    QVERIFY(s.JAVTEXT.endsWith(QStringLiteral("  yawRight(yaw_angle, -50);\n}\n")));
+    QVERIFY(!s.JAVTEXT.contains(QStringLiteral("pitchGimbal(-90)")));
+    QVERIFY(s.XMLFILE.contains(QStringLiteral(" nadir=False zenith=2 ")));
+}
+
+void TestRowPlan::sparkScriptNadir() {
+    AppState s = freshState();
+    PlanSession w(s);
+    plan(w, 9, 3, 0, true);
+    QVERIFY(s.JAVTEXT.startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(0);\nyaw_angle = 51;\n")));
+    QVERIFY(s.JAVTEXT.endsWith(QStringLiteral("pitchGimbal(-85);\ntakePhoto();\npitchGimbal(0);\n")));
+    QCOMPARE(s.CSVTEXT.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("skarvelSpherical SPA 7x3 30% 24mm;;;FOH;71.52;FOV;55.94;PIXH;19973;PIXV;9575"));
+}
+
+QTEST_APPLESS_MAIN(TestRowPlan)
+#include "tst_rowplan.moc"

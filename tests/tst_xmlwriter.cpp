@@ -1,0 +1,280 @@
+#include "app/appstate.h"
+#include "plans/xmlwriter.h"
+
+#include <QtTest>
+
+// The writers against texts written out from the file format, line by line.
+class TestXmlWriter : public QObject {
+    Q_OBJECT
+  private slots:
+    void computedHeaderOfX3();
+    void shortTitles_data();
+    void shortTitles();
+    void portraitAndBracketingHeader();
+    void coefficient_data();
+    void coefficient();
+    void focalTexts();
+    void entry_data();
+    void entry();
+    void bracketingGivesNineLinesAndReadsTheClockEachTime();
+    void csvLines_data();
+    void csvLines();
+    void csvHeading();
+    void importedHeaderEscapesOutsideText();
+    void importedEntries();
+    void footerAndComments();
+};
+
+namespace {
+
+const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
+
+// The X3 as the window shows it after start: skarvel left right spherical.
+AppState x3State() {
+    AppState s = AppState::startValues(fixedClock(when));
+    s.SYSTEM = QStringLiteral("Linux");
+    s.KAMERA = QStringLiteral("X3");
+    s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
+    s.RASTER = QStringLiteral("spherical");
+    s.CROP = 5.835;
+    s.FOCAL = Number::real(3.428);
+    s.PIXH = 4000;
+    s.PIXV = 3000;
+    s.CUT = 30.0;
+    return s;
+}
+
+QString headerText(const QString &title, const QString &gps, const QString &orientation,
+                   const QString &nbPicts, const QString &coef, const QString &ratio, const QString &focal,
+                   const QString &preset) {
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                          "<papywizard version=\"c\">\n"
+                          "<header>\n"
+                          "<general>\n"
+                          "    <title>%1</title>\n"
+                          "    <gps>%2</gps>\n"
+                          "    <comment>generated from orbisk Pro 2.5.4 on platform Linux</comment>\n"
+                          "</general>\n"
+                          "<shooting mode=\"preset\">\n"
+                          "    <headOrientation>up</headOrientation>\n"
+                          "    <cameraOrientation>%3</cameraOrientation>\n"
+                          "    <stabilizationDelay>0</stabilizationDelay>\n"
+                          "    <counter>10</counter>\n"
+                          "    <startTime>2026-03-01_14h05m09s</startTime>\n"
+                          "    <endTime>2026-03-01_14h05m09s</endTime>\n"
+                          "</shooting>\n"
+                          "<camera>\n"
+                          "    <timeValue>1</timeValue>\n"
+                          "    <bracketing nbPicts=\"%4\"/><sensor coef=\"%5\" ratio=\"%6\"/>\n"
+                          "</camera>\n"
+                          "<lens type=\"rectilinear\">\n"
+                          "    <focal>%7</focal>\n"
+                          "</lens>\n"
+                          "<preset>%8</preset></header>\n"
+                          "<shoot>\n")
+        .arg(title, gps, orientation, nbPicts, coef, ratio, focal, preset);
+}
+
+} // namespace
+
+void TestXmlWriter::computedHeaderOfX3() {
+    const AppState s = x3State();
+    const QString prefix = QStringLiteral("kept\n");
+    const QString xml = xmlheader(s, prefix, 6, 4, 34, 40);
+    QCOMPARE(xml,
+             prefix + headerText(
+                          QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%"),
+                          QStringLiteral(" generic coordinates "), QStringLiteral("landscape"),
+                          QStringLiteral("1"), QStringLiteral("5.8"), QStringLiteral("4:3"),
+                          QStringLiteral("3"), QStringLiteral("skarvelSpherical X3 Raster spherical 20mm")));
+    QCOMPARE(xml.count(QLatin1Char('\n')), 26);
+}
+
+void TestXmlWriter::shortTitles_data() {
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("preset") << "DJI GO4"
+                            << "DJI GO4 X3";
+    QTest::newRow("import") << "GENERIC"
+                            << "GENERIC X3";
+    QTest::newRow("litchi keeps the long title") << "Litchi"
+                                                 << "Litchi X3 7x3 + 1 Nadir 9 Zenith 20mm CUTH 30% CUTV 30%";
+}
+
+void TestXmlWriter::shortTitles() {
+    QFETCH(QString, grid);
+    QFETCH(QString, title);
+    AppState s = x3State();
+    s.GRID_DIRECTION = grid;
+    s.ZENIT = 9;
+    const QString xml = xmlheader(s, QString(), 7, 4, 30, 30);
+    QCOMPARE(xml.split(QLatin1Char('\n')).at(4),
+             QStringLiteral("    <title>") + title + QStringLiteral("</title>"));
+}
+
+void TestXmlWriter::portraitAndBracketingHeader() {
+    AppState s = x3State();
+    s.MAVP = true;
+    s.AEB = true;
+    s.RATIO = QStringLiteral("1:1");
+    const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(10), QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>"));
+    QCOMPARE(lines.at(18),
+             QStringLiteral("    <bracketing nbPicts=\"3\"/><sensor coef=\"5.8\" ratio=\"1:1\"/>"));
+}
+
+void TestXmlWriter::coefficient_data() {
+    QTest::addColumn<double>("crop");
+    QTest::addColumn<QString>("coef");
+    QTest::newRow("x3") << 5.835 << "5.8";
+    QTest::newRow("stored below the tie") << 5.625 << "5.6";
+    QTest::newRow("exact tie to even") << 3.75 << "3.8";
+    QTest::newRow("full frame") << 1.0 << "1.0";
+    QTest::newRow("x5") << 2.081 << "2.1";
+}
+
+void TestXmlWriter::coefficient() {
+    QFETCH(double, crop);
+    QFETCH(QString, coef);
+    AppState s = x3State();
+    s.CROP = crop;
+    const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(18),
+             QStringLiteral("    <bracketing nbPicts=\"1\"/><sensor coef=\"%1\" ratio=\"4:3\"/>").arg(coef));
+}
+
+void TestXmlWriter::focalTexts() {
+    // X5 with the 12 mm lens: 12 x 2.081 = 24.972 is 25 in the XML (half up), 24 in the CSV (cut).
+    AppState s = x3State();
+    s.KAMERA = QStringLiteral("X5");
+    s.FOCAL = Number::integer(12);
+    s.CROP = 2.081;
+    const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
+    QCOMPARE(lines.at(21), QStringLiteral("    <focal>12</focal>"));
+    QCOMPARE(lines.at(23),
+             QStringLiteral("<preset>skarvelSpherical X5 Raster spherical 25mm</preset></header>"));
+    QVERIFY(lines.at(4).contains(QStringLiteral(" 25mm CUTH ")));
+    QVERIFY(csvheader(s, QString(), QStringLiteral("L"), 6, 4, 80.0, 60.0)
+                .startsWith(QStringLiteral("L 6x3 30% 24mm;")));
+}
+
+void TestXmlWriter::entry_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<int>("roll");
+    QTest::addColumn<QString>("position");
+    QTest::newRow("216 to -144") << 216.0 << 30.0 << 0 << "pitch=\"30\" roll=\"0\" yaw=\"-144\"";
+    QTest::newRow("360 to 0") << 360.0 << -10.0 << 0 << "pitch=\"-10\" roll=\"0\" yaw=\"0\"";
+    QTest::newRow("180 to -180") << 180.0 << 0.0 << 0 << "pitch=\"0\" roll=\"0\" yaw=\"-180\"";
+    QTest::newRow("-180 stays") << -180.0 << -90.0 << 0 << "pitch=\"-90\" roll=\"0\" yaw=\"-180\"";
+    QTest::newRow("300.5 to -59") << 300.5 << 0.0 << 0 << "pitch=\"0\" roll=\"0\" yaw=\"-59\"";
+    QTest::newRow("pitch cut toward zero") << 0.0 << -36.67 << 0 << "pitch=\"-36\" roll=\"0\" yaw=\"0\"";
+    QTest::newRow("portrait roll") << 72.0 << 12.86 << 90 << "pitch=\"12\" roll=\"90\" yaw=\"72\"";
+}
+
+void TestXmlWriter::entry() {
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(int, roll);
+    QFETCH(QString, position);
+    AppState s = x3State();
+    s.ROLL = roll;
+    QCOMPARE(xml_line(s, QStringLiteral("a\n"), x, y, 7),
+             QStringLiteral("a\n<pict bracket=\"1\" id=\"7\">\n    <time>2026-03-01_14h05m09s</time>\n"
+                            "    <position ") +
+                 position + QStringLiteral("/></pict>\n"));
+}
+
+void TestXmlWriter::bracketingGivesNineLinesAndReadsTheClockEachTime() {
+    AppState s = x3State();
+    s.AEB = true;
+    int reads = 0;
+    s.clock = [&reads] { return when.addSecs(reads++); };
+    const QString xml = xml_line(s, QString(), 216, 30, 4);
+    QCOMPARE(xml, QStringLiteral("<pict bracket=\"1\" id=\"4\">\n    <time>2026-03-01_14h05m09s</time>\n"
+                                 "    <position pitch=\"30\" roll=\"0\" yaw=\"-144\"/></pict>\n"
+                                 "<pict bracket=\"2\" id=\"4\">\n    <time>2026-03-01_14h05m10s</time>\n"
+                                 "    <position pitch=\"30\" roll=\"0\" yaw=\"-144\"/></pict>\n"
+                                 "<pict bracket=\"3\" id=\"4\">\n    <time>2026-03-01_14h05m11s</time>\n"
+                                 "    <position pitch=\"30\" roll=\"0\" yaw=\"-144\"/></pict>\n"));
+    QCOMPARE(xml.count(QLatin1Char('\n')), 9);
+}
+
+void TestXmlWriter::csvLines_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("216 not normalised") << 216.0 << 30.0 << "216;30\n";
+    QTest::newRow("360 not normalised") << 360.0 << -10.0 << "360;-10\n";
+    QTest::newRow("-180") << -180.0 << -90.0 << "-180;-90\n";
+    QTest::newRow("cut toward zero") << 102.86 << -36.67 << "102;-36\n";
+}
+
+void TestXmlWriter::csvLines() {
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, line);
+    QCOMPARE(csv_line(QStringLiteral("YAW;PITCH\n"), x, y), QStringLiteral("YAW;PITCH\n") + line);
+}
+
+void TestXmlWriter::csvHeading() {
+    const AppState s = x3State();
+    QCOMPARE(csvheader(s, QString(), QStringLiteral("skarvelSpherical X3"), 6, 4, 83.97, 67.14),
+             QStringLiteral(
+                 "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n"));
+}
+
+void TestXmlWriter::importedHeaderEscapesOutsideText() {
+    AppState s = x3State();
+    s.GRID_DIRECTION = QStringLiteral("GENERIC");
+    s.KAMERA = QStringLiteral("MAV");
+    s.RASTER = QStringLiteral("linear");
+    s.FOCAL = Number::real(4.799);
+    const QString model = QStringLiteral("FC220</title><x a=\"1\">&") + QChar(0) + QChar(0);
+    const QString lens = QStringLiteral("26");
+    const QString coor = QStringLiteral("8.5° 47.3° 512.1m");
+    QCOMPARE(
+        xmlheaderG(s, QString(), model, lens, 12, coor),
+        headerText(QStringLiteral(
+                       "26mm model FC220&lt;/title&gt;&lt;x a=&quot;1&quot;&gt;&amp; CAM MAV 12 pictures"),
+                   QStringLiteral("8.5° 47.3° 512.1m"), QStringLiteral("landscape"), QStringLiteral("1"),
+                   QStringLiteral("1"), QStringLiteral("4:3"), QStringLiteral("26"),
+                   QStringLiteral("GENERIC MAV Raster linear 28mm")));
+    // A line break from outside must not break the one-line elements.
+    const QString header = xmlheaderG(s, QString(), QStringLiteral("a\nb"), lens, 2, QString());
+    QVERIFY(header.contains(QStringLiteral("model a&#10;b CAM")));
+}
+
+void TestXmlWriter::importedEntries() {
+    QString xml;
+    for (int counter = 1; counter <= 6; ++counter)
+        xml = xml_lineR(xml, 216, -36.67, counter, true, QStringLiteral("2019:05:01 10:00:0%1").arg(counter));
+    QRegularExpression bracket(QStringLiteral("bracket=\"(\\d)\" id=\"(\\d)\""));
+    QStringList seen;
+    auto it = bracket.globalMatch(xml);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        seen << m.captured(1) + QLatin1Char('/') + m.captured(2);
+    }
+    QCOMPARE(seen, QStringList({"1/1", "2/2", "3/3", "1/4", "2/5", "3/6"}));
+    QCOMPARE(xml.count(QStringLiteral("<position pitch=\"-36\" roll=\"0\" yaw=\"-144\"/></pict>")), 6);
+    QVERIFY(xml.contains(QStringLiteral("    <time>2019:05:01 10:00:03</time>\n")));
+
+    QCOMPARE(xml_lineR(QString(), 10, 20, 3, false, QStringLiteral("<d>")),
+             QStringLiteral("<pict bracket=\"1\" id=\"3\">\n    <time>&lt;d&gt;</time>\n"
+                            "    <position pitch=\"20\" roll=\"0\" yaw=\"10\"/></pict>\n"));
+}
+
+void TestXmlWriter::footerAndComments() {
+    QCOMPARE(xmlfooter(QStringLiteral("x\n")), QStringLiteral("x\n</shoot>\n</papywizard>\n"));
+    QCOMPARE(QString::fromLatin1(xmlcomment::leftToRight),
+             QStringLiteral("<!-- >>>>>>>> left to right  >>>>>>>> -->"));
+    QCOMPARE(QString::fromLatin1(xmlcomment::rightToLeft),
+             QStringLiteral("<!-- <<<<<<<< right to left  <<<<<<<< -->"));
+    QCOMPARE(QString::fromLatin1(xmlcomment::nadir), QStringLiteral("<!-- <<<<<<<< NADIR  <<<<<<<< -->"));
+    QCOMPARE(QString::fromLatin1(xmlcomment::zenithHandHeld),
+             QStringLiteral("<!-- <<<<<<<< ZENITH  <<<<<<<< -->"));
+}
+
+QTEST_APPLESS_MAIN(TestXmlWriter)
+#include "tst_xmlwriter.moc"
