@@ -1,20 +1,29 @@
 #pragma once
 
+#include "plans/controls.h"
 #include "preview/previewbackground.h"
+#include "shell/mission.h"
 #include "theme/dark_theme.h"
 
 #include <QBrush>
 #include <QMainWindow>
 #include <QPen>
+#include <QPointer>
 
 struct AppState;
+
+
+namespace presets {
+struct Preset;
+}
 
 namespace Ui {
 class MainWindow;
 }
 
 // The program's one window and its controller: it owns the controls, the preview's background
-// and offsets, and maps the controls onto the shared state.
+// and offsets, and maps the controls onto the shared state. The rules themselves live in the
+// logic library; the handlers here read the widgets, call them and show the outcome.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,23 +31,61 @@ public:
     ~MainWindow() override;
 
     AppState &state() const { return m_state; }
+    // The controls' current values as the logic reads them.
+    Controls controls() const;
+    Mission *missionDialog() const { return mission; }
 
 public slots:
+    // Control reading and plan dispatch
+    void get();
+    void kamerachange();
+    void kamerachange2();
+    void maxgimbover();
+    void calc();
+    void optimize();
+    void create();
+    // File and information commands
+    void save();
+    void saveCSV();
+    void saveJavaScript();
     void onHelp();
+    void onAbout();
+    void onMission();
+    void onSkarvel();
+    void skarvelAPP();
+    void TolvaneAPP();
+    void DroneBlocksAPP();
+    void LitchiAPP();
+    void Equi2Cube();
+    void Cube2Equi();
+    // Preview
+    void openPano();
+    void paintsvg();
+    // DJI GO4 presets
+    void load_Mavic();
+    void load_Mavic_Air();
+    void load_M2P();
+    void load_M2Z();
+    void load_Spark();
+    void load_P4P();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildLayout();
+    void connectControls();
+    void loadPreset(const QString &code);
+    void showXmlText();
+    bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
     Ui::MainWindow *m_ui;
 
     dark_theme theme;
-    PreviewBackground grafik; // preview background
-    int yoffsetmenu = 0; // height of an in-window menu bar (Windows)
-    int fs = 4;          // font step added to every font size the program sets
+    PreviewBackground grafik;  // preview background
+    int yoffsetmenu = 0;       // height of an in-window menu bar (Windows)
+    int fs = 4;                // font step added to every font size the program sets
     int xoffset = 0;
     int yoffset = 0;
     QPen pen;
@@ -46,4 +93,5 @@ private:
     int h = 0;  // window height at construction; the text pane grows by what it gains
     int tw = 0; // text pane size after the platform adjustment
     int th = 0;
+    QPointer<Mission> mission; // the mission-code dialog last opened
 };

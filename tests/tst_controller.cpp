@@ -1,0 +1,577 @@
+#include "app/appstate.h"
+#include "plans/plansession.h"
+#include "plans/presets.h"
+#include "shell/desktop.h"
+#include "shell/helptext.h"
+#include "shell/mainwindow.h"
+#include "shell/mission.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCommandLinkButton>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// Answers the window's dialogs in place of a person and records what it was asked.
+struct DesktopDouble {
+    QString nextPath;
+    QStringList captions;
+    QStringList proposed;
+    QStringList messages; // "title|text"
+    QList<QUrl> urls;
+
+    void install()
+    {
+        Desktop &d = desktop();
+        d.saveFileName = [this](QWidget *, const QString &caption, const QString &path) {
+            captions << caption;
+            proposed << path;
+            return nextPath;
+        };
+        d.openFileName = d.saveFileName;
+        d.information = [this](QWidget *, const QString &title, const QString &text) {
+            messages << title + QLatin1Char('|') + text;
+        };
+        d.warning = d.information;
+        d.openUrl = [this](const QUrl &url) { urls << url; };
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestController : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startupState();
+    void cameraChangeClearsThePlan();
+    void appChangeMakesAPlan_data();
+    void appChangeMakesAPlan();
+    void countSlidersRepaintWithoutPlanning();
+    void linearBoxSnapsBack_data();
+    void linearBoxSnapsBack();
+    void maximumGimbalOverride();
+    void osmoWithLitchiLeftRightMakesNoPlan();
+    void portraitSurvivesACameraChange();
+    void zenithChangeReoptimisesRows();
+    void zenithStatusShowsTheIndex();
+    void presetThenCreateShowsThePresetAgain();
+    void presetWidgetSteps();
+    void agreesWithTheSessionModel();
+
+    void saveXmlWritesLatin1AndEdits();
+    void saveXmlStartFolder();
+    void saveCsvAndScript();
+    void failedSaveIsReportedAndKeepsTheOldFile();
+    void cancelledSaveChangesNothing();
+    void helpResetsTheText();
+    void oneMissionDialogAtATime();
+    void informationBoxesAndLinks();
+
+private:
+    template <typename T> T *child(const char *name)
+    {
+        T *c = m_window->findChild<T *>(QLatin1String(name));
+        if (!c)
+            qFatal("no child %s", name);
+        return c;
+    }
+    QString status() { return m_window->statusBar()->currentMessage(); }
+
+    AppState m_state;
+    MainWindow *m_window = nullptr;
+    DesktopDouble m_desktop;
+    QTemporaryDir m_docs;
+};
+
+void TestController::initTestCase()
+{
+    Q_INIT_RESOURCE(images);
+}
+
+void TestController::init()
+{
+    m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
+    m_state.SYSTEM = QStringLiteral("Linux");
+    m_state.mydocs = m_docs.path();
+    m_desktop = DesktopDouble();
+    m_desktop.install();
+    m_window = new MainWindow(m_state);
+}
+
+void TestController::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    desktop() = Desktop::system();
+}
+
+void TestController::startupState()
+{
+    const AppState &s = m_state;
+    QCOMPARE(s.KAMERA, QStringLiteral("X3"));
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
+    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
+    QCOMPARE(s.SPLIT, false);
+    QCOMPARE(s.GIMBAL, QStringLiteral("drone"));
+    QCOMPARE(s.AHO, 6);
+    QCOMPARE(s.AVE, 3);
+    QCOMPARE(s.ZENITH, 0);
+    QCOMPARE(s.ZENIT, 0);
+    QVERIFY(s.NADIR);
+    QVERIFY(!s.MAVP);
+    QCOMPARE(s.ROLL, 0);
+    QVERIFY(!s.DISTORTION);
+    QVERIFY(!s.AEB);
+    QCOMPARE(s.CROP, 5.835);
+    QCOMPARE(s.FOCAL, Number::real(3.428));
+    QCOMPARE(s.CCDB, 6.17);
+    QCOMPARE(s.CCDH, 4.55);
+    QCOMPARE(s.PIXH, 4000);
+    QCOMPARE(s.PIXV, 3000);
+    QCOMPARE(s.RATIO, QStringLiteral("4:3"));
+    QCOMPARE(s.CUT, 30.0);
+    QCOMPARE(s.FOH, 83.97);
+    QCOMPARE(s.FOV, 67.14);
+    QCOMPARE(s.MAXGIMB, 30);
+    QCOMPARE(s.MAXGIMBOVER, 30);
+    QCOMPARE(child<QSlider>("horizontalSlider_H")->value(), 6);
+    QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
+    QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 30);
+    QCOMPARE(child<QSlider>("verticalSlider_ZO")->value(), 24);
+    QCOMPARE(child<QLabel>("label_H")->text(), QStringLiteral("6"));
+    QCOMPARE(child<QLabel>("label_V")->text(), QStringLiteral("3"));
+    QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("30°"));
+    QCOMPARE(child<QLabel>("label_ZO")->text(), QStringLiteral("24mm"));
+    QVERIFY(!child<QComboBox>("comboBox_F")->isEnabled());
+    QVERIFY(!child<QCheckBox>("checkBox_MavP")->isEnabled());
+    QVERIFY(!child<QSlider>("verticalSlider_ZO")->isEnabled());
+    QVERIFY(!child<QLabel>("label_ZO")->isEnabled());
+    QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
+    QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
+    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
+    QCOMPARE(status(), QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
+    QCOMPARE(s.pts.size(), 1);
+    QVERIFY(s.XMLFILE.isEmpty());
+}
+
+void TestController::cameraChangeClearsThePlan()
+{
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1); // makes a plan
+    QVERIFY(m_state.pts.size() > 1);
+    const QString xml = m_state.XMLTEXT;
+    child<QComboBox>("comboBox_D")->setCurrentIndex(5); // MAV
+    QCOMPARE(m_state.pts.size(), 1);
+    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(m_state.XMLTEXT, xml); // no new plan
+    QVERIFY(child<QCheckBox>("checkBox_MavP")->isEnabled());
+    QVERIFY(status().startsWith(QStringLiteral("Optimize camera MAV")));
+}
+
+void TestController::appChangeMakesAPlan_data()
+{
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("raster");
+    QTest::addColumn<bool>("linearBox");
+    QTest::addColumn<bool>("saveJs");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("0 Litchi up down") << 0 << "Litchi" << "linear" << true << false
+                                      << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("1 Litchi left right") << 1 << "Litchi" << "spherical" << false << false
+                                         << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("2 skarvel up down") << 2 << "skarvelLinear" << "linear" << true << false
+                                       << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical" << "spherical" << false << true
+                                     << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+}
+
+void TestController::appChangeMakesAPlan()
+{
+    QFETCH(int, app);
+    QFETCH(QString, title);
+    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
+    QTEST(m_state.GRID_DIRECTION, "grid");
+    QTEST(m_state.RASTER, "raster");
+    QTEST(child<QCheckBox>("checkBox_lin")->isChecked(), "linearBox");
+    QTEST(child<QAction>("actionSave_JavaScript")->isEnabled(), "saveJs");
+    QCOMPARE(m_state.SPLIT, app == 4);
+    QVERIFY2(m_state.XMLTEXT.contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
+             qPrintable(m_state.XMLTEXT.left(400)));
+    auto *pane = child<QTextEdit>("textEdit");
+    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
+    QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(pane->font().pointSize(), 14);
+    QCOMPARE(status(), QStringLiteral("Simulate camera X3 ") + m_state.GRID_DIRECTION + QStringLiteral(" No AEB"));
+    QVERIFY(m_state.XMLFILE.startsWith(m_docs.path() + QLatin1Char('/')));
+}
+
+void TestController::countSlidersRepaintWithoutPlanning()
+{
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    const QString xml = m_state.XMLTEXT;
+    const auto pts = m_state.pts;
+    child<QSlider>("horizontalSlider_H")->setValue(9);
+    QCOMPARE(m_state.AHO, 9);
+    QCOMPARE(child<QLabel>("label_H")->text(), QStringLiteral("9"));
+    QCOMPARE(m_state.XMLTEXT, xml);
+    QCOMPARE(m_state.pts, pts);
+    QCOMPARE(status(), QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
+    child<QCheckBox>("checkBox_AEB")->setChecked(true);
+    QVERIFY(m_state.AEB);
+    QCOMPARE(m_state.XMLTEXT, xml);
+    // The plan changes only with Create XML.
+    child<QAction>("actionCreate_XML")->trigger();
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("Litchi X3 9x3")));
+    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi AEB 3"));
+}
+
+void TestController::linearBoxSnapsBack_data()
+{
+    QTest::addColumn<int>("app");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("app 3 stays unchecked") << 3 << false;
+    QTest::newRow("app 0 stays checked") << 0 << true;
+}
+
+void TestController::linearBoxSnapsBack()
+{
+    QFETCH(int, app);
+    QFETCH(bool, checked);
+    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
+    auto *box = child<QCheckBox>("checkBox_lin");
+    QCOMPARE(box->isChecked(), checked);
+    box->click();
+    QCOMPARE(box->isChecked(), checked);
+    QCOMPARE(m_state.RASTER, checked ? QStringLiteral("linear") : QStringLiteral("spherical"));
+}
+
+void TestController::maximumGimbalOverride()
+{
+    child<QSlider>("verticalSlider_MG")->setValue(50);
+    QCOMPARE(m_state.MAXGIMBOVER, 50);
+    QCOMPARE(m_state.MAXGIMB, 50);
+    QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("50°"));
+    QCOMPARE(m_state.pts.size(), 1); // no plan
+    child<QAction>("actionCreate_XML")->trigger();
+    // The first row stands at 90 - 50 = 40 degrees below the zenith: pitch 50.
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("pitch=\"50\"")));
+    child<QPushButton>("pushButtonOpt")->click();
+    QCOMPARE(m_state.MAXGIMB, 30);
+    QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 30);
+}
+
+void TestController::osmoWithLitchiLeftRightMakesNoPlan()
+{
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    child<QComboBox>("comboBox_P")->setCurrentIndex(3);
+    QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
+    const QString xml = m_state.XMLTEXT;
+    child<QCheckBox>("checkBox_O")->setChecked(true);
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1); // Litchi left right with OSMO: no generator
+    QCOMPARE(m_state.XMLTEXT, xml);
+    child<QAction>("actionCreate_XML")->trigger();
+    QCOMPARE(m_state.XMLTEXT, xml);
+    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), xml);
+    QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi No AEB"));
+    QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
+}
+
+void TestController::portraitSurvivesACameraChange()
+{
+    child<QComboBox>("comboBox_D")->setCurrentIndex(5); // MAV
+    child<QCheckBox>("checkBox_MavP")->setChecked(true);
+    QVERIFY(m_state.MAVP);
+    QCOMPARE(m_state.ROLL, 90);
+    QCOMPARE(m_state.FOH, 50.73);
+    child<QComboBox>("comboBox_D")->setCurrentIndex(0); // X3
+    QVERIFY(child<QCheckBox>("checkBox_MavP")->isChecked());
+    QVERIFY(!child<QCheckBox>("checkBox_MavP")->isEnabled());
+    QVERIFY(m_state.MAVP);
+    QCOMPARE(m_state.PIXH, 3000); // portrait geometry applies to the new camera
+}
+
+void TestController::zenithChangeReoptimisesRows()
+{
+    child<QSlider>("verticalSlider_V")->setValue(8);
+    QCOMPARE(m_state.AVE, 8);
+    child<QComboBox>("comboBox_Z")->setCurrentIndex(2);
+    QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
+    QCOMPARE(m_state.AVE, 3);
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 5 Zenith")));
+}
+
+void TestController::zenithStatusShowsTheIndex()
+{
+    child<QComboBox>("comboBox_Z")->setCurrentIndex(3);
+    child<QCheckBox>("checkBox_AEB")->setChecked(true); // a control read without planning
+    QCOMPARE(status(), QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL drone ZENITH 3"));
+    QCOMPARE(m_state.ZENIT, 9);
+}
+
+void TestController::presetThenCreateShowsThePresetAgain()
+{
+    child<QAction>("actionMavic")->trigger();
+    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(m_state.XMLFILE, m_docs.path() + QStringLiteral("/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(m_state.pts.size(), 34);
+    const QString preset = m_state.XMLTEXT;
+    QVERIFY(preset.contains(QStringLiteral("<title>DJI GO4 MAV</title>")));
+    child<QAction>("actionCreate_XML")->trigger();
+    QCOMPARE(m_state.XMLTEXT, preset);
+    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), preset);
+    QCOMPARE(status(), QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
+    child<QComboBox>("comboBox_Z")->setCurrentIndex(1); // back to a computed plan
+    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+    QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
+}
+
+void TestController::presetWidgetSteps()
+{
+    child<QComboBox>("comboBox_D")->setCurrentIndex(8); // ZOO, zoom slider enabled
+    QVERIFY(child<QSlider>("verticalSlider_ZO")->isEnabled());
+    child<QAction>("actionMavic_2_Zoom")->trigger();
+    QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 8);
+    QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 13);
+    QVERIFY(!child<QSlider>("verticalSlider_MG")->isEnabled());
+    QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("13°"));
+    QVERIFY(!child<QSlider>("verticalSlider_ZO")->isEnabled());
+    QVERIFY(!child<QLabel>("label_ZO")->isEnabled());
+    QCOMPARE(status(), QStringLiteral("DJI GO4"));
+    QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(m_state.pts.size(), 26);
+    QCOMPARE(m_state.pts.first(), QPointF(0 + 20, 160.5 + m_state.YOFFSET));
+
+    child<QAction>("actionMavic_Air")->trigger(); // camera changes: nested re-reading
+    QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 6);
+    QCOMPARE(m_state.KAMERA, QStringLiteral("AIR"));
+    QCOMPARE(m_state.pts.size(), 25);
+    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+}
+
+void TestController::agreesWithTheSessionModel()
+{
+    // orbisk-plan drives a widget-free model of this window; both must end in the same state.
+    AppState modelState = AppState::startValues(m_state.clock);
+    modelState.SYSTEM = m_state.SYSTEM;
+    modelState.mydocs = m_state.mydocs;
+    modelState.XMLTEXT = m_state.XMLTEXT; // the window starts with its help text
+    PlanSession model(modelState, m_state.XOFFSET, m_state.YOFFSET);
+
+    auto same = [&](const char *step) {
+        const AppState &a = m_state, &b = modelState;
+        QStringList differ;
+#define ORBISK_SAME(field)                                                                                        \
+    if (!(a.field == b.field))                                                                                     \
+        differ << QStringLiteral(#field);
+        ORBISK_SAME(KAMERA) ORBISK_SAME(GRID_DIRECTION) ORBISK_SAME(RASTER) ORBISK_SAME(SPLIT) ORBISK_SAME(AHO)
+        ORBISK_SAME(AVE) ORBISK_SAME(MAXGIMB) ORBISK_SAME(MAXGIMBOVER) ORBISK_SAME(FOCAL) ORBISK_SAME(FOH)
+        ORBISK_SAME(FOV) ORBISK_SAME(CROP) ORBISK_SAME(PIXH) ORBISK_SAME(XMLTEXT) ORBISK_SAME(CSVTEXT)
+        ORBISK_SAME(JAVTEXT) ORBISK_SAME(XMLFILE) ORBISK_SAME(pts)
+#undef ORBISK_SAME
+        QVERIFY2(differ.isEmpty(), qPrintable(QLatin1String(step) + QStringLiteral(": ") + differ.join(QLatin1Char(' '))));
+        QCOMPARE(status(), model.status);
+        QCOMPARE(child<QAction>("actionSave_JavaScript")->isEnabled(), model.saveJsEnabled);
+        QCOMPARE(child<QSlider>("verticalSlider_MG")->isEnabled(), model.maxGimbalEnabled);
+    };
+    same("start");
+    child<QComboBox>("comboBox_D")->setCurrentIndex(3);
+    model.setCamera(3);
+    same("X5S");
+    child<QComboBox>("comboBox_F")->setCurrentIndex(4);
+    model.setFocal(4);
+    same("45 mm");
+    child<QSlider>("verticalSlider_MG")->setValue(55);
+    model.setMaxGimbal(55);
+    same("gimbal 55");
+    child<QComboBox>("comboBox_P")->setCurrentIndex(0);
+    model.setApp(0);
+    same("Litchi up down");
+    child<QAction>("actionSpark")->trigger();
+    model.loadPreset(*presets::byCode(QStringLiteral("SPA")));
+    same("Spark preset");
+    child<QCheckBox>("checkBox_nadir")->setChecked(false);
+    model.setNadir(false);
+    child<QComboBox>("comboBox_P")->setCurrentIndex(4);
+    model.setApp(4);
+    same("split without nadir");
+    child<QComboBox>("comboBox_D")->setCurrentIndex(8);
+    model.setCamera(8);
+    child<QSlider>("verticalSlider_ZO")->setValue(60);
+    model.setZoom(60);
+    same("zoom 60");
+}
+
+void TestController::saveXmlWritesLatin1AndEdits()
+{
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    QTemporaryDir out;
+    m_desktop.nextPath = out.filePath(QStringLiteral("plan.xml"));
+    auto *pane = child<QTextEdit>("textEdit");
+    pane->setPlainText(pane->toPlainText() + QStringLiteral("<!-- 12° Überflug 東 -->\n"));
+    child<QAction>("actionSave_XML")->trigger();
+    const QByteArray bytes = readAll(m_desktop.nextPath);
+    QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<papywizard"));
+    QVERIFY(bytes.endsWith("<!-- 12\xb0 \xdc" "berflug &#26481; -->\n"));
+    QVERIFY(!bytes.contains('\r'));
+    QCOMPARE(status(), QStringLiteral("File ") + m_desktop.nextPath + QStringLiteral("saved"));
+    QCOMPARE(m_desktop.captions, QStringList{QStringLiteral("Save XML File")});
+}
+
+void TestController::saveXmlStartFolder()
+{
+    QTemporaryDir out;
+    m_desktop.nextPath = out.filePath(QStringLiteral("a.xml"));
+    // Before any plan the proposal is the start folder and nothing else; the help text is saved.
+    child<QAction>("actionSave_XML")->trigger();
+    QCOMPARE(m_desktop.proposed.last(), QDir::currentPath() + QLatin1Char('/'));
+    QCOMPARE(readAll(m_desktop.nextPath), helpText().toLatin1());
+    QCOMPARE(m_state.LASTFILE, QDir::currentPath());
+
+    child<QComboBox>("comboBox_P")->setCurrentIndex(0);
+    child<QAction>("actionSave_XML")->trigger();
+    QCOMPARE(m_desktop.proposed.last(),
+             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.XMLFILE).fileName());
+    QVERIFY(QFileInfo(m_state.XMLFILE).fileName().startsWith(
+        QStringLiteral("Litchi up down X3 20mm 6x3 gimbal=drone grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026")));
+}
+
+void TestController::saveCsvAndScript()
+{
+    child<QAction>("actionCreate_XML")->trigger(); // the start-up app, skarvel left right
+    QTemporaryDir out;
+    m_desktop.nextPath = out.filePath(QStringLiteral("plan.csv"));
+    child<QAction>("actionSave_CSV")->trigger();
+    QCOMPARE(readAll(m_desktop.nextPath), m_state.CSVTEXT.toLatin1());
+    QVERIFY(readAll(m_desktop.nextPath).startsWith(
+        "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n0;30\n"));
+    QCOMPARE(m_desktop.proposed.last(), m_state.CSVFILE);
+
+    m_desktop.nextPath = out.filePath(QStringLiteral("plan.js"));
+    QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
+    child<QAction>("actionSave_JavaScript")->trigger();
+    QVERIFY(readAll(m_desktop.nextPath).startsWith("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 72;\n"));
+    QCOMPARE(m_desktop.captions.last(), QStringLiteral("Save DroneScript JavaScript File"));
+    QCOMPARE(m_desktop.proposed.last(), m_state.JAVFILE);
+    QVERIFY(m_state.JAVFILE.endsWith(QStringLiteral(".js")));
+}
+
+void TestController::failedSaveIsReportedAndKeepsTheOldFile()
+{
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("plan.xml"));
+    {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old plan\n");
+    }
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    child<QTextEdit>("textEdit")->setPlainText(QString(300000, QLatin1Char('x')));
+    // A file size limit makes the write fail the way a full disk does, even for root.
+    struct rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    struct rlimit small = previous;
+    small.rlim_cur = 100000;
+    std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    m_desktop.nextPath = path;
+    child<QAction>("actionSave_XML")->trigger();
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    QCOMPARE(readAll(path), QByteArray("old plan\n"));
+    QVERIFY2(status().startsWith(QStringLiteral("File ") + path + QStringLiteral(" could not be saved")),
+             qPrintable(status()));
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY(m_desktop.messages.first().startsWith(QStringLiteral("Warning|")));
+    QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")});
+}
+
+void TestController::cancelledSaveChangesNothing()
+{
+    const QString before = status();
+    m_desktop.nextPath.clear();
+    child<QAction>("actionSave_XML")->trigger();
+    child<QAction>("actionSave_CSV")->trigger();
+    QCOMPARE(status(), before);
+    QVERIFY(m_state.LASTFILE.isEmpty());
+}
+
+void TestController::helpResetsTheText()
+{
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("<?xml")));
+    child<QAction>("actionReadme")->trigger();
+    QCOMPARE(m_state.XMLTEXT, helpText());
+    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
+    QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
+}
+
+void TestController::oneMissionDialogAtATime()
+{
+    child<QAction>("actionMission")->trigger();
+    QPointer<Mission> first = m_window->missionDialog();
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QVERIFY(!first->isModal());
+    child<QAction>("actionMission")->trigger();
+    QVERIFY(!first); // released
+    QVERIFY(m_window->missionDialog()->isVisible());
+    const QWidgetList windows = qApp->topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<Mission *>(w); }), 1L);
+
+    auto *text = m_window->missionDialog()->findChild<QTextEdit *>(QStringLiteral("textEdit"));
+    const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(2), QStringLiteral("Mavic 7 8 7 4 1"));
+    const QUrl share(lines.value(4));
+    QCOMPARE(QUrlQuery(share).queryItemValue(QStringLiteral("share")), QStringLiteral("1"));
+    QCOMPARE(QUrlQuery(share).queryItemValue(QStringLiteral("missionId")).size(), 20);
+    m_window->missionDialog()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_mission"))->click();
+    QCOMPARE(m_desktop.urls.last(), share);
+}
+
+void TestController::informationBoxesAndLinks()
+{
+    child<QAction>("actionEqui_2_Cube")->trigger();
+    child<QAction>("actionCube_2_Equi")->trigger();
+    child<QAction>("actionVersion")->trigger();
+    QCOMPARE(m_desktop.messages.value(0),
+             QStringLiteral("Coming soon |Equirectangular to Cube panorama tool, coming soon..."));
+    QCOMPARE(m_desktop.messages.value(1),
+             QStringLiteral("Coming soon |Cube to Equirectangular panorama tool, coming soon..."));
+    QVERIFY(m_desktop.messages.value(2).startsWith(QStringLiteral("Orbisk Pro Version, dark theme 2.5.4|")));
+    QVERIFY(m_desktop.messages.value(2).contains(QStringLiteral(QT_VERSION_STR)));
+    for (const char *name : {"actionSkarvel", "actionskarvel", "actionTolvane", "actionDroneBlocks", "actionLitchi"})
+        child<QAction>(name)->trigger();
+    child<QCommandLinkButton>("commandLinkButton")->click();
+    QCOMPARE(m_desktop.urls.size(), 6);
+    QCOMPARE(m_desktop.urls.first(), m_desktop.urls.last()); // the button opens the program's page too
+    QCOMPARE(QSet<QUrl>(m_desktop.urls.begin(), m_desktop.urls.end()).size(), 5);
+}
+
+QTEST_MAIN(TestController)
+#include "tst_controller.moc"
