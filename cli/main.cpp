@@ -8,12 +8,14 @@
 #include "plans/plansession.h"
 #include "plans/presets.h"
 #include "plans/textfile.h"
+#include "preview/svgexport.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 #if defined(Q_OS_WIN)
 #include <fcntl.h>
@@ -21,6 +23,17 @@
 #endif
 
 namespace {
+
+// The offscreen platform asks for a runtime folder that a plain shell may not have; that note is
+// no concern of a command that never shows a window, so it is kept off standard error.
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const QtMessageHandler next = qInstallMessageHandler(nullptr);
+    if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (next)
+        next(type, context, message);
+}
 
 enum Exit { Written = 0, NotWritten = 1, UsageError = 2 };
 
@@ -37,8 +50,7 @@ struct Output {
 } // namespace
 
 int main(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
     PlanOptions options;
     QString error;
     if (!parsePlanOptions(QCoreApplication::arguments(), &options, &error))
@@ -46,6 +58,16 @@ int main(int argc, char *argv[]) {
     if (options.help) {
         std::fputs(planUsage().toLocal8Bit().constData(), stdout);
         return Written;
+    }
+    if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
+        // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so
+        // the offscreen platform serves with or without a display.
+        app.reset();
+        qInstallMessageHandler(quietMessages);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        Q_INIT_RESOURCE(images); // the preview's background lives in the GUI library
     }
 
     Clock clock = systemClock();
@@ -115,7 +137,8 @@ int main(int argc, char *argv[]) {
 
     QVector<Output> outputs;
     const bool toOutDir = !options.outDir.isEmpty();
-    if (!options.xmlPath.isEmpty() || toOutDir || (options.csvPath.isEmpty() && options.jsPath.isEmpty())) {
+    if (!options.xmlPath.isEmpty() || toOutDir ||
+        (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.XMLFILE
                                                         : QStringLiteral("-");
@@ -127,6 +150,14 @@ int main(int argc, char *argv[]) {
     if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
         outputs.append({options.jsPath.isEmpty() ? state.JAVFILE : options.jsPath,
                         textfile::plainFileBytes(state.JAVTEXT)});
+
+    // Presets keep the last computed plan's SVG name, which a fresh start does not have.
+    const QString svgPath = !options.svgPath.isEmpty()          ? options.svgPath
+                            : toOutDir && !state.SVGFILE.isEmpty() ? state.SVGFILE
+                                                                   : QString();
+    if (!svgPath.isEmpty())
+        outputs.append({svgPath, previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET,
+                                            state.YOFFSET)});
 
     if (toOutDir && !QFileInfo(options.outDir).isDir())
         return fail(

@@ -37,8 +37,7 @@ QString planUsage() {
         "  --preset NAME     MAV | AIR | HAS | ZOO | SPA | X4S  (a DJI GO4 menu entry instead of a computed "
         "plan)\n"
         "  --import DIR      folder of DJI images (\"Create XML from Exif...\"; not available yet)\n"
-        "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output; --svg not available "
-        "yet)\n"
+        "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output)\n"
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
         "                    documents folder (an output also given by name goes there instead)\n"
@@ -135,10 +134,6 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         *error = QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first());
         return false;
     }
-    if (p.isSet(QStringLiteral("svg"))) {
-        *error = QStringLiteral("--svg: SVG output is not available yet");
-        return false;
-    }
     if (p.isSet(QStringLiteral("import"))) {
         *error = QStringLiteral("--import: the folder import is not available yet");
         return false;
@@ -217,11 +212,12 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         }
         return true;
     };
-    if (!path("xml", &options->xmlPath) || !path("csv", &options->csvPath) || !path("js", &options->jsPath))
+    if (!path("xml", &options->xmlPath) || !path("csv", &options->csvPath) || !path("js", &options->jsPath) ||
+        !path("svg", &options->svgPath))
         return false;
     const int toStdout = int(options->xmlPath == QLatin1String("-")) +
                          int(options->csvPath == QLatin1String("-")) +
-                         int(options->jsPath == QLatin1String("-"));
+                         int(options->jsPath == QLatin1String("-")) + int(options->svgPath == QLatin1String("-"));
     if (toStdout > 1) {
         *error = QStringLiteral("only one output can go to standard output ('-')");
         return false;

@@ -12,7 +12,7 @@ struct PlanOptions {
     int rows = -1;
     int maxGimbal = -1;               // -1: the camera's value
     QString preset;                   // camera code of a DJI GO4 preset, or empty
-    QString xmlPath, csvPath, jsPath; // '-' for standard output, empty when not asked for
+    QString xmlPath, csvPath, jsPath, svgPath; // '-' for standard output, empty when not asked for
     QString outDir;
     bool help = false;
 };

@@ -18,6 +18,7 @@ class TestOrbiskPlan : public QObject {
     void controlsReachThePlan();
     void usageErrors_data();
     void usageErrors();
+    void svgOfThePlan();
     void badEpochIsAUsageError();
     void unwritableOutputs();
     void help();
@@ -109,24 +110,26 @@ void TestOrbiskPlan::outDirUsesDefaultNames_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("files");
     QTest::newRow("skarvel left right: xml, csv, script")
-        << QStringList() << QStringList({startupBase + ".csv", startupBase + ".js", startupBase + ".xml"});
+        << QStringList()
+        << QStringList({startupBase + ".csv", startupBase + ".js", startupBase + ".svg", startupBase + ".xml"});
     const QString litchiRows = QStringLiteral(
         "Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
     QTest::newRow("litchi left right: no script to save")
         << QStringList({"--app", "litchi-left-right"})
-        << QStringList({litchiRows + ".csv", litchiRows + ".xml"});
+        << QStringList({litchiRows + ".csv", litchiRows + ".svg", litchiRows + ".xml"});
     const QString upDown =
         QStringLiteral("skarvelLinear up down X3 20mm 6x3 gimbal=osmo grid=linear FOH=67.14 "
                        "nadir=False zenith=2 01-03-2026_14h05m09s");
     QTest::newRow("skarvel up down, hand-held")
         << QStringList({"--app", "skarvel-up-down", "--osmo", "--no-nadir", "--zenith", "2"})
-        << QStringList({upDown + ".csv", upDown + ".xml"});
+        << QStringList({upDown + ".csv", upDown + ".svg", upDown + ".xml"});
     QTest::newRow("preset: the XML only")
         << QStringList({"--preset", "MAV"}) << QStringList({"MAV-GO4-ZENITH-0.xml"});
     QTest::newRow("preset with 5 zenith")
         << QStringList({"--preset", "air", "--zenith", "5"}) << QStringList({"AIR-GO4-ZENITH-2.xml"});
     QTest::newRow("a named output goes where named")
-        << QStringList({"--csv", "-"}) << QStringList({startupBase + ".js", startupBase + ".xml"});
+        << QStringList({"--csv", "-"})
+        << QStringList({startupBase + ".js", startupBase + ".svg", startupBase + ".xml"});
 }
 
 void TestOrbiskPlan::outDirUsesDefaultNames() {
@@ -237,7 +240,6 @@ void TestOrbiskPlan::usageErrors_data() {
         << QStringList({"--osmo", "--app", "skarvel-split", "--xml", "p.xml"}) << "no plan";
     QTest::newRow("hand-held litchi rows, csv")
         << QStringList({"--osmo", "--app", "litchi-left-right", "--csv", "-"}) << "no plan";
-    QTest::newRow("svg") << QStringList({"--svg", "p.svg"}) << "SVG output is not available yet";
     QTest::newRow("import") << QStringList({"--import", "."}) << "not available yet";
     QTest::newRow("two outputs to standard output")
         << QStringList({"--xml", "-", "--csv", "-"}) << "standard output";
@@ -254,6 +256,23 @@ void TestOrbiskPlan::usageErrors() {
     QVERIFY(r.err.endsWith('\n'));
     QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
     QCOMPARE(outDirEntries(), QStringList());
+}
+
+void TestOrbiskPlan::svgOfThePlan() {
+    // Only the SVG asked for: no XML on standard output.
+    Run r = run({"--svg", "plan.svg"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err, QByteArray());
+    const QByteArray svg = readAll(m_out->filePath(QStringLiteral("plan.svg")));
+    QVERIFY(svg.contains("viewBox=\"0 0 540 270\""));
+    QCOMPARE(svg.count("fill-rule=\"evenodd\" d="), 16); // one footprint per picture of the X3 row plan
+    QVERIFY(svg.contains("6x3 X3 FOV 67.14\xc2\xb0 x FOH 83.97\xc2\xb0 3mm"));
+
+    r = run({"--preset", "MAV", "--svg", "-"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
+    QCOMPARE(r.out.count("fill-rule=\"evenodd\" d="), 34);
 }
 
 void TestOrbiskPlan::badEpochIsAUsageError() {
