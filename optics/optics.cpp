@@ -5,6 +5,26 @@
 
 #include <QtGlobal>
 
+void applySensor(AppState &s, const CameraRecord &cam)
+{
+    s.CCDH = cam.ccdHeight;
+    s.CCDB = cam.ccdWidth;
+    s.PIXH = cam.pixWidth;
+    s.PIXV = cam.pixHeight;
+    s.RATIO = cam.ratio;
+    if (s.DISTORTION) {
+        // A square crop: both sides are the sensor's height.
+        s.CCDB = cam.ccdHeight;
+        s.RATIO = QStringLiteral("1:1");
+    }
+    if (s.MAVP && !s.DISTORTION) {
+        s.CCDH = cam.ccdWidth;
+        s.CCDB = cam.ccdHeight;
+        s.PIXH = cam.pixHeight;
+        s.PIXV = cam.pixWidth;
+    }
+}
+
 void deriveOptics(AppState &s, const LensControls &lens)
 {
     if (const CameraRecord *cam = cameraByCode(s.KAMERA)) {
@@ -18,22 +38,8 @@ void deriveOptics(AppState &s, const LensControls &lens)
         } else {
             s.FOCAL = Number::real(numtext::round(cam->focal35 / s.CROP, 3));
         }
-        s.CCDH = cam->ccdHeight;
-        s.CCDB = cam->ccdWidth;
-        s.PIXH = cam->pixWidth;
-        s.PIXV = cam->pixHeight;
-        s.RATIO = cam->ratio;
+        applySensor(s, *cam);
         s.MAXGIMB = cam->maxGimbal;
-        if (s.DISTORTION) {
-            s.CCDB = cam->ccdHeight;
-            s.RATIO = QStringLiteral("1:1");
-        }
-        if (s.MAVP && !s.DISTORTION) {
-            s.CCDH = cam->ccdWidth;
-            s.CCDB = cam->ccdHeight;
-            s.PIXH = cam->pixHeight;
-            s.PIXV = cam->pixWidth;
-        }
     }
     s.CUT = double(lens.overlap);
     const get_cam lensCalc;

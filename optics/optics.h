@@ -11,6 +11,12 @@ struct LensControls {
     int overlap = 30;   // overlap spin box, percent
 };
 
+struct CameraRecord;
+
+// Sensor sides, pixel sizes and ratio text of `cam`, after the square-crop and portrait
+// exchanges (Distortion 1:1 wins over portrait).
+void applySensor(AppState &s, const CameraRecord &cam);
+
 // Derives CROP, FOCAL, the sensor sides, pixel sizes, RATIO, MAXGIMB, CUT, FOH and FOV from the
 // camera KAMERA names. With no catalogue entry the camera values stay as they were.
 void deriveOptics(AppState &s, const LensControls &lens);

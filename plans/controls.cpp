@@ -130,21 +130,7 @@ CreateOutcome createPlan(AppState &s, const Controls &c) {
         s.FOCAL = Number::real(numtext::round(cam->focal35 / s.CROP, 3));
     if (usesZoomSlider(s.KAMERA))
         s.FOCAL = Number::real(numtext::round(c.zoom / s.CROP, 3));
-    s.CCDH = cam->ccdHeight;
-    s.CCDB = cam->ccdWidth;
-    s.PIXH = cam->pixWidth;
-    s.PIXV = cam->pixHeight;
-    s.RATIO = cam->ratio;
-    if (s.DISTORTION) {
-        s.CCDB = cam->ccdHeight;
-        s.RATIO = QStringLiteral("1:1");
-    }
-    if (s.MAVP && !s.DISTORTION) {
-        s.CCDH = cam->ccdWidth;
-        s.CCDB = cam->ccdHeight;
-        s.PIXH = cam->pixHeight;
-        s.PIXV = cam->pixWidth;
-    }
+    applySensor(s, *cam);
 
     const Dispatch d = dispatchFor(s.GRID_DIRECTION, c.app, s.GIMBAL);
     if (d.generator == Generator::UpDown)
