@@ -21,6 +21,7 @@ private slots:
     void cameraSelectorListsTheCatalogue();
     void focalSelector();
     void constructedState();
+    void textPaneGrowsWithTheWindow();
 
 private:
     template <typename T> T *child(MainWindow &w, const char *name)
@@ -93,6 +94,20 @@ void TestMainWindow::constructedState()
     QCOMPARE(pane->width(), 791);
     QCOMPARE(pane->height(), 201 + w.menuBar()->height());
     QCOMPARE(s.pts.size(), 1);
+}
+
+void TestMainWindow::textPaneGrowsWithTheWindow()
+{
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    auto *pane = child<QTextEdit>(w, "textEdit");
+    const QSize before = pane->size();
+    w.resize(w.width() + 50, w.height() + 100);
+    w.grab(); // paints, which is where the pane follows the window
+    QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
+    w.resize(w.width(), w.height() - 300); // smaller than at the start: the pane keeps its size
+    w.grab();
+    QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
 }
 
 QTEST_MAIN(TestMainWindow)
