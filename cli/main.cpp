@@ -5,6 +5,7 @@
 #include "app/documentsfolder.h"
 #include "app/platform.h"
 #include "cli/planoptions.h"
+#include "import/folderimport.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
 #include "plans/textfile.h"
@@ -12,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -115,7 +117,24 @@ int main(int argc, char *argv[]) {
     const bool preset = !options.preset.isEmpty();
     bool hasCsv = false;
     bool hasJs = false;
-    if (preset) {
+    if (!options.importDir.isEmpty()) {
+        // "Create XML from Exif..." on the folder, as the window runs it after its chooser.
+        const QString folder = QDir::cleanPath(QFileInfo(options.importDir).absoluteFilePath());
+        if (!acceptChosenFolder(folder))
+            return fail(UsageError, QStringLiteral("--import '%1' cannot be an image folder").arg(folder));
+        ImportHooks hooks;
+        hooks.selectCamera = [&session](int row) { session.setCamera(row); };
+        hooks.setMaxGimbal = [&session](int value) { session.setMaxGimbal(value); };
+        hooks.warnNotSynchronized = [] {
+            std::fprintf(stderr, "orbisk-plan: warning: %s\n", importtext::notSynchronized);
+        };
+        const ImportResult result = importFolder(state, folder, lensControls(c), state.XOFFSET, state.YOFFSET, hooks);
+        for (int i = 0; i < result.skipped.size(); ++i)
+            std::fprintf(stderr, "orbisk-plan: skipped %s: %s\n", result.skipped[i].toLocal8Bit().constData(),
+                         result.problems.value(i).toLocal8Bit().constData());
+        if (!result.created)
+            return fail(NotWritten, state.XMLTEXT);
+    } else if (preset) {
         session.loadPreset(*presets::byCode(options.preset));
         if (!options.csvPath.isEmpty())
             return fail(UsageError, QStringLiteral("--csv: a DJI GO4 preset plan has no CSV"));

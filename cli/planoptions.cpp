@@ -5,6 +5,7 @@
 #include "plans/presets.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 const QStringList &appNames() {
     static const QStringList names = {QStringLiteral("litchi-up-down"), QStringLiteral("litchi-left-right"),
@@ -36,7 +37,7 @@ QString planUsage() {
         "  --max-gimbal DEG  0..70 maximum-gimbal slider (default: the camera's value)\n"
         "  --preset NAME     MAV | AIR | HAS | ZOO | SPA | X4S  (a DJI GO4 menu entry instead of a computed "
         "plan)\n"
-        "  --import DIR      folder of DJI images (\"Create XML from Exif...\"; not available yet)\n"
+        "  --import DIR      folder of DJI images (\"Create XML from Exif...\")\n"
         "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output)\n"
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
@@ -135,8 +136,21 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         return false;
     }
     if (p.isSet(QStringLiteral("import"))) {
-        *error = QStringLiteral("--import: the folder import is not available yet");
-        return false;
+        options->importDir = p.value(QStringLiteral("import"));
+        if (!QFileInfo(options->importDir).isDir()) {
+            *error = QStringLiteral("--import '%1' is not a folder").arg(options->importDir);
+            return false;
+        }
+        if (p.isSet(QStringLiteral("preset"))) {
+            *error = QStringLiteral("--import and --preset make two different plans; choose one");
+            return false;
+        }
+        for (const char *name : {"csv", "js"})
+            if (p.isSet(QLatin1String(name))) {
+                *error = QStringLiteral("--%1: an imported plan has no %2")
+                             .arg(QLatin1String(name), QLatin1String(name[0] == 'c' ? "CSV" : "flight script"));
+                return false;
+            }
     }
 
     Controls &c = options->controls;

@@ -14,6 +14,7 @@ struct PlanOptions {
     QString preset;                   // camera code of a DJI GO4 preset, or empty
     QString xmlPath, csvPath, jsPath, svgPath; // '-' for standard output, empty when not asked for
     QString outDir;
+    QString importDir; // a folder of images to rebuild the XML from, or empty
     bool help = false;
 };
 

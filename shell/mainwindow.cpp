@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/platform.h"
+#include "import/folderimport.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
 #include "plans/presets.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -99,7 +101,7 @@ void MainWindow::connectControls()
     auto *ui = m_ui;
     connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::onAbout);
     connect(ui->actionCreate_XML, &QAction::triggered, this, &MainWindow::create);
-    // The folder import is connected here once it exists.
+    connect(ui->actionCreate_XML_from_Exif, &QAction::triggered, this, &MainWindow::exif);
     connect(ui->actionSave_XML, &QAction::triggered, this, &MainWindow::save);
     connect(ui->actionSave_SVG, &QAction::triggered, this, &MainWindow::paintsvg);
     connect(ui->actionMission, &QAction::triggered, this, &MainWindow::onMission);
@@ -349,6 +351,44 @@ void MainWindow::Cube2Equi()
 {
     desktop().information(this, QStringLiteral("Coming soon "),
                           QStringLiteral("Cube to Equirectangular panorama tool, coming soon..."));
+}
+
+void MainWindow::exif()
+{
+    const QString folder = desktop().existingFolder(this, QLatin1String(importtext::chooserTitle),
+                                                    chooserStartFolder(m_state));
+    if (!acceptChosenFolder(folder))
+        return;
+
+    // A folder from the card can hold thousands of images: after half a second the user sees
+    // how far the reading is and may stop it, keeping the images read so far.
+    QProgressDialog progress(QStringLiteral("Reading the images of ") + QDir::toNativeSeparators(folder),
+                             QStringLiteral("Cancel"), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+
+    ImportHooks hooks;
+    hooks.progress = [&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    };
+    hooks.selectCamera = [this](int row) { m_ui->comboBox_D->setCurrentIndex(row); };
+    hooks.warnNotSynchronized = [this, &progress] {
+        progress.close();
+        desktop().warning(this, QLatin1String(importtext::warningTitle), QLatin1String(importtext::notSynchronized));
+    };
+    hooks.setMaxGimbal = [this](int value) { m_ui->verticalSlider_MG->setValue(value); };
+
+    const ImportResult result = importFolder(m_state, folder, lensControls(controls()), xoffset, yoffset, hooks);
+    progress.close();
+
+    m_ui->textEdit->setFont(QFont(result.fontFamily, result.fontSize + fs));
+    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    statusBar()->showMessage(result.status);
+    update();
 }
 
 void MainWindow::openPano()

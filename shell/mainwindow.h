@@ -58,6 +58,8 @@ public slots:
     void LitchiAPP();
     void Equi2Cube();
     void Cube2Equi();
+    // Folder import
+    void exif();
     // Preview
     void openPano();
     void paintsvg();

@@ -19,6 +19,7 @@ class TestOrbiskPlan : public QObject {
     void usageErrors_data();
     void usageErrors();
     void svgOfThePlan();
+    void importOfAFolder();
     void badEpochIsAUsageError();
     void unwritableOutputs();
     void help();
@@ -240,7 +241,9 @@ void TestOrbiskPlan::usageErrors_data() {
         << QStringList({"--osmo", "--app", "skarvel-split", "--xml", "p.xml"}) << "no plan";
     QTest::newRow("hand-held litchi rows, csv")
         << QStringList({"--osmo", "--app", "litchi-left-right", "--csv", "-"}) << "no plan";
-    QTest::newRow("import") << QStringList({"--import", "."}) << "not available yet";
+    QTest::newRow("import of no folder") << QStringList({"--import", "no-such-folder"}) << "is not a folder";
+    QTest::newRow("csv of an import") << QStringList({"--import", ".", "--csv", "-"}) << "no CSV";
+    QTest::newRow("import and preset") << QStringList({"--import", ".", "--preset", "MAV"}) << "choose one";
     QTest::newRow("two outputs to standard output")
         << QStringList({"--xml", "-", "--csv", "-"}) << "standard output";
 }
@@ -273,6 +276,32 @@ void TestOrbiskPlan::svgOfThePlan() {
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\""));
     QCOMPARE(r.out.count("fill-rule=\"evenodd\" d="), 34);
+}
+
+void TestOrbiskPlan::importOfAFolder() {
+    QTemporaryDir images;
+    for (const QString &name : QDir(QStringLiteral(ORBISK_TEST_DATA "/import")).entryList({"*.jpg"}))
+        QVERIFY(QFile::copy(QStringLiteral(ORBISK_TEST_DATA "/import/") + name, images.filePath(name)));
+    QFile broken(images.filePath(QStringLiteral("DJI_9999.JPG")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture at all");
+    broken.close();
+
+    Run r = run({"--import", images.path(), "--out-dir", m_out->path()});
+    QCOMPARE(r.status, 0);
+    // The unreadable file is named on standard error and the rest is imported.
+    QVERIFY2(r.err.contains("skipped " + QFile::encodeName(broken.fileName())), r.err.constData());
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("-GENERIC-2026-03-01_14h05m09s.xml")});
+    const QByteArray xml = readAll(m_out->filePath(outDirEntries().first()));
+    QVERIFY(xml.contains("<title>mm model FLIR CAM  5 pictures</title>"));
+    QCOMPARE(xml.count("<pict "), 5);
+    QVERIFY(xml.contains("\xb0 ")); // the position's degree signs as single ISO-8859-1 bytes
+
+    QTemporaryDir empty;
+    r = run({"--import", empty.path(), "--xml", "plan.xml"});
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains("No valid XMP Exif data in this folder found\n\nFolder  "));
+    QCOMPARE(outDirEntries().size(), 1); // nothing new written
 }
 
 void TestOrbiskPlan::badEpochIsAUsageError() {

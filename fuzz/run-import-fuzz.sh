@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the import fuzzer (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) in
+# build-fuzz/ and runs it on the seeds of fuzz/corpus/import.
+# usage: fuzz/run-import-fuzz.sh [SECONDS (600)] [more libFuzzer options]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-600}
+shift || true
+build=build-fuzz
+flags="-g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined"
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DORBISK_FUZZ=ON -DORBISK_TESTS=OFF \
+    -DORBISK_IMPORT_BENCH=OFF -DCMAKE_CXX_FLAGS="$flags" -DORBISK_SKIP_DIRS=tools >/dev/null
+fi
+cmake --build "$build" --target fuzz_imageentry -j"$(nproc 2>/dev/null || echo 2)"
+mkdir -p "$build/fuzz/corpus" "$build/fuzz/artifacts"
+# New inputs go to build-fuzz/fuzz/corpus; the seeds stay as they are.
+exec "$build/fuzz/fuzz_imageentry" "$build/fuzz/corpus" fuzz/corpus/import \
+  -dict=fuzz/import.dict -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  -artifact_prefix="$build/fuzz/artifacts/" -print_final_stats=1 "$@"

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "import/imagemetadata.h"
+#include "optics/optics.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// "Create XML from Exif...": the XML of a shoot already taken, rebuilt from a folder of DJI images
+// in order of capture. The window chooses the folder and shows the result; everything else is here.
+
+namespace importtext {
+inline constexpr char chooserTitle[] = "Choose Directory";
+inline constexpr char warningTitle[] = "Warning";
+inline constexpr char notSynchronized[] = "The images are apparently not synchronized with the cloud!";
+inline constexpr char noDataStatus[] = "No valid XMP Exif data found!";
+} // namespace importtext
+
+// "Create generic xml from image folder with xmp-exif data, FC6310 24mm, 12 images"
+QString importStatus(const QString &model, const QString &focal, int images);
+// The text pane's text when fewer than two images were read.
+QString noDataText(const QString &folder);
+// " (3 unreadable files skipped)", or "" for none.
+QString skippedSuffix(int skipped);
+
+// Where the folder chooser opens: LASTFILE when something of that path exists, else the
+// working folder.
+QString chooserStartFolder(const AppState &s);
+// The chooser's answer is taken when it is longer than three characters (not "", "/" or "C:/")
+// and names an existing folder.
+bool acceptChosenFolder(const QString &answer);
+
+// Names ending in .jpg, .JPG, .dng or .DNG that hold "DJI" or "PAN" (case counts).
+bool keepImageName(const QString &name);
+// Text order by code points (UTF-16 order differs above U+FFFF).
+bool codePointLess(const QString &a, const QString &b);
+
+// One image of the folder with everything its single parse gave.
+struct FolderImage {
+    QString name;
+    QString date; // "Exif.Image.DateTime"; "" when absent or unreadable
+    ImageMetadata metadata;
+};
+
+// Reads one image; readImageFile unless a test puts another in.
+using ImageReader = std::function<ImageMetadata(const QString &path)>;
+// Called before each image is read with the images read so far and the images to read, and once
+// at the end; returning false stops the reading there.
+using ImportProgress = std::function<bool(int done, int total)>;
+
+// The images to import in import order: kept names in code-point order, each image read once,
+// then a stable sort by date text (equal dates keep name order, no date comes first). With
+// `progress` stopping it, only the images read so far (in name order) are sorted and returned.
+QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read = {},
+                               const ImportProgress &progress = {}, bool *cancelled = nullptr);
+
+// The XML of an imported shoot: the header of an imported plan, `entries` and the footer. Text
+// from the images (model, focal length, FD, LD, COOR) enters escaped.
+QString importedXml(const AppState &s, const QString &model, const QString &focal, int images,
+                    const QString &entries);
+
+// What the import calls back into the window (or orbisk-plan) at the points where the window's own
+// controls take part. Each may be left empty.
+struct ImportHooks {
+    ImportProgress progress;
+    // Select catalogue row `row` in the camera box while GRID_DIRECTION is "GENERIC", so that its
+    // handler runs (on a real change) and does nothing.
+    std::function<void(int row)> selectCamera;
+    // The scan stopped at a file that is not local: show the warning box (once, modal).
+    std::function<void()> warnNotSynchronized;
+    // Set the maximum-gimbal slider to `value` (its handler runs on a real change).
+    std::function<void(int value)> setMaxGimbal;
+    // Test seams: readImageFile and isFileLocal when empty.
+    ImageReader read;
+    std::function<bool(const QString &path)> isLocal;
+};
+
+// What the window shows after importFolder. The state already holds the rest: XMLTEXT (for the
+// text pane), pts, pts2, COOR, FD, LD, XMLFILE, KAMERA, MAXGIMB, LASTFILE.
+struct ImportResult {
+    bool created = false;         // at least two images read: XMLTEXT is the XML, XMLFILE its name
+    int images = 0;               // images read
+    int cameraRow = -1;           // catalogue row selected for the first image's camera; -1: none
+    bool notSynchronized = false; // the scan stopped at a file that is not local
+    bool cancelled = false;       // the progress callback stopped the reading
+    QStringList skipped;          // files passed over as unreadable (paths)
+    QStringList problems;         // why, one per skipped file
+    QString model;                // first image's model text
+    QString focal;                // first image's 35 mm focal length text
+    QString status;               // the status bar message
+    QString fontFamily;           // the text pane's font: "Courier New" or "Arial"
+    int fontSize = 10;            // its size before the window adds its step fs
+};
+
+// The import of `folder` (already accepted by acceptChosenFolder). `lens` is what the lens
+// calculation reads from the window's controls; the offsets are the preview's. Leaves
+// GRID_DIRECTION empty at the end, as the window's handlers expect.
+ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens, int xoffset,
+                          int yoffset, const ImportHooks &hooks = {});

@@ -1,0 +1,150 @@
+#include "import/imageentry.h"
+
+#include "app/numbertext.h"
+#include "plans/xmlwriter.h"
+
+#include <QStringList>
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+// Beyond this no angle or altitude lies, and every integer conversion of the entry stays defined.
+constexpr double valueLimit = 1e9;
+
+Number readValue(const MetadataMap &xmp, const char *set, const char *property)
+{
+    const std::optional<double> v = decimalValue(checkKey(xmp, metakey::djiKey(set, property)));
+    if (!v || std::fabs(*v) > valueLimit)
+        return Number::integer(0);
+    return Number::real(*v);
+}
+
+void readSet(const MetadataMap &xmp, const char *set, ImageValues &out)
+{
+    if (checkKey(xmp, metakey::djiKey(set, metakey::gimbalYaw)).isEmpty())
+        return;
+    out.altitude = readValue(xmp, set, metakey::relativeAltitude);
+    out.gimbalYaw = readValue(xmp, set, metakey::gimbalYaw);
+    out.gimbalPitch = readValue(xmp, set, metakey::gimbalPitch);
+    out.flightYaw = readValue(xmp, set, metakey::flightYaw);
+    out.flightPitch = readValue(xmp, set, metakey::flightPitch);
+}
+
+// The reference tags hold one letter; some writers pad it with blanks or NULs.
+bool refIs(const MetadataMap &exif, const char *key, char letter)
+{
+    QString ref = checkKey(exif, QLatin1String(key));
+    ref.remove(QChar(0));
+    return ref.trimmed() == QLatin1Char(letter);
+}
+
+} // namespace
+
+std::optional<double> decimalValue(const QString &text)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char *begin = bytes.constData();
+    const char *end = begin + bytes.size();
+    // from_chars takes a leading '-' but not a '+'.
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && (*begin == '+' || *begin == '-'))
+            return std::nullopt;
+    }
+    if (begin == end)
+        return std::nullopt;
+    double value = 0;
+    const std::from_chars_result r = std::from_chars(begin, end, value, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> gps2value(const QString &text)
+{
+    const QStringList pieces = text.split(QLatin1Char(' ')); // single blanks: a double one is an empty piece
+    if (pieces.size() < 3)
+        return std::nullopt;
+    double part[3];
+    for (int i = 0; i < 3; ++i) {
+        const QStringList fraction = pieces[i].split(QLatin1Char('/'));
+        if (fraction.size() != 2)
+            return std::nullopt;
+        const std::optional<double> numerator = decimalValue(fraction[0]);
+        const std::optional<double> denominator = decimalValue(fraction[1]);
+        if (!numerator || !denominator || *denominator == 0)
+            return std::nullopt;
+        part[i] = *numerator / *denominator;
+    }
+    const double degrees = (part[0] + part[1] / 60) + part[2] / 3600;
+    if (!std::isfinite(degrees))
+        return std::nullopt;
+    return degrees;
+}
+
+ImageValues imageValues(const ImageMetadata &image)
+{
+    ImageValues v;
+    readSet(image.xmp, metakey::djiSet, v);
+    readSet(image.xmp, metakey::djiSecondSet, v); // the second set, when there, wins
+    if (!checkKey(image.exif, QLatin1String(metakey::latitude)).isEmpty()) {
+        const std::optional<double> lat = gps2value(checkKey(image.exif, QLatin1String(metakey::latitude)));
+        const std::optional<double> lon = gps2value(checkKey(image.exif, QLatin1String(metakey::longitude)));
+        if (lat && lon) {
+            v.latitude = Number::real(refIs(image.exif, metakey::latitudeRef, 'S') ? -*lat : *lat);
+            v.longitude = Number::real(refIs(image.exif, metakey::longitudeRef, 'W') ? -*lon : *lon);
+        }
+    }
+    return v;
+}
+
+double osmoPitch(double pitch)
+{
+    return -numtext::round(numtext::mod(pitch + 270, 180) - 90, 1);
+}
+
+EntryAngles entryAngles(const QString &kamera, const ImageValues &values)
+{
+    static const QStringList gimbalCameras = {QStringLiteral("X7"),  QStringLiteral("X5"),
+                                              QStringLiteral("X5S"), QStringLiteral("HAS"),
+                                              QStringLiteral("ZOO"), QStringLiteral("OSM")};
+    EntryAngles a;
+    if (gimbalCameras.contains(kamera)) {
+        a.yaw = values.gimbalYaw.value();
+        a.pitch = values.gimbalPitch.value();
+        if (kamera == QLatin1String("OSM"))
+            a.pitch = osmoPitch(a.pitch);
+    } else {
+        a.yaw = values.flightYaw.value();
+        a.pitch = values.gimbalPitch.value();
+        if (values.gimbalPitch.value() == 0 && values.flightPitch.value() > 30)
+            a.pitch = values.flightPitch.value();
+    }
+    return a;
+}
+
+QPointF previewPoint(double yaw, double pitch)
+{
+    return QPointF(double(numtext::roundToInt(yaw + 180)) * 1.5,
+                   double(numtext::roundToInt((-pitch + 90) * 1.5)));
+}
+
+QString coordinatesText(const ImageValues &values)
+{
+    const QString degrees = QStringLiteral("\u00B0 ");
+    return values.longitude.text() + degrees + values.latitude.text() + degrees + values.altitude.text() +
+           QLatin1Char('m');
+}
+
+QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB)
+{
+    const ImageValues values = imageValues(image);
+    const EntryAngles angles = entryAngles(s.KAMERA, values);
+    const QString entry = xml_lineR(QString(), angles.yaw, angles.pitch, count, AEB, date);
+    s.pts2.append(previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
+    s.COOR = coordinatesText(values);
+    return entry;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/appstate.h"
+#include "import/imagemetadata.h"
+
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+
+// One image turned into a picture entry of the imported plan, a preview point and the
+// coordinates text of the shoot.
+
+// A decimal number as the images write them ("+32.50", "153.600006", "-0.00", "1e2"), read the
+// same in every locale. Blanks around it are allowed; nothing else is, and neither are NaN and
+// the infinities.
+std::optional<double> decimalValue(const QString &text);
+
+// Degrees of an EXIF GPS text of three rationals ("47/1 22/1 3456/100"): degrees + minutes / 60
+// + seconds / 3600. Pieces after the third are ignored. Nothing when the first three pieces are
+// not rationals, or a denominator is 0: such an image has no position.
+std::optional<double> gps2value(const QString &text);
+
+// The seven values the entry builder reads from an image. Each is the integer 0 until it is read,
+// then a floating value; the kind shows in the coordinates text (0 versus 0.0).
+struct ImageValues {
+    Number gimbalYaw = Number::integer(0);
+    Number gimbalPitch = Number::integer(0);
+    Number flightYaw = Number::integer(0);
+    Number flightPitch = Number::integer(0);
+    Number altitude = Number::integer(0);
+    Number latitude = Number::integer(0);  // negative in the southern hemisphere
+    Number longitude = Number::integer(0); // negative west of Greenwich
+};
+
+// The DJI property sets (the "_1_" set, when present, replaces all five of the plain set's values)
+// and the GPS position. A present set whose other values are missing or not numbers gives them as
+// the integer 0, as it does values beyond +-1e9, which no angle or altitude comes near.
+ImageValues imageValues(const ImageMetadata &image);
+
+// Yaw and pitch of the entry for the camera code `kamera`: the gimbal's for the cameras whose
+// gimbal turns on its own (with the OSMO's pitch folded and reversed), the aircraft's yaw for the
+// others, whose pitch is the gimbal's unless the gimbal reads 0 and the aircraft is pitched up
+// more than 30 degrees.
+struct EntryAngles {
+    double yaw = 0;
+    double pitch = 0;
+};
+EntryAngles entryAngles(const QString &kamera, const ImageValues &values);
+
+// The OSMO's pitch: ((pitch + 270) mod 180) - 90, rounded to one place, then negated.
+double osmoPitch(double pitch);
+
+// Preview point of a picture, without the preview's offsets: x = round(yaw + 180) * 1.5 and
+// y = round((-pitch + 90) * 1.5), both rounding ties to even.
+QPointF previewPoint(double yaw, double pitch);
+
+// "8.5417° 47.376266666666666° 52.3m": longitude, latitude, altitude.
+QString coordinatesText(const ImageValues &values);
+
+// The entry of one image: picture number `count` (from 1), the time text `date`, the
+// bracketing flag `AEB`. Reads KAMERA; appends the preview point to pts2 and replaces COOR.
+QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB);

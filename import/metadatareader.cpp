@@ -1,0 +1,420 @@
+#include "import/metadatareader.h"
+
+#include "import/exiv2compat.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr char xmpSignature[] = "http://ns.adobe.com/xap/1.0/"; // with its NUL: 29 bytes
+constexpr int xmpSignatureSize = 29;
+
+// The markers exiv2 reads a two-byte segment length after: start of frame, DHT, DQT, DRI, APPn and
+// COM. After any other marker byte it looks for the next 0xFF.
+inline bool markerHasLength(uchar marker)
+{
+    return (marker >= 0xc0 && marker <= 0xcf) || (marker >= 0xe0 && marker <= 0xef) || marker == 0xdb ||
+           marker == 0xdd || marker == 0xfe;
+}
+
+// Follows exiv2's walk over a JPEG's segments: skip to the next 0xFF, skip fill bytes, read the
+// marker; start of scan and end of image stop it, markers with a length are skipped whole. On the
+// way it notes the first XMP segment, the one exiv2 decodes.
+class JpegWalk {
+  public:
+    enum Result { Found, NeedMore, Broken };
+
+    // Walks what `data` holds. Found: end() is the offset after the stopping marker. NeedMore:
+    // call again with at least needed() bytes.
+    Result walk(const uchar *data, qint64 size)
+    {
+        if (m_pos == 0) {
+            if (size < 2)
+                return need(2);
+            if (data[0] != 0xff || data[1] != 0xd8)
+                return Broken;
+            m_pos = 2;
+        }
+        for (;;) {
+            qint64 p = m_pos;
+            while (p < size && data[p] != 0xff)
+                ++p;
+            while (p < size && data[p] == 0xff)
+                ++p;
+            if (p >= size)
+                return need(p + 1);
+            const uchar marker = data[p];
+            if (marker == 0xda || marker == 0xd9) {
+                m_end = p + 1;
+                return Found;
+            }
+            if (!markerHasLength(marker)) {
+                m_pos = p + 1;
+                continue;
+            }
+            if (p + 3 > size)
+                return need(p + 3);
+            const int length = (data[p + 1] << 8) | data[p + 2];
+            if (length < 2)
+                return Broken;
+            if (marker == 0xe1 && m_xmpLength < 0 && length >= 2 + xmpSignatureSize) {
+                if (p + 3 + xmpSignatureSize > size)
+                    return need(p + 3 + xmpSignatureSize);
+                if (std::memcmp(data + p + 3, xmpSignature, xmpSignatureSize) == 0) {
+                    m_xmpStart = p + 3 + xmpSignatureSize;
+                    m_xmpLength = length - 2 - xmpSignatureSize;
+                }
+            }
+            m_pos = p + 1 + length;
+        }
+    }
+    qint64 end() const { return m_end; }
+    qint64 needed() const { return m_needed; }
+    // The first XMP packet's place; a negative length when the walk met none.
+    qint64 xmpStart() const { return m_xmpStart; }
+    qint64 xmpLength() const { return m_xmpLength; }
+
+  private:
+    Result need(qint64 bytes)
+    {
+        m_needed = bytes;
+        return NeedMore;
+    }
+    qint64 m_pos = 0;
+    qint64 m_end = 0;
+    qint64 m_needed = 0;
+    qint64 m_xmpStart = 0;
+    qint64 m_xmpLength = -1;
+};
+
+struct ExifWanted {
+    int ifd;
+    std::uint16_t tag;
+    QString key;
+};
+
+// The EXIF entries the import uses, as IFD and tag numbers: comparing numbers while walking the
+// EXIF data is much cheaper than building every entry's key text.
+const std::vector<ExifWanted> &exifWanted()
+{
+    static const std::vector<ExifWanted> wanted = [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
+        Exiv2::XmpParser::initialize();
+        std::vector<ExifWanted> w;
+        for (const char *key : {metakey::model, metakey::dateTime, metakey::focal35, metakey::latitude,
+                                metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
+            const Exiv2::ExifKey k(key);
+            w.push_back({k.ifdId(), k.tag(), QString::fromLatin1(key)});
+        }
+        return w;
+    }();
+    return wanted;
+}
+
+// exiv2 and its XMP toolkit keep one process-wide table of namespace prefixes, filled by every
+// packet they decode: the key under which an image's DJI properties appear can depend on the
+// images read before it. Resetting the table before every image would make each read as if it were
+// the first, but costs a sixth of a read. So the table is reset only when the next packet could meet
+// it differently: a packet with the very same namespace declarations as the one that filled a fresh
+// table gets the same prefixes again.
+enum class XmpTable { Fresh, Known, Unknown };
+XmpTable xmpTable = XmpTable::Fresh;
+std::string xmpTableDeclarations; // of the packet that filled it, when Known
+
+void resetXmpTable()
+{
+    Exiv2::XmpParser::terminate();
+    Exiv2::XmpParser::initialize();
+    xmpTable = XmpTable::Fresh;
+}
+
+// The namespace declarations of a packet in order, as one text. Nothing when the packet could
+// declare namespaces in ways this does not see: not 8-bit text (UTF-16, UTF-32) or with a DTD.
+std::optional<std::string> namespaceDeclarations(const char *packet, std::size_t size)
+{
+    const std::string_view text(packet, size);
+    if (text.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    std::string out;
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t i = 0;
+    while ((i = text.find('<', i)) != std::string_view::npos) {
+        const std::string_view rest = text.substr(i);
+        std::string_view close = ">";
+        if (rest.substr(0, 4) == "<!--")
+            close = "-->";
+        else if (rest.substr(0, 9) == "<![CDATA[")
+            close = "]]>";
+        else if (rest.substr(0, 2) == "<?")
+            close = "?>";
+        else if (rest.substr(0, 2) == "<!")
+            return std::nullopt; // DOCTYPE, ENTITY: declarations could come from elsewhere
+        if (close != ">" || rest.substr(0, 2) == "</") {
+            const std::size_t end = text.find(close, i + 1);
+            if (end == std::string_view::npos)
+                break;
+            i = end + close.size();
+            continue;
+        }
+        // A start tag: its name, then attributes up to '>' or "/>".
+        ++i;
+        while (i < text.size() && !isSpace(text[i]) && text[i] != '>' && text[i] != '/')
+            ++i;
+        for (;;) {
+            while (i < text.size() && isSpace(text[i]))
+                ++i;
+            if (i >= text.size() || text[i] == '>' || text[i] == '/')
+                break;
+            const std::size_t nameStart = i;
+            while (i < text.size() && !isSpace(text[i]) && text[i] != '=' && text[i] != '>' && text[i] != '/')
+                ++i;
+            const std::string_view name = text.substr(nameStart, i - nameStart);
+            while (i < text.size() && isSpace(text[i]))
+                ++i;
+            if (i >= text.size() || text[i] != '=')
+                break;
+            ++i;
+            while (i < text.size() && isSpace(text[i]))
+                ++i;
+            if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
+                break;
+            const std::size_t valueEnd = text.find(text[i], i + 1);
+            if (valueEnd == std::string_view::npos)
+                return out;
+            if (name == "xmlns" || name.substr(0, 6) == "xmlns:") {
+                out.append(name);
+                out += '\1';
+                out.append(text.substr(i + 1, valueEnd - i - 1));
+                out += '\2';
+            }
+            i = valueEnd + 1;
+        }
+    }
+    return out;
+}
+
+// What a JPEG's first XMP packet declares, found before exiv2 decodes it.
+struct PacketPreview {
+    bool jpeg = false; // exiv2 keeps the packets of JPEGs only, so only theirs can be checked after
+    enum Kind { NoPacket, Packet, Unknown } kind = Unknown;
+    std::string declarations;
+};
+
+PacketPreview previewPacket(const char *data, qint64 size)
+{
+    PacketPreview preview;
+    JpegWalk walk;
+    if (walk.walk(reinterpret_cast<const uchar *>(data), size) == JpegWalk::Broken)
+        return preview; // not a JPEG: anything could be in it
+    preview.jpeg = true;
+    if (walk.xmpLength() < 0) {
+        preview.kind = PacketPreview::NoPacket;
+    } else if (walk.xmpStart() + walk.xmpLength() <= size) {
+        if (std::optional<std::string> d =
+                namespaceDeclarations(data + walk.xmpStart(), std::size_t(walk.xmpLength()))) {
+            preview.kind = PacketPreview::Packet;
+            preview.declarations = std::move(*d);
+        }
+    }
+    return preview;
+}
+
+QString text(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+void pickExif(const Exiv2::ExifData &data, MetadataMap &out)
+{
+    const std::vector<ExifWanted> &wanted = exifWanted();
+    for (const Exiv2::Exifdatum &d : data) {
+        const std::uint16_t tag = d.tag();
+        for (const ExifWanted &w : wanted) {
+            if (w.tag == tag && w.ifd == d.ifdId()) {
+                if (!out.contains(w.key)) // a repeated entry: the first one counts
+                    out.insert(w.key, text(d.toString()));
+                break;
+            }
+        }
+    }
+}
+
+// Walks the XMP data and picks the DJI properties by group and tag name. Looking them up by key
+// would throw while no packet has registered the "drone-dji" prefix.
+void pickXmp(const Exiv2::XmpData &data, MetadataMap &out)
+{
+    for (const Exiv2::Xmpdatum &d : data) {
+        const std::string group = d.groupName();
+        const char *set = nullptr;
+        if (group == metakey::djiSet)
+            set = metakey::djiSet;
+        else if (group == metakey::djiSecondSet)
+            set = metakey::djiSecondSet;
+        else
+            continue;
+        const std::string tag = d.tagName();
+        for (const char *property : metakey::djiProperties) {
+            if (tag == property) {
+                const QString key = metakey::djiKey(set, property);
+                if (!out.contains(key))
+                    out.insert(key, text(d.toString()));
+                break;
+            }
+        }
+    }
+}
+
+// A margin after the stopping marker, in case an exiv2 reads a little ahead.
+constexpr qint64 jpegReadAhead = 64;
+// Reading in pieces of this size takes most JPEG metadata in one go.
+constexpr qint64 chunk = 16 * 1024;
+// A JPEG whose metadata goes on longer than this is read through a map like any other file.
+constexpr qint64 maxJpegPrefix = 16 * 1024 * 1024;
+
+ImageMetadata notReadable(const QString &problem)
+{
+    ImageMetadata m;
+    m.problem = problem;
+    return m;
+}
+
+} // namespace
+
+qint64 jpegMetadataLength(const char *data, qint64 size)
+{
+    JpegWalk walk;
+    if (walk.walk(reinterpret_cast<const uchar *>(data), size) != JpegWalk::Found)
+        return -1;
+    return qMin(size, walk.end() + jpegReadAhead);
+}
+
+ImageMetadata readImageFile(const QString &path)
+{
+    // Regular files only: opening a FIFO would wait for a writer.
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return notReadable(info.exists() ? QStringLiteral("not a regular file")
+                                         : QStringLiteral("not found"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return notReadable(file.errorString());
+    const qint64 size = qMin<qint64>(file.size(), exiv2compat::maxSize);
+    if (size <= 0)
+        return notReadable(QStringLiteral("empty file"));
+
+    // A JPEG's metadata sits in the segments before its picture data: read those only. Reading
+    // is cheaper here than touching a mapped file, whose page faults cost more than the copy.
+    QByteArray head = file.read(qMin(size, chunk));
+    if (head.isEmpty())
+        return notReadable(file.errorString());
+    JpegWalk walk;
+    for (;;) {
+        const JpegWalk::Result r = walk.walk(reinterpret_cast<const uchar *>(head.constData()), head.size());
+        if (r == JpegWalk::Broken)
+            break;
+        const qint64 wanted = r == JpegWalk::Found ? qMin(size, walk.end() + jpegReadAhead) : walk.needed();
+        if (r == JpegWalk::Found && wanted <= head.size()) {
+            ImageMetadata m = readImageBytes(head.constData(), wanted);
+            if (m.readable || wanted == size)
+                return m;
+            break; // should an exiv2 walk the segments otherwise, it gets the whole file
+        }
+        if (head.size() >= size || wanted > maxJpegPrefix)
+            break;
+        const qint64 target = r == JpegWalk::Found ? wanted : qMin(size, qMax(wanted, head.size() + chunk));
+        const QByteArray more = file.read(target - head.size());
+        if (more.isEmpty())
+            return notReadable(file.errorString());
+        head += more;
+    }
+    if (head.size() >= size)
+        return readImageBytes(head.constData(), size);
+
+    // Anything else (DNG, TIFF): exiv2 follows offsets all over the file. A map lets it read
+    // just the pages it visits.
+    if (const uchar *mapped = file.map(0, size))
+        return readImageBytes(reinterpret_cast<const char *>(mapped), size);
+    // Some file systems cannot map files; then the bytes are read.
+    file.seek(0);
+    const QByteArray bytes = file.read(size);
+    if (bytes.size() != size)
+        return notReadable(file.errorString());
+    return readImageBytes(bytes);
+}
+
+ImageMetadata readImageBytes(const char *data, qint64 size)
+{
+    if (!data || size <= 0)
+        return notReadable(QStringLiteral("empty file"));
+    size = qMin(size, exiv2compat::maxSize);
+    exifWanted(); // sets exiv2 up before its first use
+
+    const PacketPreview preview = previewPacket(data, size);
+    const bool sameTable = xmpTable == XmpTable::Fresh || preview.kind == PacketPreview::NoPacket ||
+                           (preview.kind == PacketPreview::Packet && xmpTable == XmpTable::Known &&
+                            preview.declarations == xmpTableDeclarations);
+    if (!sameTable)
+        resetXmpTable();
+    const XmpTable before = xmpTable;
+    const bool fresh = before == XmpTable::Fresh;
+
+    ImageMetadata m;
+    bool readAgain = false;
+    try {
+        exiv2compat::ImagePtr image =
+            exiv2compat::openMemory(reinterpret_cast<const unsigned char *>(data), size);
+        if (!image)
+            return notReadable(QStringLiteral("not an image"));
+        xmpTable = XmpTable::Unknown; // until the packet is known
+        image->readMetadata();
+        // xmpPacket() would serialise the decoded data again; the packet as read is what counts.
+        image->writeXmpFromPacket(true);
+        const std::string &packet = image->xmpPacket();
+        if (!preview.jpeg) {
+            // Other formats decode their packets without keeping them: what they added is unknown.
+        } else if (packet.empty()) {
+            xmpTable = before; // nothing decoded
+        } else if (!image->xmpData().empty()) {
+            const std::optional<std::string> declared = namespaceDeclarations(packet.data(), packet.size());
+            if (fresh) {
+                if (declared) {
+                    xmpTable = XmpTable::Known;
+                    xmpTableDeclarations = *declared;
+                }
+            } else if (before == XmpTable::Known && declared && *declared == xmpTableDeclarations) {
+                xmpTable = XmpTable::Known;
+            } else {
+                // exiv2 decoded another packet than the one looked at beforehand (a malformed
+                // file): read it again from a fresh table, once this image is gone.
+                readAgain = true;
+            }
+        }
+        if (!readAgain) {
+            // A packet that does not decode leaves the XMP data empty without an error (and the
+            // table Unknown): such an image reads as one without DJI properties.
+            pickExif(image->exifData(), m.exif);
+            pickXmp(image->xmpData(), m.xmp);
+            m.readable = true;
+        }
+    } catch (const exiv2compat::Error &e) {
+        m = notReadable(QString::fromLocal8Bit(e.what()));
+    } catch (const std::exception &e) {
+        m = notReadable(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        m = notReadable(QStringLiteral("unreadable"));
+    }
+    if (readAgain) {
+        resetXmpTable();
+        return readImageBytes(data, size);
+    }
+    return m;
+}

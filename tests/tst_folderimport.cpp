@@ -1,0 +1,705 @@
+// The folder import: which files, in which order, what the XML, the state and the window's
+// controls end up with, and how broken, missing, cloud-only and Unicode-named files are met.
+
+#include "importimages.h"
+
+#include "import/filelocality.h"
+#include "import/folderimport.h"
+#include "optics/catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace testimages;
+
+namespace {
+
+QString goldenPath(const QString &name)
+{
+    return QStringLiteral(ORBISK_TEST_DATA "/import/") + name;
+}
+
+AppState startState()
+{
+    AppState s = AppState::startValues(fixedClock(QDateTime(QDate(2025, 6, 1), QTime(14, 5, 9))));
+    s.SYSTEM = QStringLiteral("Linux");
+    s.mydocs = QStringLiteral("/docs");
+    return s;
+}
+
+bool put(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    return writeFile(folder + QLatin1Char('/') + name, bytes);
+}
+
+// Every element's text, in document order; fails the test when the XML is not well-formed.
+QStringList xmlTexts(const QString &xml, QString *error)
+{
+    QStringList texts;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isCharacters() && !reader.isWhitespace())
+            texts << reader.text().toString();
+        if (reader.isStartElement())
+            for (const QXmlStreamAttribute &a : reader.attributes())
+                texts << a.value().toString();
+    }
+    if (reader.hasError())
+        *error = reader.errorString() + QStringLiteral(" at line ") + QString::number(reader.lineNumber());
+    return texts;
+}
+
+QStringList lines(const QString &text, const QString &containing)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (line.contains(containing))
+            out << line;
+    return out;
+}
+
+struct Calls {
+    QStringList log;
+    QString gridDuringSelect;
+};
+
+ImportHooks recordingHooks(Calls &calls, AppState &s)
+{
+    ImportHooks hooks;
+    hooks.selectCamera = [&calls, &s](int row) {
+        calls.log << QStringLiteral("camera %1").arg(row);
+        calls.gridDuringSelect = s.GRID_DIRECTION;
+    };
+    hooks.warnNotSynchronized = [&calls] { calls.log << QStringLiteral("warning"); };
+    hooks.setMaxGimbal = [&calls](int v) { calls.log << QStringLiteral("slider %1").arg(v); };
+    return hooks;
+}
+
+QByteArray dated(const QByteArray &model, const char *time, double gimbalYaw = 0, double gimbalPitch = 0,
+                 double flightYaw = 0, double flightPitch = 0)
+{
+    return djiJpeg(model, QByteArray("2024:05:01 ") + time, gimbalYaw, gimbalPitch, flightYaw, flightPitch);
+}
+
+} // namespace
+
+class TestFolderImport : public QObject {
+    Q_OBJECT
+  private slots:
+    void keepImageName_data();
+    void keepImageName();
+    void codePointOrder();
+    void acceptChosenFolder_data();
+    void acceptChosenFolder();
+    void chooserStartFolder();
+    void attributesSayLocal_data();
+    void attributesSayLocal();
+    void isFileLocal();
+    void sortFilesReadsOnlyKeptNames();
+    void equalDatesKeepNameOrder();
+    void undatedFirst();
+    void threeImages();
+    void oneImage();
+    void twoImages();
+    void nonLocalThirdOfFive();
+    void zeroLengthFileStopsScan();
+    void cameraWithRow();
+    void cameraWithoutCatalogueRow_data();
+    void cameraWithoutCatalogueRow();
+    void unicodeFolders_data();
+    void unicodeFolders();
+    void hemispheresInHeader();
+    void textsFromImagesAreEscaped();
+    void unreadableFilesSkipped();
+    void danglingLinkIsNotLocal();
+    void cancelKeepsImagesReadSoFar();
+    void progressCounts();
+    void nonDjiImageFirst();
+    void laterImageReadsAsAlone();
+    void realImages();
+    void leavesOtherPlanTexts();
+};
+
+void TestFolderImport::keepImageName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("DJI_0001.JPG") << "DJI_0001.JPG" << true;
+    QTest::newRow("PANO0001.jpg") << "PANO0001.jpg" << true;
+    QTest::newRow("JAPAN.dng") << "JAPAN.dng" << true;
+    QTest::newRow("DJI_0001.DNG") << "DJI_0001.DNG" << true;
+    QTest::newRow("x_DJI.jpg") << "x_DJI.jpg" << true;
+    QTest::newRow("japan.JPG") << "japan.JPG" << false;
+    QTest::newRow("DJI_0001.jpeg") << "DJI_0001.jpeg" << false;
+    QTest::newRow("DJI_0001.Jpg") << "DJI_0001.Jpg" << false;
+    QTest::newRow("dji_0001.jpg") << "dji_0001.jpg" << false;
+    QTest::newRow("DJI_0001.JPG.txt") << "DJI_0001.JPG.txt" << false;
+    QTest::newRow("DJI_0001.MP4") << "DJI_0001.MP4" << false;
+    QTest::newRow("IMG_0001.JPG") << "IMG_0001.JPG" << false;
+}
+
+void TestFolderImport::keepImageName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, kept);
+    QCOMPARE(::keepImageName(name), kept);
+}
+
+void TestFolderImport::codePointOrder()
+{
+    QVERIFY(codePointLess(QStringLiteral("DJI_0001.JPG"), QStringLiteral("DJI_0002.JPG")));
+    QVERIFY(codePointLess(QStringLiteral("PAN.JPG"), QStringLiteral("a_DJI.JPG"))); // upper case first
+    QVERIFY(codePointLess(QStringLiteral("DJI"), QStringLiteral("DJI_")));
+    QVERIFY(!codePointLess(QStringLiteral("DJI"), QStringLiteral("DJI")));
+    // U+FF21 (a BMP letter) before U+1F681 (two UTF-16 units starting 0xD83D)
+    QVERIFY(codePointLess(QStringLiteral("\uFF21"), QStringLiteral("\U0001F681")));
+    QVERIFY(!codePointLess(QStringLiteral("\U0001F681"), QStringLiteral("\uFF21")));
+}
+
+void TestFolderImport::acceptChosenFolder_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("taken");
+    QTemporaryDir dir; // removed at once; only its name's form matters for the first rows
+    QTest::newRow("cancelled") << "" << false;
+    QTest::newRow("root") << "/" << false;
+    QTest::newRow("drive root") << "C:/" << false;
+    QTest::newRow("four characters, not a folder") << "/zzz" << false;
+    QTest::newRow("tmp") << QDir::tempPath() << true;
+    QTest::newRow("a file") << QStringLiteral(ORBISK_TEST_DATA "/import/DJI_XT2.jpg") << false;
+    QTest::newRow("test data folder") << QStringLiteral(ORBISK_TEST_DATA "/import") << true;
+}
+
+void TestFolderImport::acceptChosenFolder()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, taken);
+    QCOMPARE(::acceptChosenFolder(answer), taken);
+}
+
+void TestFolderImport::chooserStartFolder()
+{
+    AppState s;
+    QCOMPARE(::chooserStartFolder(s), QDir::currentPath());
+    s.LASTFILE = QStringLiteral(ORBISK_TEST_DATA "/import");
+    QCOMPARE(::chooserStartFolder(s), s.LASTFILE);
+    s.LASTFILE = QStringLiteral("/no/such/folder/anywhere");
+    QCOMPARE(::chooserStartFolder(s), QDir::currentPath());
+}
+
+void TestFolderImport::attributesSayLocal_data()
+{
+    QTest::addColumn<quint32>("attributes");
+    QTest::addColumn<bool>("local");
+    QTest::newRow("normal") << quint32(0x20) << true;
+    QTest::newRow("offline") << quint32(0x1000) << false;
+    QTest::newRow("offline, pinned") << quint32(0x1000 | 0x80000) << true;
+    QTest::newRow("offline, unpinned") << quint32(0x1000 | 0x100000) << false;
+    QTest::newRow("unpinned only") << quint32(0x100000) << true;
+    QTest::newRow("recall on data access (not looked at)") << quint32(0x400000) << true;
+}
+
+void TestFolderImport::attributesSayLocal()
+{
+    QFETCH(quint32, attributes);
+    QFETCH(bool, local);
+    QCOMPARE(::attributesSayLocal(attributes), local);
+}
+
+void TestFolderImport::isFileLocal()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", "x"));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", QByteArray()));
+    QVERIFY(::isFileLocal(dir.filePath("DJI_0001.JPG")));
+    QVERIFY(!::isFileLocal(dir.filePath("DJI_0002.JPG"))); // zero length
+    QVERIFY(!::isFileLocal(dir.filePath("DJI_0003.JPG"))); // missing
+}
+
+void TestFolderImport::sortFilesReadsOnlyKeptNames()
+{
+    QTemporaryDir dir;
+    for (const char *name :
+         {"DJI_0002.JPG", "DJI_0001.JPG", "notes.txt", "japan.JPG", "PANO_1.dng", "DJI_1.jpeg"})
+        QVERIFY(put(dir.path(), name, "x"));
+    QStringList read;
+    const ImageReader reader = [&read](const QString &path) {
+        read << QFileInfo(path).fileName();
+        ImageMetadata m;
+        m.readable = true;
+        return m;
+    };
+    const QVector<FolderImage> images = sortFiles(dir.path(), reader);
+    QCOMPARE(read, (QStringList{"DJI_0001.JPG", "DJI_0002.JPG", "PANO_1.dng"}));
+    QCOMPARE(images.size(), 3);
+}
+
+void TestFolderImport::equalDatesKeepNameOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:05", 3)));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:01", 2)));
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:05", 1)));
+    QVERIFY(put(dir.path(), "DJI_0000.JPG", dated("FC220", "10:00:05", 0)));
+    QStringList order;
+    for (const FolderImage &i : sortFiles(dir.path()))
+        order << i.name;
+    QCOMPARE(order, (QStringList{"DJI_0002.JPG", "DJI_0000.JPG", "DJI_0001.JPG", "DJI_0003.JPG"}));
+}
+
+void TestFolderImport::undatedFirst()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:05")));
+    Exif undated;
+    undated.model = "FC220";
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(undated)));
+    const QVector<FolderImage> images = sortFiles(dir.path());
+    QCOMPARE(images.size(), 2);
+    QCOMPARE(images[0].name, QStringLiteral("DJI_0002.JPG"));
+    QCOMPARE(images[0].date, QString());
+}
+
+void TestFolderImport::threeImages()
+{
+    QTemporaryDir dir;
+    // Names against the order of capture: the dates decide.
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("L1D-20c", "10:00:01", 0.4, -30.6, 10, 1)));
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("L1D-20c", "10:00:05", 120.5, -30.2, 130, 1)));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("L1D-20c", "10:00:09", -119.5, -90, -110, 1)));
+    AppState s = startState();
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 3);
+    QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.LD, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(lines(s.XMLTEXT, "<time>"),
+             (QStringList{"    <time>2024:05:01 10:00:01</time>", "    <time>2024:05:01 10:00:05</time>",
+                          "    <time>2024:05:01 10:00:09</time>"}));
+    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
+    // HAS: the gimbal's angles; 300.5 rounds to 300, 60.5 to 60
+    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(270.0, 181), QPointF(450.0, 180), QPointF(90.0, 270)}));
+    QCOMPARE(s.pts, (QVector<QPointF>{QPointF(290.0, 311), QPointF(470.0, 310), QPointF(110.0, 400)}));
+    QCOMPARE(s.GRID_DIRECTION, QString());
+    QCOMPARE(s.LASTFILE, dir.path());
+    QCOMPARE(
+        r.status,
+        QStringLiteral("Create generic xml from image folder with xmp-exif data, L1D-20c 24mm, 3 images"));
+    QCOMPARE(r.fontFamily, QStringLiteral("Courier New"));
+    QCOMPARE(r.fontSize, 10);
+
+    QFile golden(goldenPath("three-images.xml"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(s.XMLTEXT, QString::fromUtf8(golden.readAll()));
+}
+
+void TestFolderImport::oneImage()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC7303", "10:00:01")));
+    QVERIFY(put(dir.path(), "notes.txt", "x"));
+    AppState s = startState();
+    s.LD = QStringLiteral("before");
+    s.XMLFILE = QStringLiteral("/docs/earlier.xml");
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QVERIFY(!r.created);
+    QCOMPARE(r.images, 1);
+    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.KAMERA, QStringLiteral("MMI"));
+    QCOMPARE(s.MAXGIMB, 20);
+    QCOMPARE(s.LD, QStringLiteral("before"));
+    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/earlier.xml"));
+    QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found!"));
+    QCOMPARE(r.fontFamily, QStringLiteral("Arial"));
+    QCOMPARE(r.fontSize, 9);
+    QCOMPARE(s.XMLTEXT, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
+                            dir.path() +
+                            QStringLiteral("\n\nCould not create xml file\n"
+                                           "The folder must content JPG files with DJI in the picture name\n"
+                                           "Adobe developped RAW files as JPG files works fine"));
+    QCOMPARE(calls.log, QStringList{"camera 11"}); // the camera, no slider
+    QCOMPARE(s.GRID_DIRECTION, QString());
+}
+
+void TestFolderImport::twoImages()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QVERIFY(r.created);
+    QCOMPARE(lines(s.XMLTEXT, "<title>"),
+             QStringList{"    <title>24mm model FC220 CAM MAV 2 pictures</title>"});
+    QVERIFY(r.status.endsWith(QStringLiteral(", 2 images")));
+    QCOMPARE(s.pts.size(), 2);
+}
+
+void TestFolderImport::nonLocalThirdOfFive()
+{
+    QTemporaryDir dir;
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(put(dir.path(), QStringLiteral("DJI_000%1.JPG").arg(i),
+                    dated("FC220", QByteArray("10:00:0" + QByteArray::number(i)).constData())));
+    AppState s = startState();
+    Calls calls;
+    ImportHooks hooks = recordingHooks(calls, s);
+    QStringList asked;
+    hooks.isLocal = [&asked](const QString &path) {
+        asked << QFileInfo(path).fileName();
+        return !path.endsWith(QLatin1String("DJI_0003.JPG"));
+    };
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    QVERIFY(r.notSynchronized);
+    QCOMPARE(asked, (QStringList{"DJI_0001.JPG", "DJI_0002.JPG", "DJI_0003.JPG"}));
+    QCOMPARE(calls.log.count(QStringLiteral("warning")), 1);
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 2);
+    QCOMPARE(lines(s.XMLTEXT, "<pict ").size(), 2);
+    QCOMPARE(s.LD, QStringLiteral("2024:05:01 10:00:02"));
+    QCOMPARE(calls.log, (QStringList{"camera 5", "warning", "slider 20"}));
+}
+
+void TestFolderImport::zeroLengthFileStopsScan()
+{
+    // Without dates the name order stands; the empty second file stops the scan after one image.
+    QTemporaryDir dir;
+    Exif undated;
+    undated.model = "FC220";
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", jpeg(undated)));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", QByteArray()));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(undated)));
+    AppState s = startState();
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QVERIFY(r.notSynchronized);
+    QVERIFY(!r.created);
+    QCOMPARE(r.images, 1);
+    QVERIFY(r.skipped.isEmpty());
+    QCOMPARE(calls.log, (QStringList{"camera 5", "warning"}));
+    QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found!"));
+}
+
+void TestFolderImport::cameraWithRow()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("L1D-20c", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02"))); // only the first image counts
+    AppState s = startState();
+    s.MAXGIMBOVER = 40;
+    s.MAXGIMB = 40;
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("HAS")));
+    QCOMPARE(calls.gridDuringSelect, QStringLiteral("GENERIC"));
+    QCOMPARE(s.KAMERA, QStringLiteral("HAS"));
+    QCOMPARE(s.MAXGIMB, 25);
+    QCOMPARE(s.RATIO, QStringLiteral("3:2")); // the lens calculation ran for the new camera
+    QCOMPARE(calls.log, (QStringList{"camera 7", "slider 25"}));
+}
+
+void TestFolderImport::cameraWithoutCatalogueRow_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QString>("kamera");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("P4P") << QByteArray("FC6310") << "P4P"
+                         << "/docs/P4P-GENERIC-2025-06-01_14h05m09s.xml";
+    QTest::newRow("OSM") << QByteArray("OSMO") << "OSM"
+                         << "/docs/OSM-GENERIC-2025-06-01_14h05m09s.xml";
+    QTest::newRow("unknown model") << QByteArray("ZH20T") << ""
+                                   << "/docs/-GENERIC-2025-06-01_14h05m09s.xml";
+}
+
+void TestFolderImport::cameraWithoutCatalogueRow()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(QString, kamera);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated(model, "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
+    AppState s = startState();
+    s.MAXGIMB = 33;
+    s.MAXGIMBOVER = 33;
+    s.RATIO = QStringLiteral("16:9");
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QVERIFY(r.created);
+    QCOMPARE(r.cameraRow, -1);
+    QCOMPARE(s.KAMERA, kamera);
+    QCOMPARE(s.MAXGIMB, 33);
+    QCOMPARE(s.RATIO, QStringLiteral("16:9")); // the lens values of the camera before stay
+    QCOMPARE(s.XMLFILE, file);
+    QCOMPARE(calls.log, QStringList{"slider 33"});
+}
+
+void TestFolderImport::unicodeFolders_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("Überflug") << QStringLiteral("\u00DCberflug");
+    QTest::newRow("Tokyo") << QStringLiteral("\u6771\u4EAC");
+}
+
+void TestFolderImport::unicodeFolders()
+{
+    QFETCH(QString, folder);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+    const QString path = dir.path() + QLatin1Char('/') + folder;
+    QVERIFY(put(path, QStringLiteral("DJI_") + folder + QStringLiteral("_0001.JPG"),
+                dated("FC220", "10:00:01", 0, 0, 45)));
+    QVERIFY(put(path, "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, path, LensControls(), 20, 130);
+    QVERIFY(r.created);
+    QVERIFY(r.skipped.isEmpty());
+    QCOMPARE(r.images, 2);
+    QCOMPARE(s.LASTFILE, path);
+    QCOMPARE(lines(s.XMLTEXT, "yaw=").size(), 2);
+    QVERIFY(lines(s.XMLTEXT, "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
+}
+
+void TestFolderImport::hemispheresInHeader()
+{
+    QTemporaryDir dir;
+    Exif e;
+    e.model = "FC220";
+    e.dateTime = "2024:05:01 10:00:01";
+    e.latitudeRef = "S";
+    e.latitude = dms(33, 51, 3540, 100);
+    e.longitudeRef = "W";
+    e.longitude = dms(70, 40, 0);
+    const QByteArray packet = xmpPacket({djiSet("+0.00", "+0.00", "+0.00", "+0.00", "+12.500")});
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", jpeg(e, packet)));
+    e.dateTime = "2024:05:01 10:00:02";
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
+    AppState s = startState();
+    importFolder(s, dir.path(), LensControls(), 20, 130);
+    QCOMPARE(lines(s.XMLTEXT, "<gps>"),
+             QStringList{
+                 QStringLiteral("    <gps>-70.66666666666667\u00B0 -33.859833333333334\u00B0 12.5m</gps>")});
+}
+
+void TestFolderImport::textsFromImagesAreEscaped()
+{
+    QTemporaryDir dir;
+    Exif e;
+    e.model = "FC220</title><evil a=\"1\"/>&";
+    e.dateTime = "2024:05:01 10:00:01]]><x>";
+    e.focal35 = 24;
+    const QByteArray packet = xmpPacket({djiSet("+0.00", "+0.00", "+0.00", "+0.00", "+1.000")});
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", jpeg(e, packet)));
+    e.dateTime = "2024:05:01 10:00:02</time></pict>";
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QVERIFY(r.created);
+    QString error;
+    const QStringList texts = xmlTexts(s.XMLTEXT, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(texts.contains(QStringLiteral("24mm model FC220</title><evil a=\"1\"/>& CAM  2 pictures")));
+    QVERIFY(texts.contains(QStringLiteral("2024:05:01 10:00:01]]><x>"))); // startTime and first entry
+    QVERIFY(texts.contains(QStringLiteral("2024:05:01 10:00:02</time></pict>")));
+    QCOMPARE(texts.count(QStringLiteral("2024:05:01 10:00:02</time></pict>")), 2); // endTime too
+}
+
+void TestFolderImport::unreadableFilesSkipped()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", "not an image at all"));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:03").left(60)));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0004.JPG")));
+    QVERIFY(put(dir.path(), "DJI_0005.JPG", dated("FC220", "10:00:05")));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QCOMPARE(r.images, 2);
+    QVERIFY(r.created);
+    QCOMPARE(r.skipped, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG"),
+                                     dir.filePath("DJI_0004.JPG")}));
+    QCOMPARE(r.problems.size(), 3);
+    QVERIFY(!r.notSynchronized);
+    QCOMPARE(r.status,
+             QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 2 images"
+                            " (3 unreadable files skipped)"));
+    QCOMPARE(lines(s.XMLTEXT, "id=\""),
+             (QStringList{"<pict bracket=\"1\" id=\"1\">", "<pict bracket=\"1\" id=\"2\">"}));
+
+    // Fewer than two readable images: the failure status says so too.
+    QTemporaryDir few;
+    QVERIFY(put(few.path(), "DJI_0001.JPG", "broken"));
+    QVERIFY(put(few.path(), "DJI_0002.JPG", dated("FC220", "10:00:01")));
+    const ImportResult f = importFolder(s, few.path(), LensControls(), 20, 130);
+    QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
+}
+
+void TestFolderImport::danglingLinkIsNotLocal()
+{
+    // Unreadable files have no date and come first; a link to nothing cannot be sized, counts as
+    // not local and so ends the scan there.
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
+    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("DJI_0003.JPG")));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QVERIFY(r.notSynchronized);
+    QCOMPARE(r.images, 0);
+    QVERIFY(r.skipped.isEmpty());
+}
+
+void TestFolderImport::cancelKeepsImagesReadSoFar()
+{
+    QTemporaryDir dir;
+    // Read in name order, imported in date order.
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:09", 1)));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:01", 2)));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:05", 3)));
+    QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:00", 4)));
+    AppState s = startState();
+    ImportHooks hooks;
+    hooks.progress = [](int done, int) { return done < 2; };
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    QVERIFY(r.cancelled);
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 2);
+    QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.LD, QStringLiteral("2024:05:01 10:00:09"));
+    QVERIFY(!r.status.contains(QLatin1String("skipped")));
+
+    // Cancelled before the first image: as an empty folder.
+    hooks.progress = [](int, int) { return false; };
+    const ImportResult none = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    QVERIFY(none.cancelled);
+    QCOMPARE(none.images, 0);
+    QCOMPARE(none.status, QStringLiteral("No valid XMP Exif data found!"));
+}
+
+void TestFolderImport::progressCounts()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:03")));
+    QVERIFY(put(dir.path(), "readme.txt", "x"));
+    QStringList calls;
+    ImportHooks hooks;
+    hooks.progress = [&calls](int done, int total) {
+        calls << QStringLiteral("%1/%2").arg(done).arg(total);
+        return true;
+    };
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    QVERIFY(!r.cancelled);
+    QCOMPARE(calls, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
+}
+
+void TestFolderImport::nonDjiImageFirst()
+{
+    // The first image of the folder carries no DJI namespace; the ones after it still read.
+    QTemporaryDir dir;
+    Exif e;
+    e.model = "ILCE-7RM2";
+    e.dateTime = "2024:05:01 09:00:00";
+    XmpSet other;
+    other.prefix = QStringLiteral("xmpDM");
+    other.uri = QStringLiteral("http://ns.adobe.com/xmp/1.0/DynamicMedia/");
+    other.properties = {{QStringLiteral("album"), QStringLiteral("holiday")}};
+    QVERIFY(put(dir.path(), "DJI_0000.JPG", jpeg(e, xmpPacket({other}))));
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01", 0, 0, 45)));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QCOMPARE(r.images, 3);
+    QCOMPARE(s.KAMERA, QString());
+    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+             (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"45\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"90\"/></pict>"}));
+}
+
+void TestFolderImport::laterImageReadsAsAlone()
+{
+    // Image A binds the DJI namespace to the prefix "drone" and is read first; image B binds it
+    // to "drone-dji" and must read as it would alone.
+    auto withPrefix = [](const QString &prefix, const char *time, const QString &flightYaw) {
+        Exif e;
+        e.model = "FC220";
+        e.dateTime = QByteArray("2024:05:01 ") + time;
+        XmpSet set = djiSet("+0.00", "-10.00", flightYaw, "+0.00", "+5.000");
+        set.prefix = prefix;
+        return jpeg(e, xmpPacket({set}));
+    };
+    QTemporaryDir both;
+    QVERIFY(put(both.path(), "DJI_0001.JPG", withPrefix(QStringLiteral("drone"), "10:00:01", "+30.00")));
+    QVERIFY(put(both.path(), "DJI_0002.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:02", "+60.00")));
+    QVERIFY(put(both.path(), "DJI_0003.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:03", "+90.00")));
+    AppState s = startState();
+    importFolder(s, both.path(), LensControls(), 20, 130);
+    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+             (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
+                          "    <position pitch=\"-10\" roll=\"0\" yaw=\"60\"/></pict>",
+                          "    <position pitch=\"-10\" roll=\"0\" yaw=\"90\"/></pict>"}));
+}
+
+void TestFolderImport::realImages()
+{
+    // The metadata of five real DJI thermal images: unknown cameras, signed and unsigned angles,
+    // southern and western positions, a lost packet and a date with dashes.
+    QTemporaryDir dir;
+    for (const char *name :
+         {"DJI_H20T.jpg", "DJI_XT2.jpg", "DJI_XTR.jpg", "DJI_XTS.jpg", "H20T_DJI_0001_R.jpg"})
+        QVERIFY(QFile::copy(goldenPath(name), dir.filePath(name)));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 5);
+    QCOMPARE(s.KAMERA, QString());
+    QCOMPARE(r.model, QStringLiteral("FLIR"));
+    QCOMPARE(s.FD, QStringLiteral("2018:05:16 10:22:57"));
+    QCOMPARE(s.LD, QStringLiteral("2021:05:28 10:33:46"));
+    QCOMPARE(lines(s.XMLTEXT, "<time>"),
+             (QStringList{"    <time>2018:05:16 10:22:57</time>", "    <time>2018:07:27 14:51:54</time>",
+                          "    <time>2019:12:25 16:10:22</time>", "    <time>2020-06-23 15:17:15</time>",
+                          "    <time>2021:05:28 10:33:46</time>"}));
+    // Aircraft yaw (no camera code): 66.599998, 81.900002, none, none, +30.30.
+    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+             (QStringList{"    <position pitch=\"-8\" roll=\"0\" yaw=\"66\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"81\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
+                          "    <position pitch=\"-10\" roll=\"0\" yaw=\"30\"/></pict>"}));
+    QCOMPARE(s.COOR, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
+    QString error;
+    xmlTexts(s.XMLTEXT, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+}
+
+void TestFolderImport::leavesOtherPlanTexts()
+{
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
+    AppState s = startState();
+    s.CSVTEXT = QStringLiteral("csv");
+    s.CSVFILE = QStringLiteral("/docs/plan.csv");
+    s.JAVTEXT = QStringLiteral("js");
+    s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
+    importFolder(s, dir.path(), LensControls(), 20, 130);
+    QCOMPARE(s.CSVTEXT, QStringLiteral("csv"));
+    QCOMPARE(s.CSVFILE, QStringLiteral("/docs/plan.csv"));
+    QCOMPARE(s.JAVTEXT, QStringLiteral("js"));
+    QCOMPARE(s.GRID_DIRECTION, QString());
+    QVERIFY(lines(s.XMLTEXT, "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
+}
+
+QTEST_GUILESS_MAIN(TestFolderImport)
+#include "tst_folderimport.moc"

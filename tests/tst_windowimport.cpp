@@ -1,0 +1,171 @@
+#include "app/appstate.h"
+#include "importimages.h"
+#include "shell/desktop.h"
+#include "shell/helptext.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest>
+
+// "Create XML from Exif..." driven through the window: the chooser answered by the test, images
+// made on the fly.
+class TestWindowImport : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void importsAFolder();
+    void refusedFolderChangesNothing_data();
+    void refusedFolderChangesNothing();
+    void oneImageShowsTheNoDataText();
+    void cloudFileStopsTheScanWithOneWarning();
+
+private:
+    template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QLatin1String(name)); }
+    void addImage(const QString &name, const QByteArray &model, const QByteArray &date, double yaw, double pitch)
+    {
+        QVERIFY(testimages::writeFile(m_images.filePath(name), testimages::djiJpeg(model, date, yaw, pitch)));
+    }
+
+    AppState m_state;
+    MainWindow *m_window = nullptr;
+    QTemporaryDir m_images;
+    QTemporaryDir m_docs;
+    QString m_answer;
+    QStringList m_warnings;
+};
+
+void TestWindowImport::initTestCase()
+{
+    Q_INIT_RESOURCE(images);
+}
+
+void TestWindowImport::init()
+{
+    m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
+    m_state.mydocs = m_docs.path();
+    m_warnings.clear();
+    m_answer = m_images.path();
+    desktop().existingFolder = [this](QWidget *, const QString &caption, const QString &) {
+        return caption == QLatin1String("Choose Directory") ? m_answer : QString();
+    };
+    desktop().warning = [this](QWidget *, const QString &title, const QString &text) {
+        m_warnings << title + QLatin1Char('|') + text;
+    };
+    for (const QString &name : QDir(m_images.path()).entryList(QDir::Files))
+        QFile::remove(m_images.filePath(name));
+    m_window = new MainWindow(m_state);
+}
+
+void TestWindowImport::cleanup()
+{
+    delete m_window;
+    desktop() = Desktop::system();
+}
+
+void TestWindowImport::importsAFolder()
+{
+    addImage(QStringLiteral("DJI_0003.JPG"), "FC220", "2026:03:01 10:00:09", 90, -30);
+    addImage(QStringLiteral("DJI_0001.JPG"), "FC220", "2026:03:01 10:00:01", 0, 0);
+    addImage(QStringLiteral("DJI_0002.JPG"), "FC220", "2026:03:01 10:00:05", 45, 10);
+    addImage(QStringLiteral("notes.txt"), "", "", 0, 0);
+
+    child<QAction>("actionCreate_XML_from_Exif")->trigger();
+
+    QCOMPARE(m_state.LASTFILE, m_images.path());
+    QVERIFY2(m_state.XMLTEXT.contains(QStringLiteral(" CAM MAV 3 pictures</title>")), qPrintable(m_state.XMLTEXT));
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<startTime>2026:03:01 10:00:01</startTime>")));
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<endTime>2026:03:01 10:00:09</endTime>")));
+    QVERIFY(m_state.XMLTEXT.endsWith(QStringLiteral("</shoot>\n</papywizard>\n")));
+    QCOMPARE(m_state.XMLFILE, m_docs.path() + QStringLiteral("/MAV-GENERIC-2026-03-01_14h05m09s.xml"));
+    QCOMPARE(m_state.pts.size(), 3);
+    QCOMPARE(m_state.GRID_DIRECTION, QString()); // left empty after the import
+    // The camera row is selected without the camera handler clearing the imported points.
+    QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 5);
+    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 20);
+    QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("20°"));
+    QCOMPARE(m_state.MAXGIMB, 20);
+    auto *pane = child<QTextEdit>("textEdit");
+    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
+    QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(pane->font().pointSize(), 14);
+    QVERIFY2(m_window->statusBar()->currentMessage().startsWith(
+                 QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")),
+             qPrintable(m_window->statusBar()->currentMessage()));
+    QVERIFY(m_window->statusBar()->currentMessage().endsWith(QStringLiteral("mm, 3 images")));
+    QVERIFY(m_warnings.isEmpty());
+
+    // The next change of app makes a computed plan again.
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("Litchi"));
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<title>Litchi MAV ")));
+}
+
+void TestWindowImport::refusedFolderChangesNothing_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("cancelled") << QString();
+    QTest::newRow("root folder") << QStringLiteral("/");
+    QTest::newRow("missing folder") << QStringLiteral("/no/such/folder/anywhere");
+}
+
+void TestWindowImport::refusedFolderChangesNothing()
+{
+    QFETCH(QString, answer);
+    addImage(QStringLiteral("DJI_0001.JPG"), "FC220", "2026:03:01 10:00:01", 0, 0);
+    addImage(QStringLiteral("DJI_0002.JPG"), "FC220", "2026:03:01 10:00:02", 10, 0);
+    m_answer = answer;
+    const QString status = m_window->statusBar()->currentMessage();
+    child<QAction>("actionCreate_XML_from_Exif")->trigger();
+    QCOMPARE(m_state.XMLTEXT, helpText());
+    QVERIFY(m_state.LASTFILE.isEmpty());
+    QCOMPARE(m_state.pts.size(), 1);
+    QCOMPARE(m_window->statusBar()->currentMessage(), status);
+}
+
+void TestWindowImport::oneImageShowsTheNoDataText()
+{
+    addImage(QStringLiteral("DJI_0001.JPG"), "FC2204", "2026:03:01 10:00:01", 0, 0);
+    child<QAction>("actionCreate_XML_from_Exif")->trigger();
+    QCOMPARE(m_state.XMLTEXT, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + m_images.path() +
+                                  QStringLiteral("\n\nCould not create xml file\n"
+                                                 "The folder must content JPG files with DJI in the picture name\n"
+                                                 "Adobe developped RAW files as JPG files works fine"));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("No valid XMP Exif data found!"));
+    QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(child<QTextEdit>("textEdit")->font().pointSize(), 13);
+    QCOMPARE(m_state.pts, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(m_state.KAMERA, QStringLiteral("ZOO")); // the first image still set the camera
+    QCOMPARE(m_state.FD, QStringLiteral("2026:03:01 10:00:01"));
+    QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 8);
+}
+
+void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
+{
+    for (int i = 1; i <= 5; ++i)
+        addImage(QStringLiteral("DJI_000%1.JPG").arg(i), "FC220", "2026:03:01 10:00:0" + QByteArray::number(i),
+                 i * 10, 0);
+    // A placeholder of a file the cloud has not brought down yet: no bytes on the disk, so no
+    // date either, which puts it first in capture order and stops the scan before any image.
+    QFile third(m_images.filePath(QStringLiteral("DJI_0003.JPG")));
+    QVERIFY(third.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    third.close();
+
+    child<QAction>("actionCreate_XML_from_Exif")->trigger();
+    QCOMPARE(m_warnings,
+             QStringList{QStringLiteral("Warning|The images are apparently not synchronized with the cloud!")});
+    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("No valid XMP Exif data in this folder found")));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("No valid XMP Exif data found!"));
+    QCOMPARE(m_state.GRID_DIRECTION, QString());
+}
+
+QTEST_MAIN(TestWindowImport)
+#include "tst_windowimport.moc"
