@@ -35,9 +35,10 @@ std::optional<bool> readWindowsSetting()
     const LONG rc = RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, &type,
                                      reinterpret_cast<LPBYTE>(&value), &size);
     RegCloseKey(key);
-    if (rc != ERROR_SUCCESS || type != REG_DWORD)
+    if (rc != ERROR_SUCCESS)
         return std::nullopt;
-    return value == 0;
+    // Only a number 0 asks for dark; any other value, of any type, means light.
+    return type == REG_DWORD && value == 0;
 #else
     return std::nullopt;
 #endif
@@ -52,9 +53,8 @@ std::optional<bool> readMacosSetting()
     if (!defaults.waitForStarted(-1))
         return std::nullopt;
     defaults.waitForFinished(-1);
-    if (defaults.exitStatus() != QProcess::NormalExit)
-        return std::nullopt;
-    return defaults.exitCode() == 0;
+    // Only a normal end with status 0 means dark; a crash counts as any other status.
+    return defaults.exitStatus() == QProcess::NormalExit && defaults.exitCode() == 0;
 }
 
 } // namespace
