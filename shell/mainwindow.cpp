@@ -268,8 +268,8 @@ void MainWindow::save()
     const QString path = desktop().saveFileName(this, QStringLiteral("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
-    if (writeText(path, textfile::xmlFileBytes(m_ui->textEdit->toPlainText())))
-        m_state.LASTFILE = start;
+    writeText(path, textfile::xmlFileBytes(m_ui->textEdit->toPlainText()));
+    m_state.LASTFILE = start; // the start folder, not the one the user chose
 }
 
 void MainWindow::saveCSV()
