@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "planfixtures.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
 
@@ -23,16 +24,9 @@ class TestPresets : public QObject {
     void createAfterPresetMakesNoPlan();
 };
 
+using namespace planfixtures;
+
 namespace {
-
-const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
-
-AppState freshState() {
-    AppState s = AppState::startValues(fixedClock(when));
-    s.SYSTEM = QStringLiteral("Linux");
-    s.mydocs = QStringLiteral("/home/pilot/Documents/orbisk");
-    return s;
-}
 
 struct Entry {
     int id;

@@ -1,4 +1,5 @@
 #include "app/appstate.h"
+#include "planfixtures.h"
 #include "plans/xmlwriter.h"
 
 #include <QtTest>
@@ -25,9 +26,9 @@ class TestXmlWriter : public QObject {
     void footerAndComments();
 };
 
-namespace {
+using namespace planfixtures;
 
-const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
+namespace {
 
 // The X3 as the window shows it after start: skarvel left right spherical.
 AppState x3State() {
