@@ -71,29 +71,7 @@ void Shooting_up_down(AppState &s, int h, int v) {
             else
                 pics.add(-180, -90, counter, QPointF(x0 + numtext::trunc(-180 * scale), y0px + 180 * scale));
         }
-        if (s.ZENITH == 1) {
-            pics.comment(xmlcomment::zenith2);
-            ++counter;
-            pics.add(0, 90, counter, QPointF(x0, y0px));
-            ++counter;
-            pics.add(90, 90, counter, QPointF(x0 + 90 * scale, y0px));
-        } else if (s.ZENITH == 2) {
-            pics.comment(xmlcomment::zenith5);
-            ++counter;
-            for (int i = 0; i < 4; ++i) {
-                pics.add(i * 90, 60, counter, QPointF(x0 + i * 90 * scale, y0px + 30 * scale));
-                ++counter;
-            }
-            pics.add(0, 90, counter, QPointF(x0, y0px));
-        } else if (s.ZENITH == 3) {
-            pics.comment(xmlcomment::zenith9);
-            ++counter;
-            for (int i = 0; i < 8; ++i) {
-                pics.add(i * 45, 75, counter, QPointF(x0 + i * 45 * scale, y0px + 15 * scale));
-                ++counter;
-            }
-            pics.add(0, 90, counter, QPointF(x0, y0px));
-        }
+        pics.addZenith(s.ZENITH, counter, 0, x0, y0px, scale);
     } else if (s.ZENITH == 1) {
         // The hand-held gimbal has no nadir and only the two-picture zenith.
         pics.comment(xmlcomment::zenithHandHeld);

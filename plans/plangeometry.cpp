@@ -46,3 +46,25 @@ void PlanPictures::add(double xmlYaw, double csvYaw, double pitch, int counter, 
 void PlanPictures::comment(const char *line) {
     xml = appendLine(std::move(xml), QString::fromLatin1(line));
 }
+
+void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double px, double top, double scale)
+{
+    if (zenithIndex == 1) {
+        comment(xmlcomment::zenith2);
+        ++counter;
+        add(xw, 90, counter, QPointF(px, top));
+        ++counter;
+        add(xw + 90, 90, counter, QPointF(px + 90 * scale, top));
+    } else if (zenithIndex == 2 || zenithIndex == 3) {
+        const int ring = zenithIndex == 2 ? 4 : 8;
+        const double step = 360.0 / ring;
+        const double pitch = zenithIndex == 2 ? 60 : 75;
+        comment(zenithIndex == 2 ? xmlcomment::zenith5 : xmlcomment::zenith9);
+        ++counter;
+        for (int i = 0; i < ring; ++i) {
+            add(xw + i * step, pitch, counter, QPointF(px + i * step * scale, top + (90 - pitch) * scale));
+            ++counter;
+        }
+        add(xw, 90, counter, QPointF(px, top));
+    }
+}

@@ -40,6 +40,10 @@ class PlanPictures {
         add(yaw, yaw, pitch, counter, point);
     }
     void comment(const char *line);
+    // The zenith pictures of the drone gimbal for the zenith choice (1: two at the top, 2: a ring
+    // of four at pitch 60, 3: a ring of eight at pitch 75, each ring then the top), starting at
+    // yaw xw whose preview x is px; top is the preview's top edge. Counts on from `counter`.
+    void addZenith(int zenithIndex, int &counter, double xw, double px, double top, double scale);
 
     QString xml;
     QString csv;

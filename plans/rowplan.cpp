@@ -101,29 +101,7 @@ void Shooting_left_right(AppState &s, int h, int v) {
         js = appendLine(js, QStringLiteral("takePhoto();"));
         js = appendLine(js, QStringLiteral("pitchGimbal(0);"));
     }
-    if (s.ZENITH == 1) {
-        pics.comment(xmlcomment::zenith2);
-        ++counter;
-        pics.add(xw, 90, counter, QPointF(px, y0px));
-        ++counter;
-        pics.add(xw + 90, 90, counter, QPointF(px + 90 * scale, y0px));
-    } else if (s.ZENITH == 2) {
-        pics.comment(xmlcomment::zenith5);
-        ++counter;
-        for (int i = 0; i < 4; ++i) {
-            pics.add(xw + i * 90, 60, counter, QPointF(px + i * 90 * scale, y0px + 30 * scale));
-            ++counter;
-        }
-        pics.add(xw, 90, counter, QPointF(px, y0px));
-    } else if (s.ZENITH == 3) {
-        pics.comment(xmlcomment::zenith9);
-        ++counter;
-        for (int i = 0; i < 8; ++i) {
-            pics.add(xw + i * 45, 75, counter, QPointF(px + i * 45 * scale, y0px + 15 * scale));
-            ++counter;
-        }
-        pics.add(xw, 90, counter, QPointF(px, y0px));
-    }
+    pics.addZenith(s.ZENITH, counter, xw, px, y0px, scale);
 
     s.XMLTEXT = xmlfooter(pics.xml);
     s.CSVTEXT = pics.csv;
