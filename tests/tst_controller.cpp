@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -72,6 +74,8 @@ private slots:
     void countSlidersRepaintWithoutPlanning();
     void linearBoxSnapsBack_data();
     void linearBoxSnapsBack();
+    void linearBoxAfterEveryClick_data();
+    void linearBoxAfterEveryClick();
     void maximumGimbalOverride();
     void osmoWithLitchiLeftRightMakesNoPlan();
     void portraitSurvivesACameraChange();
@@ -266,6 +270,45 @@ void TestController::linearBoxSnapsBack()
     box->click();
     QCOMPARE(box->isChecked(), checked);
     QCOMPARE(m_state.RASTER, checked ? QStringLiteral("linear") : QStringLiteral("spherical"));
+}
+
+void TestController::linearBoxAfterEveryClick_data()
+{
+    QTest::addColumn<int>("app");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("spaceBar");
+    const bool checkedFor[] = {true, false, true, false, false};
+    for (int app = 0; app < 5; ++app) {
+        QTest::addRow("app %d, mouse", app) << app << checkedFor[app] << false;
+        QTest::addRow("app %d, space bar", app) << app << checkedFor[app] << true;
+    }
+}
+
+void TestController::linearBoxAfterEveryClick()
+{
+    QFETCH(int, app);
+    QFETCH(bool, checked);
+    QFETCH(bool, spaceBar);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
+    auto *box = child<QCheckBox>("checkBox_lin");
+    QCOMPARE(box->isChecked(), checked);
+    const QString raster = checked ? QStringLiteral("linear") : QStringLiteral("spherical");
+
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    for (int click = 1; click <= 8; ++click) {
+        if (spaceBar) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);
+        }
+        QVERIFY2(box->isChecked() == checked, qPrintable(QStringLiteral("after click %1").arg(click)));
+        QCOMPARE(m_state.RASTER, raster);
+    }
 }
 
 void TestController::maximumGimbalOverride()
