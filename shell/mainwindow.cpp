@@ -368,7 +368,7 @@ void MainWindow::exif()
     QProgressDialog progress(QStringLiteral("Reading the images of ") + QDir::toNativeSeparators(folder),
                              QStringLiteral("Cancel"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(importProgressDelay);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
 
