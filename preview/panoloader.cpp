@@ -5,6 +5,7 @@
 #include <QImageReader>
 #include <QSize>
 
+#include <cstring>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -100,6 +101,21 @@ class ByteStream {
         return uchar(m_buffer.at(m_pos++));
     }
 
+    // Moves on to the next byte of the given value and returns it, or -1 at the end of the data.
+    int find(uchar value) {
+        for (;;) {
+            if (m_pos == m_buffer.size() && !refill())
+                return -1;
+            const char *start = m_buffer.constData() + m_pos;
+            const void *hit = std::memchr(start, value, size_t(m_buffer.size() - m_pos));
+            if (hit) {
+                m_pos += int(static_cast<const char *>(hit) - start) + 1;
+                return value;
+            }
+            m_pos = m_buffer.size();
+        }
+    }
+
     bool skip(qint64 count) {
         while (count > 0) {
             if (m_pos == m_buffer.size() && !refill())
@@ -133,29 +149,22 @@ bool jpegIsComplete(QIODevice &device) {
     if (in.next() != 0xFF || in.next() != 0xD8)
         return false;
     bool inScan = false;
-    int byte = in.next();
     for (;;) {
         // Find the next marker: bytes outside a marker are skipped, as the decoder does.
-        while (byte >= 0 && byte != 0xFF)
-            byte = in.next();
-        if (byte < 0)
+        if (in.find(0xFF) < 0)
             return false;
         int marker = in.next();
         while (marker == 0xFF) // fill bytes before a marker
             marker = in.next();
         if (marker < 0)
             return false;
-        if (inScan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7))) {
-            byte = in.next(); // a stuffed byte or a restart marker: still in the scan's data
-            continue;
-        }
+        if (inScan && (marker == 0x00 || (marker >= 0xD0 && marker <= 0xD7)))
+            continue; // a stuffed byte or a restart marker: still in the scan's data
         inScan = false;
         if (marker == 0xD9)
             return true;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            byte = in.next(); // markers without a length
-            continue;
-        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue; // markers without a length
         const int high = in.next();
         const int low = in.next();
         if (low < 0)
@@ -164,7 +173,6 @@ bool jpegIsComplete(QIODevice &device) {
         if (length < 2 || !in.skip(length - 2))
             return false;
         inScan = marker == 0xDA;
-        byte = in.next();
     }
 }
 
