@@ -227,7 +227,7 @@ void TestPanoLoader::onlyRegularFilesAreOpened() {
         path = pipe;
     } else if (kind == QLatin1String("pipe link") || kind == QLatin1String("picture link")) {
         path = m_dir.filePath(kind == QLatin1String("pipe link") ? QStringLiteral("pipe-link.jpg")
-                                                                   : QStringLiteral("picture-link.jpg"));
+                                                                 : QStringLiteral("picture-link.jpg"));
         QFile::remove(path);
         QVERIFY(QFile::link(kind == QLatin1String("pipe link") ? pipe : picture, path));
     } else if (kind == QLatin1String("folder")) {
@@ -286,10 +286,11 @@ void TestPanoLoader::otherFormatsRefused_data() {
                            "<rect width=\"200\" height=\"100\" fill=\"red\"/></svg>\n";
     QTest::newRow("SVG named .jpg") << svg << "vector.jpg";
     QTest::newRow("SVG named .png") << svg << "vector.png";
-    QTest::newRow("XPM, a raster format not taken") << QByteArray("/* XPM */\n"
-                                                                  "static char *p[] = {\"4 2 1 1\", \"a c #ff0000\",\n"
-                                                                  "\"aaaa\", \"aaaa\"};\n")
-                                                    << "text-raster.jpg";
+    QTest::newRow("XPM, a raster format not taken")
+        << QByteArray("/* XPM */\n"
+                      "static char *p[] = {\"4 2 1 1\", \"a c #ff0000\",\n"
+                      "\"aaaa\", \"aaaa\"};\n")
+        << "text-raster.jpg";
     QTest::newRow("file of zeros") << QByteArray(4096, '\0') << "zeros.jpg";
     QTest::newRow("empty file") << QByteArray() << "empty.jpg";
 }

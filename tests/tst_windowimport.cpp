@@ -48,7 +48,8 @@ int svgCircles(const QString &path)
     int circles = 0;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && (xml.name() == QLatin1String("circle") || xml.name() == QLatin1String("ellipse")))
+        if (xml.isStartElement() &&
+            (xml.name() == QLatin1String("circle") || xml.name() == QLatin1String("ellipse")))
             ++circles;
     }
     return xml.hasError() ? -1 : circles;
