@@ -135,7 +135,8 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
 {
     ImportResult r;
     s.LASTFILE = folder;
-    s.pts.clear();
+    // The window may repaint while the images are read (its progress dialog processes events),
+    // so pts keeps the old plan's points until the new list is complete.
     s.pts2.clear();
     s.GRID_DIRECTION = QStringLiteral("GENERIC");
     s.XMLTEXT.clear();
@@ -191,8 +192,11 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
         s.LD = date;
         s.XMLFILE = s.mydocs + QLatin1Char('/') + s.KAMERA + QStringLiteral("-GENERIC-") +
                     stampText(s.clock()) + QStringLiteral(".xml");
+        QVector<QPointF> pts;
+        pts.reserve(s.pts2.size());
         for (const QPointF &p : qAsConst(s.pts2))
-            s.pts.append(QPointF(p.x() + xoffset, p.y() + yoffset));
+            pts.append(QPointF(p.x() + xoffset, p.y() + yoffset));
+        s.pts = pts;
         s.XMLTEXT = importedXml(s, model, focal, count - 1, entries);
         r.created = true;
         r.fontFamily = QStringLiteral("Courier New");

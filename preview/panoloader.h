@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QString>
 
-// The check of a picture chosen with "Load Pano image ...". Its size is read from the file's
-// header before anything is decoded, so an oversized picture is refused without allocating its
-// pixels. The window shows the warning in a message box and keeps its background unless the
-// picture is accepted.
+// The check of a picture chosen with "Load Pano image ...". Only a regular file (after following
+// links) in a raster format told by its content (JPEG, PNG, TIFF, BMP, WebP, as far as Qt has
+// their decoders) is read; its size is read from the file's header before anything is decoded,
+// so an oversized picture is refused without allocating its pixels, and a picture that does not
+// decode completely is refused as unreadable. The window shows the warning in a message box and
+// keeps its background unless the picture is accepted.
 struct PanoLoadResult {
     enum class Status { Accepted, TooBig, NotTwoToOne, Unreadable };
     Status status = Status::Unreadable;

@@ -137,7 +137,10 @@ void MainWindow::connectControls()
     ui->verticalSlider_ZO->setEnabled(false);
     connect(ui->checkBox_nadir, &QCheckBox::stateChanged, this, &MainWindow::get);
     connect(ui->checkBox_O, &QCheckBox::stateChanged, this, &MainWindow::get);
-    connect(ui->checkBox_lin, &QCheckBox::stateChanged, this, &MainWindow::get);
+    // The reading puts the Linear box back to the app's choice from inside the box's own click.
+    // QCheckBox's stateChanged misses that reset (the box notes the state it last announced only
+    // outside a click), so the next click would pass unannounced; toggled follows every change.
+    connect(ui->checkBox_lin, &QCheckBox::toggled, this, &MainWindow::get);
     connect(ui->checkBox_dis, &QCheckBox::stateChanged, this, &MainWindow::kamerachange2);
     connect(ui->checkBox_MavP, &QCheckBox::stateChanged, this, &MainWindow::get);
     connect(ui->checkBox_AEB, &QCheckBox::stateChanged, this, &MainWindow::get);
@@ -365,7 +368,7 @@ void MainWindow::exif()
     QProgressDialog progress(QStringLiteral("Reading the images of ") + QDir::toNativeSeparators(folder),
                              QStringLiteral("Cancel"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
+    progress.setMinimumDuration(importProgressDelay);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
 

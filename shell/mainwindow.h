@@ -34,6 +34,9 @@ public:
     // The controls' current values as the logic reads them.
     Controls controls() const;
     Mission *missionDialog() const { return mission; }
+    // How long a folder import runs before its progress dialog shows (and, with it, the event
+    // processing that lets the window repaint during the import).
+    void setImportProgressDelay(int ms) { importProgressDelay = ms; }
 
 public slots:
     // Control reading and plan dispatch
@@ -96,4 +99,5 @@ private:
     int tw = 0; // text pane size after the platform adjustment
     int th = 0;
     QPointer<Mission> mission; // the mission-code dialog last opened
+    int importProgressDelay = 500;
 };

@@ -9,12 +9,16 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBuffer>
 #include <QCommandLinkButton>
+#include <QImageWriter>
 #include <QPushButton>
 #include <QUrlQuery>
 #include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -72,6 +76,8 @@ private slots:
     void countSlidersRepaintWithoutPlanning();
     void linearBoxSnapsBack_data();
     void linearBoxSnapsBack();
+    void linearBoxAfterEveryClick_data();
+    void linearBoxAfterEveryClick();
     void maximumGimbalOverride();
     void osmoWithLitchiLeftRightMakesNoPlan();
     void portraitSurvivesACameraChange();
@@ -89,6 +95,8 @@ private slots:
     void helpResetsTheText();
     void oneMissionDialogAtATime();
     void informationBoxesAndLinks();
+    void refusedBackgroundKeepsTheOldOne_data();
+    void refusedBackgroundKeepsTheOldOne();
 
 private:
     template <typename T> T *child(const char *name)
@@ -266,6 +274,45 @@ void TestController::linearBoxSnapsBack()
     box->click();
     QCOMPARE(box->isChecked(), checked);
     QCOMPARE(m_state.RASTER, checked ? QStringLiteral("linear") : QStringLiteral("spherical"));
+}
+
+void TestController::linearBoxAfterEveryClick_data()
+{
+    QTest::addColumn<int>("app");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("spaceBar");
+    const bool checkedFor[] = {true, false, true, false, false};
+    for (int app = 0; app < 5; ++app) {
+        QTest::addRow("app %d, mouse", app) << app << checkedFor[app] << false;
+        QTest::addRow("app %d, space bar", app) << app << checkedFor[app] << true;
+    }
+}
+
+void TestController::linearBoxAfterEveryClick()
+{
+    QFETCH(int, app);
+    QFETCH(bool, checked);
+    QFETCH(bool, spaceBar);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
+    auto *box = child<QCheckBox>("checkBox_lin");
+    QCOMPARE(box->isChecked(), checked);
+    const QString raster = checked ? QStringLiteral("linear") : QStringLiteral("spherical");
+
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    for (int click = 1; click <= 8; ++click) {
+        if (spaceBar) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);
+        }
+        QVERIFY2(box->isChecked() == checked, qPrintable(QStringLiteral("after click %1").arg(click)));
+        QCOMPARE(m_state.RASTER, raster);
+    }
 }
 
 void TestController::maximumGimbalOverride()
@@ -571,6 +618,63 @@ void TestController::informationBoxesAndLinks()
     QCOMPARE(m_desktop.urls.size(), 6);
     QCOMPARE(m_desktop.urls.first(), m_desktop.urls.last()); // the button opens the program's page too
     QCOMPARE(QSet<QUrl>(m_desktop.urls.begin(), m_desktop.urls.end()).size(), 5);
+}
+
+void TestController::refusedBackgroundKeepsTheOldOne_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+
+    // A cut-off progressive JPEG of noise: Qt's decoder would fill the missing part with grey.
+    QImage noise(400, 200, QImage::Format_RGB32);
+    quint32 seed = 7;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1103515245u + 12345u;
+            noise.setPixel(x, y, seed >> 8);
+        }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    QVERIFY(writer.write(noise));
+    QTest::newRow("cut-off progressive JPEG") << jpeg.left(jpeg.size() / 2) << "cut.jpg";
+
+    QTest::newRow("SVG named .jpg") << QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" "
+                                                  "height=\"100\"><rect width=\"200\" height=\"100\" "
+                                                  "fill=\"blue\"/></svg>")
+                                    << "vector.jpg";
+}
+
+void TestController::refusedBackgroundKeepsTheOldOne()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QImage red(200, 100, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    m_desktop.nextPath = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(m_desktop.nextPath));
+    child<QAction>("actionLoad_Pano")->trigger();
+    QVERIFY(m_desktop.messages.isEmpty());
+
+    // A background pixel clear of the grid lines, the footprint and the texts.
+    auto backgroundPixel = [this] {
+        const QImage shown = m_window->grab().toImage();
+        return QColor(shown.pixel(m_state.XOFFSET + 7, m_state.YOFFSET + 7));
+    };
+    QCOMPARE(backgroundPixel(), QColor(Qt::red));
+
+    m_desktop.nextPath = dir.filePath(name);
+    QFile file(m_desktop.nextPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    child<QAction>("actionLoad_Pano")->trigger();
+    QCOMPARE(m_desktop.messages,
+             QStringList{QStringLiteral("Warning|Picture could not be read <p> the background is unchanged </p>")});
+    QCOMPARE(backgroundPixel(), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestController)

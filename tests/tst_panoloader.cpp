@@ -2,8 +2,18 @@
 
 #include <QDataStream>
 #include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Background pictures made at test time. Large ones are one-bit PNGs so that they stay small.
 class TestPanoLoader : public QObject {
@@ -17,6 +27,14 @@ class TestPanoLoader : public QObject {
     void notAPicture();
     void missingFile();
     void extensionPlaysNoPart();
+    void onlyRegularFilesAreOpened_data();
+    void onlyRegularFilesAreOpened();
+    void rasterFormatsByContent_data();
+    void rasterFormatsByContent();
+    void otherFormatsRefused_data();
+    void otherFormatsRefused();
+    void cutOffPicturesRefused_data();
+    void cutOffPicturesRefused();
 
   private:
     QString makePicture(int width, int height, const QString &name);
@@ -45,6 +63,56 @@ void writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// A picture of noise, so that its compressed data are large enough to cut in the middle.
+QImage noisePicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return image;
+}
+
+QByteArray encoded(const QImage &image, const QByteArray &format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    if (!writer.write(image))
+        return QByteArray();
+    return bytes;
+}
+
+// Runs `call` while a watchdog stands ready to open the named pipe's write end after a few
+// seconds: a reader blocked in open() then gets end of file instead of hanging the test run.
+// Answers whether the watchdog had to step in.
+template <typename Call> bool withPipeWatchdog(const QString &pipe, Call call) {
+    const QByteArray name = QFile::encodeName(pipe);
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::thread watchdog([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                // Succeeds only while a reader has the pipe open or waits in open().
+                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    released = true;
+                    ::close(fd);
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    call();
+    done = true;
+    watchdog.join();
+    return released;
 }
 
 } // namespace
@@ -135,6 +203,147 @@ void TestPanoLoader::extensionPlaysNoPart() {
     const PanoLoadResult r = loadPano(png);
     QCOMPARE(r.status, Status::Accepted);
     QCOMPARE(r.image.size(), QSize(200, 100));
+}
+
+void TestPanoLoader::onlyRegularFilesAreOpened_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("link to a named pipe") << "pipe link";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("character device") << "device";
+    QTest::newRow("link to a picture is followed") << "picture link";
+}
+
+void TestPanoLoader::onlyRegularFilesAreOpened() {
+    QFETCH(QString, kind);
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.jpg"));
+    if (!QFileInfo::exists(pipe))
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString picture = makePicture(200, 100, QStringLiteral("linked.png"));
+    QVERIFY(!picture.isEmpty());
+
+    QString path;
+    if (kind == QLatin1String("pipe")) {
+        path = pipe;
+    } else if (kind == QLatin1String("pipe link") || kind == QLatin1String("picture link")) {
+        path = m_dir.filePath(kind == QLatin1String("pipe link") ? QStringLiteral("pipe-link.jpg")
+                                                                 : QStringLiteral("picture-link.jpg"));
+        QFile::remove(path);
+        QVERIFY(QFile::link(kind == QLatin1String("pipe link") ? pipe : picture, path));
+    } else if (kind == QLatin1String("folder")) {
+        path = m_dir.filePath(QStringLiteral("folder.jpg"));
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        path = QStringLiteral("/dev/zero");
+        if (!QFileInfo::exists(path))
+            QSKIP("this system has no /dev/zero");
+    }
+
+    PanoLoadResult r;
+    const bool hung = withPipeWatchdog(pipe, [&] { r = loadPano(path); });
+    QVERIFY2(!hung, "loadPano waited for a writer to the named pipe");
+    if (kind == QLatin1String("picture link")) {
+        QCOMPARE(r.status, Status::Accepted);
+        QCOMPARE(r.image.size(), QSize(200, 100));
+    } else {
+        QCOMPARE(r.status, Status::Unreadable);
+        QCOMPARE(r.title, QStringLiteral("Warning"));
+        QCOMPARE(r.text, QStringLiteral("Picture could not be read <p> the background is unchanged </p>"));
+    }
+}
+
+void TestPanoLoader::rasterFormatsByContent_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("JPEG named .svg") << QByteArray("jpeg") << "jpeg-named.svg";
+    QTest::newRow("PNG named .svgz") << QByteArray("png") << "png-named.svgz";
+    QTest::newRow("BMP named .png") << QByteArray("bmp") << "bmp-named.png";
+    QTest::newRow("TIFF named .jpg") << QByteArray("tiff") << "tiff-named.jpg";
+    QTest::newRow("WebP without extension") << QByteArray("webp") << "webp-named";
+}
+
+void TestPanoLoader::rasterFormatsByContent() {
+    QFETCH(QByteArray, format);
+    QFETCH(QString, name);
+    if (!QImageWriter::supportedImageFormats().contains(format) ||
+        !QImageReader::supportedImageFormats().contains(format))
+        QSKIP("Qt has no plugin for this format here");
+    const QByteArray bytes = encoded(noisePicture(120, 60), format);
+    QVERIFY(!bytes.isEmpty());
+    const QString path = m_dir.filePath(name);
+    writeFile(path, bytes);
+    const PanoLoadResult r = loadPano(path);
+    QCOMPARE(r.status, Status::Accepted);
+    QCOMPARE(r.image.size(), QSize(120, 60));
+}
+
+void TestPanoLoader::otherFormatsRefused_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("name");
+    // Qt SVG would render this one at 200x100, a picture of the right ratio.
+    const QByteArray svg = "<?xml version=\"1.0\"?>\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">"
+                           "<rect width=\"200\" height=\"100\" fill=\"red\"/></svg>\n";
+    QTest::newRow("SVG named .jpg") << svg << "vector.jpg";
+    QTest::newRow("SVG named .png") << svg << "vector.png";
+    QTest::newRow("XPM, a raster format not taken")
+        << QByteArray("/* XPM */\n"
+                      "static char *p[] = {\"4 2 1 1\", \"a c #ff0000\",\n"
+                      "\"aaaa\", \"aaaa\"};\n")
+        << "text-raster.jpg";
+    QTest::newRow("file of zeros") << QByteArray(4096, '\0') << "zeros.jpg";
+    QTest::newRow("empty file") << QByteArray() << "empty.jpg";
+}
+
+void TestPanoLoader::otherFormatsRefused() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, name);
+    const QString path = m_dir.filePath(name);
+    writeFile(path, bytes);
+    const PanoLoadResult r = loadPano(path);
+    QCOMPARE(r.status, Status::Unreadable);
+    QCOMPARE(r.title, QStringLiteral("Warning"));
+    QCOMPARE(r.text, QStringLiteral("Picture could not be read <p> the background is unchanged </p>"));
+    QVERIFY(r.image.isNull());
+}
+
+void TestPanoLoader::cutOffPicturesRefused_data() {
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<double>("kept"); // share of the file's bytes left
+    QTest::addColumn<Status>("status");
+    QTest::newRow("whole progressive JPEG") << QByteArray("jpeg") << true << 1.0 << Status::Accepted;
+    QTest::newRow("progressive JPEG, half") << QByteArray("jpeg") << true << 0.5 << Status::Unreadable;
+    QTest::newRow("progressive JPEG, last bytes missing")
+        << QByteArray("jpeg") << true << 0.98 << Status::Unreadable;
+    QTest::newRow("whole baseline JPEG") << QByteArray("jpeg") << false << 1.0 << Status::Accepted;
+    QTest::newRow("baseline JPEG, half") << QByteArray("jpeg") << false << 0.5 << Status::Unreadable;
+    QTest::newRow("whole BMP") << QByteArray("bmp") << false << 1.0 << Status::Accepted;
+    QTest::newRow("BMP, half") << QByteArray("bmp") << false << 0.5 << Status::Unreadable;
+    QTest::newRow("whole PNG") << QByteArray("png") << false << 1.0 << Status::Accepted;
+    QTest::newRow("PNG, half") << QByteArray("png") << false << 0.5 << Status::Unreadable;
+}
+
+void TestPanoLoader::cutOffPicturesRefused() {
+    QFETCH(QByteArray, format);
+    QFETCH(bool, progressive);
+    QFETCH(double, kept);
+    QFETCH(Status, status);
+    const QByteArray whole = encoded(noisePicture(400, 200), format, progressive);
+    QVERIFY(!whole.isEmpty());
+    if (progressive) // the fixture must really be progressive: start of frame 2
+        QVERIFY(whole.contains("\xFF\xC2"));
+    const QString path = m_dir.filePath(QStringLiteral("cut.") + QString::fromLatin1(format));
+    writeFile(path, whole.left(int(whole.size() * kept)));
+
+    const PanoLoadResult r = loadPano(path);
+    QCOMPARE(r.status, status);
+    if (status == Status::Accepted) {
+        QCOMPARE(r.image.size(), QSize(400, 200));
+    } else {
+        QCOMPARE(r.text, QStringLiteral("Picture could not be read <p> the background is unchanged </p>"));
+        QVERIFY(r.image.isNull());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPanoLoader)

@@ -11,7 +11,51 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QXmlStreamReader>
 #include <QtTest>
+
+namespace {
+
+// Notes the number of plan points each time the window is about to paint.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget *window, const AppState &state) : m_window(window), m_state(state)
+    {
+        window->installEventFilter(this);
+    }
+    QVector<int> pointsAtPaint;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Paint)
+            pointsAtPaint.append(m_state.pts.size());
+        return false;
+    }
+
+private:
+    QWidget *m_window;
+    const AppState &m_state;
+};
+
+// Circles in an SVG file: one per numbered picture.
+int svgCircles(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    QXmlStreamReader xml(&file);
+    int circles = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() &&
+            (xml.name() == QLatin1String("circle") || xml.name() == QLatin1String("ellipse")))
+            ++circles;
+    }
+    return xml.hasError() ? -1 : circles;
+}
+
+} // namespace
 
 // "Create XML from Exif..." driven through the window: the chooser answered by the test, images
 // made on the fly.
@@ -26,6 +70,7 @@ private slots:
     void refusedFolderChangesNothing();
     void oneImageShowsTheNoDataText();
     void cloudFileStopsTheScanWithOneWarning();
+    void previewShowsOnlyCompleteImports();
 
 private:
     template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QLatin1String(name)); }
@@ -165,6 +210,44 @@ void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
     QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("No valid XMP Exif data in this folder found")));
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("No valid XMP Exif data found!"));
     QCOMPARE(m_state.GRID_DIRECTION, QString());
+}
+
+void TestWindowImport::previewShowsOnlyCompleteImports()
+{
+    const int images = 40;
+    for (int i = 1; i <= images; ++i)
+        addImage(QStringLiteral("DJI_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), "FC220",
+                 QByteArray("2026:03:01 10:") + QByteArray::number(10 + i / 60) + ':' +
+                     QByteArray::number(10 + i % 50),
+                 (i * 37) % 360 - 180, (i * 13) % 150 - 75);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QCoreApplication::processEvents();
+    const QVector<QPointF> before = m_state.pts;
+
+    // The progress dialog shows at once, so the window's pending repaint runs during the import,
+    // as it does after half a second with thousands of images.
+    m_window->setImportProgressDelay(0);
+    PaintWatch watch(m_window, m_state);
+    m_window->update();
+    child<QAction>("actionCreate_XML_from_Exif")->trigger();
+    const QVector<int> duringImport = watch.pointsAtPaint;
+
+    QVERIFY2(!duringImport.isEmpty(), "the window did not repaint during the import");
+    for (int points : duringImport)
+        QCOMPARE(points, before.size()); // the old points until the new list is complete
+    QCOMPARE(m_state.pts.size(), images);
+    QCOMPARE(m_state.pts2.size(), images);
+    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral(" 40 pictures</title>")));
+
+    // The repaint after the import shows the whole list and adds no point of its own.
+    QVERIFY(QTest::qWaitFor([&] { return watch.pointsAtPaint.size() > duringImport.size(); }));
+    QCOMPARE(m_state.pts.size(), images);
+
+    const QString svg = m_docs.filePath(QStringLiteral("import.svg"));
+    desktop().saveFileName = [&svg](QWidget *, const QString &, const QString &) { return svg; };
+    child<QAction>("actionSave_SVG")->trigger();
+    QCOMPARE(svgCircles(svg), images);
 }
 
 QTEST_MAIN(TestWindowImport)
