@@ -185,7 +185,7 @@ int main(int argc, char *argv[]) {
                                                                    : QString();
     if (!svgPath.isEmpty())
         outputs.append({svgPath, previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET,
-                                            state.YOFFSET)});
+                                            state.YOFFSET, QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())
         outputs.append({options.coveragePath, coverage::planCoverageJson(state)});

@@ -1,5 +1,7 @@
 #include "coverage/gapoutline.h"
 
+#include "coverage/plancoverage.h"
+
 #include <QRegion>
 #include <QVector>
 
@@ -28,6 +30,11 @@ QPainterPath gapOutline(const Report &report, const QSize &area) {
     region.setRects(runs.constData(), runs.size());
     path.addRegion(region);
     return path.simplified();
+}
+
+QPainterPath planGapOutline(const AppState &s, const QSize &area) {
+    const auto report = checkPlan(s);
+    return report ? gapOutline(*report, area) : QPainterPath();
 }
 
 } // namespace coverage
