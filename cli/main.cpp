@@ -5,6 +5,8 @@
 #include "app/documentsfolder.h"
 #include "app/platform.h"
 #include "cli/planoptions.h"
+#include "coverage/coveragejson.h"
+#include "coverage/plancoverage.h"
 #include "import/folderimport.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
@@ -154,10 +156,17 @@ int main(int argc, char *argv[]) {
                                        "gimbal have a flight script to save"));
     }
 
+    if (options.closeGaps) {
+        const int added = coverage::closeGaps(state);
+        std::fprintf(stderr, "orbisk-plan: %d picture%s added to close the coverage gaps\n", added,
+                     added == 1 ? "" : "s");
+    }
+
     QVector<Output> outputs;
     const bool toOutDir = !options.outDir.isEmpty();
     if (!options.xmlPath.isEmpty() || toOutDir ||
-        (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty())) {
+        (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
+         options.coveragePath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.XMLFILE
                                                         : QStringLiteral("-");
@@ -176,7 +185,10 @@ int main(int argc, char *argv[]) {
                                                                    : QString();
     if (!svgPath.isEmpty())
         outputs.append({svgPath, previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET,
-                                            state.YOFFSET)});
+                                            state.YOFFSET, QSize(540, 270), true)});
+
+    if (!options.coveragePath.isEmpty())
+        outputs.append({options.coveragePath, coverage::planCoverageJson(state)});
 
     if (toOutDir && !QFileInfo(options.outDir).isDir())
         return fail(

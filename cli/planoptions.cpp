@@ -42,6 +42,9 @@ QString planUsage() {
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
         "                    documents folder (an output also given by name goes there instead)\n"
+        "  --coverage FILE   the coverage check of the plan as JSON (covered share, gaps and the pictures\n"
+        "                    that close them, chosen open caps, row overlaps)\n"
+        "  --close-gaps      append the pictures that close the coverage gaps before writing anything\n"
         "  (no output option: the XML goes to standard output)\n"
         "\n"
         "SOURCE_DATE_EPOCH (seconds since 1970), when set, is the time of every time text, in local time.\n"
@@ -122,6 +125,8 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("js", "FILE"),
         valued("svg", "FILE"),
         valued("out-dir", "DIR"),
+        valued("coverage", "FILE"),
+        QCommandLineOption(QStringLiteral("close-gaps")),
     });
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -227,9 +232,11 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         return true;
     };
     if (!path("xml", &options->xmlPath) || !path("csv", &options->csvPath) || !path("js", &options->jsPath) ||
-        !path("svg", &options->svgPath))
+        !path("svg", &options->svgPath) || !path("coverage", &options->coveragePath))
         return false;
-    const int toStdout = int(options->xmlPath == QLatin1String("-")) +
+    options->closeGaps = p.isSet(QStringLiteral("close-gaps"));
+    const int toStdout = int(options->coveragePath == QLatin1String("-")) +
+                         int(options->xmlPath == QLatin1String("-")) +
                          int(options->csvPath == QLatin1String("-")) +
                          int(options->jsPath == QLatin1String("-")) + int(options->svgPath == QLatin1String("-"));
     if (toStdout > 1) {

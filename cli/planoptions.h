@@ -15,6 +15,8 @@ struct PlanOptions {
     QString xmlPath, csvPath, jsPath, svgPath; // '-' for standard output, empty when not asked for
     QString outDir;
     QString importDir; // a folder of images to rebuild the XML from, or empty
+    QString coveragePath; // the coverage check as JSON ('-' standard output), empty when not asked for
+    bool closeGaps = false; // append the pictures that close the coverage gaps before any output
     bool help = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QFont>
 #include <QImage>
+#include <QPainterPath>
 #include <QPen>
 #include <QSize>
 
@@ -25,6 +26,10 @@ struct MapDrawing {
     QFont numberFont;
     QFont textFont;
     long long focalMm = 0; // focal length at the end of the first text line
+
+    // Coverage gaps in pixels from the area's top-left corner, drawn over the footprints and
+    // under the numbers; empty for none.
+    QPainterPath gaps;
 
     // Exactly one of these paints the background.
     const PreviewBackground *background = nullptr;

@@ -41,7 +41,8 @@ void drawGrid(QPainter &painter, const AppState &s, const MapDrawing &d) {
     }
 }
 
-void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d) {
+// numbersOnly: the numbers again, over what was drawn after them (the coverage gaps).
+void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool numbersOnly = false) {
     const bool window = d.target == MapDrawing::Target::Window;
     const double left = d.left;
     const double top = d.top;
@@ -69,6 +70,10 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d) {
         const double yy = 90 - (y - top) / s.SCALE;
         if (std::abs(yy) > 89)
             fill = yellow; // zenith and nadir pictures
+        if (numbersOnly) {
+            painter.drawText(numberPosition(x, y, top, left, bottom), numtext::integer(count));
+            continue;
+        }
         painter.setBrush(fill);
 
         if (pts.size() > 2)
@@ -114,6 +119,15 @@ void drawMap(QPainter &painter, const AppState &s, const MapDrawing &d) {
 
     painter.setPen(QPen(Qt::black, 1));
     drawPoints(painter, s, d);
+    if (!d.gaps.isEmpty()) {
+        painter.save();
+        painter.translate(d.left, d.top);
+        painter.setPen(QPen(previewcolors::gapOutline, 1));
+        painter.setBrush(previewcolors::gapFill);
+        painter.drawPath(d.gaps);
+        painter.restore();
+        drawPoints(painter, s, d, true);
+    }
     drawPath(painter, s, d);
 
     // Equator and centre meridian run the full width and height, over the grid lines.
@@ -147,6 +161,8 @@ void paintPreview(QPainter &painter, AppState &s, const PreviewContext &ctx) {
     d.textFont = QFont(QStringLiteral("Arial"), 7 + ctx.fs);
     d.focalMm = focal35(s);
     d.background = ctx.background;
+    if (ctx.gaps)
+        d.gaps = *ctx.gaps;
     drawMap(painter, s, d);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QPainterPath>
 #include <QPen>
 #include <QSize>
 #include <QString>
@@ -21,11 +22,15 @@ struct PreviewContext {
     QPen pen{Qt::black, 1};                   // default pen of the preview
     QBrush brush{QColor(141, 180, 226, 100)}; // blue fill of the footprints
     const PreviewBackground *background = nullptr;
+    const QPainterPath *gaps = nullptr; // coverage gaps in area pixels, or none
 };
 
 namespace previewcolors {
 const QColor blue(141, 180, 226, 100);
 const QColor yellow(255, 255, 9, 100);
+// Coverage gaps: translucent red with a thin outline.
+const QColor gapFill(230, 20, 20, 120);
+const QColor gapOutline(200, 0, 0, 230);
 } // namespace previewcolors
 
 // Paints the preview area of the window: background, grid, one footprint per picture, numbered

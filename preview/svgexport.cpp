@@ -1,5 +1,7 @@
 #include "preview/svgexport.h"
 
+#include "coverage/gapoutline.h"
+
 #include "app/appstate.h"
 #include "app/numbertext.h"
 #include "preview/mapdrawing.h"
@@ -9,7 +11,8 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int yo, const QSize &area) {
+QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int yo, const QSize &area,
+                      bool withGaps) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -33,6 +36,8 @@ QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int y
     d.textFont = d.numberFont;
     d.focalMm = numtext::trunc(s.FOCAL.value());
     d.image = &background;
+    if (withGaps)
+        d.gaps = coverage::planGapOutline(s, area);
 
     QPainter painter;
     if (!painter.begin(&generator))
@@ -43,8 +48,8 @@ QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int y
 }
 
 bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, int xo, int yo,
-                     QString *error, const QSize &area) {
-    const QByteArray svg = previewSvg(s, background, xo, yo, area);
+                     QString *error, const QSize &area, bool withGaps) {
+    const QByteArray svg = previewSvg(s, background, xo, yo, area, withGaps);
     if (svg.isEmpty()) {
         if (error)
             *error = QStringLiteral("the preview could not be drawn");

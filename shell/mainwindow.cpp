@@ -15,8 +15,12 @@
 #include "shell/links.h"
 #include "shell/mission.h"
 #include "ui_mainwindow.h"
+#include "coverage/gapoutline.h"
+#include "coverage/plancoverage.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QSettings>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -71,6 +75,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     tw = m_ui->textEdit->width();
     th = m_ui->textEdit->height();
 
+    setupCoverage();
     onHelp();
     m_ui->spinBoxCut->setValue(30);
     get();
@@ -414,7 +419,8 @@ void MainWindow::paintsvg()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writePreviewSvg(path, m_state, grafik.image(), xoffset, yoffset, &error))
+    if (!writePreviewSvg(path, m_state, grafik.image(), xoffset, yoffset, &error, m_ui->widget->size(),
+                         actionShow_coverage_gaps->isChecked()))
         statusBar()->showMessage(QStringLiteral("SVG file ") + path + QStringLiteral(" could not be saved: ") + error);
 }
 
@@ -484,8 +490,113 @@ void MainWindow::paintEvent(QPaintEvent *event)
     ctx.pen = pen;
     ctx.brush = brush;
     ctx.background = &grafik;
+    refreshCoverage();
+    if (actionShow_coverage_gaps->isChecked())
+        ctx.gaps = &coverageGaps;
     QPainter painter(this);
     paintPreview(painter, m_state, ctx);
     if (const auto size = grownTextPaneSize(height(), h, tw, th))
         m_ui->textEdit->resize(*size);
+}
+
+namespace {
+
+const QString kShowGapsKey = QStringLiteral("preview/showCoverageGaps");
+
+QString percentText(double v) {
+    return QString::number(v, 'f', 1);
+}
+
+QString signedDegrees(double v) {
+    return (v > 0 ? QStringLiteral("+") : QString()) + QString::number(v, 'f', 0);
+}
+
+} // namespace
+
+void MainWindow::setupCoverage()
+{
+    coverageField = new QLabel(this);
+    coverageField->setObjectName(QStringLiteral("label_coverage"));
+    statusBar()->addPermanentWidget(coverageField);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    actionShow_coverage_gaps = view->addAction(QStringLiteral("Show coverage gaps"));
+    actionShow_coverage_gaps->setObjectName(QStringLiteral("actionShow_coverage_gaps"));
+    actionShow_coverage_gaps->setCheckable(true);
+    actionShow_coverage_gaps->setChecked(QSettings().value(kShowGapsKey, true).toBool());
+    connect(actionShow_coverage_gaps, &QAction::toggled, this, &MainWindow::showCoverageGaps);
+    actionClose_coverage_gaps = view->addAction(QStringLiteral("Close coverage gaps"));
+    actionClose_coverage_gaps->setObjectName(QStringLiteral("actionClose_coverage_gaps"));
+    connect(actionClose_coverage_gaps, &QAction::triggered, this, &MainWindow::closeCoverageGaps);
+}
+
+void MainWindow::refreshCoverage()
+{
+    // Plans are made in many handlers (create, presets, import, the extra pictures); the check
+    // follows whatever plan and lens the preview is about to show.
+    const QString key = m_state.XMLTEXT + QLatin1Char('|') + QString::number(m_state.FOH) + QLatin1Char('|') +
+                        QString::number(m_state.FOV) + QLatin1Char('|') + QString::number(m_state.pts.size());
+    if (key == checkedPlan)
+        return;
+    checkedPlan = key;
+    coverageGaps = QPainterPath();
+    QString why;
+    const auto report = coverage::checkPlan(m_state, {}, &why);
+    actionClose_coverage_gaps->setEnabled(report && !report->complete());
+    if (!report) {
+        coverageField->setText(QString());
+        coverageField->setToolTip(QStringLiteral("Coverage not checked: ") + why);
+        return;
+    }
+    coverageGaps = coverage::gapOutline(*report, m_ui->widget->size());
+    QStringList tip;
+    if (report->complete()) {
+        coverageField->setText(QStringLiteral("Coverage 100 % of the planned area"));
+    } else {
+        const int n = report->gaps.size();
+        coverageField->setText(QStringLiteral("Coverage %1 % - %2 gap%3, largest %4 deg")
+                                   .arg(percentText(report->coveredPercent))
+                                   .arg(n)
+                                   .arg(n == 1 ? QString() : QStringLiteral("s"))
+                                   .arg(percentText(report->largestGap()->radiusDeg)));
+    }
+    tip << QStringLiteral("%1 % of the sphere covered").arg(percentText(report->coveredPercent));
+    for (const coverage::Region &g : report->gaps)
+        tip << QStringLiteral("Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere")
+                   .arg(signedDegrees(g.yaw), signedDegrees(g.pitch), percentText(g.radiusDeg),
+                        QString::number(g.areaPercent, 'f', 2));
+    for (const coverage::Region &c : report->chosenCaps)
+        tip << QStringLiteral("Open %1 cap (no %1 picture): %2 % of the sphere")
+                   .arg(c.pole == coverage::Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"),
+                        percentText(c.areaPercent));
+    for (const coverage::RowOverlap &r : report->rows) {
+        const auto o = r.overlapPercent();
+        tip << QStringLiteral("Row %1: %2 picture%3, overlap %4 (asked %5 %)")
+                   .arg(signedDegrees(r.pitch))
+                   .arg(r.pictures)
+                   .arg(r.pictures == 1 ? QString() : QStringLiteral("s"))
+                   .arg(o ? percentText(*o) + QStringLiteral(" %") : QStringLiteral("-"))
+                   .arg(percentText(report->askedOverlapPercent));
+    }
+    coverageField->setToolTip(tip.join(QLatin1Char('\n')));
+}
+
+void MainWindow::closeCoverageGaps()
+{
+    const int added = coverage::closeGaps(m_state);
+    if (added > 0) {
+        m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+        refreshCoverage();
+    }
+    statusBar()->showMessage(QStringLiteral("Close coverage gaps: %1 picture%2 added")
+                                 .arg(added)
+                                 .arg(added == 1 ? QString() : QStringLiteral("s")));
+    update();
+}
+
+void MainWindow::showCoverageGaps(bool on)
+{
+    QSettings().setValue(kShowGapsKey, on);
+    update();
 }

@@ -7,8 +7,12 @@
 
 #include <QBrush>
 #include <QMainWindow>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointer>
+
+class QAction;
+class QLabel;
 
 struct AppState;
 
@@ -73,6 +77,10 @@ public slots:
     void load_M2Z();
     void load_Spark();
     void load_P4P();
+    // Coverage check
+    void refreshCoverage();
+    void closeCoverageGaps();
+    void showCoverageGaps(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -100,4 +108,18 @@ private:
     int th = 0;
     QPointer<Mission> mission; // the mission-code dialog last opened
     int importProgressDelay = 500;
+
+    // Coverage check of the plan on show: the permanent status field, the View menu's entries,
+    // and the gaps as drawn, kept until the plan or the lens changes.
+    void setupCoverage();
+    QLabel *coverageField = nullptr;
+    QAction *actionShow_coverage_gaps = nullptr;
+    QAction *actionClose_coverage_gaps = nullptr;
+    QString checkedPlan;
+    QPainterPath coverageGaps;
+
+public:
+    QLabel *coverageStatusField() const { return coverageField; }
+    QAction *showCoverageGapsAction() const { return actionShow_coverage_gaps; }
+    QAction *closeCoverageGapsAction() const { return actionClose_coverage_gaps; }
 };

@@ -1,0 +1,88 @@
+#include "coverage/coveragejson.h"
+
+#include "app/appstate.h"
+#include "coverage/plancoverage.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace coverage {
+
+namespace {
+
+double rounded(double v) {
+    const double r = std::round(v * 100) / 100;
+    return r == 0 ? 0 : r; // no "-0"
+}
+
+QJsonValue optionalNumber(const std::optional<double> &v) {
+    return v ? QJsonValue(rounded(*v)) : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+QJsonObject toJson(const Report &report) {
+    QJsonObject o;
+    o.insert(QStringLiteral("covered_percent"), rounded(report.coveredPercent));
+    o.insert(QStringLiteral("planned_percent"), rounded(100 - report.chosenPercent()));
+    QJsonArray gaps;
+    for (const Region &g : report.gaps) {
+        QJsonObject j;
+        j.insert(QStringLiteral("yaw"), rounded(g.yaw));
+        j.insert(QStringLiteral("pitch"), rounded(g.pitch));
+        j.insert(QStringLiteral("radius_deg"), rounded(g.radiusDeg));
+        j.insert(QStringLiteral("area_percent"), rounded(g.areaPercent));
+        QJsonArray fix;
+        for (const Position &p : g.fix)
+            fix.append(QJsonArray{p.yaw, p.pitch});
+        j.insert(QStringLiteral("fix"), fix);
+        gaps.append(j);
+    }
+    o.insert(QStringLiteral("gaps"), gaps);
+    QJsonArray caps;
+    for (const Region &c : report.chosenCaps) {
+        QJsonObject j;
+        j.insert(QStringLiteral("pole"), c.pole == Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"));
+        j.insert(QStringLiteral("area_percent"), rounded(c.areaPercent));
+        j.insert(QStringLiteral("radius_deg"), rounded(c.radiusDeg));
+        caps.append(j);
+    }
+    o.insert(QStringLiteral("chosen_caps"), caps);
+    QJsonArray rows;
+    for (const RowOverlap &r : report.rows) {
+        QJsonObject j;
+        j.insert(QStringLiteral("pitch"), rounded(r.pitch));
+        j.insert(QStringLiteral("pictures"), r.pictures);
+        j.insert(QStringLiteral("overlap_percent"), optionalNumber(r.overlapPercent()));
+        j.insert(QStringLiteral("along_row_percent"), optionalNumber(r.alongPercent));
+        j.insert(QStringLiteral("to_row_above_percent"), optionalNumber(r.abovePercent));
+        j.insert(QStringLiteral("to_row_below_percent"), optionalNumber(r.belowPercent));
+        rows.append(j);
+    }
+    o.insert(QStringLiteral("rows"), rows);
+    o.insert(QStringLiteral("asked_overlap_percent"), rounded(report.askedOverlapPercent));
+    return o;
+}
+
+QByteArray planCoverageJson(const AppState &s) {
+    Options options;
+    options.withFixes = true;
+    QString why;
+    const auto report = checkPlan(s, options, &why);
+    QJsonObject o;
+    if (report) {
+        o = toJson(*report);
+        o.insert(QStringLiteral("checked"), true);
+    } else {
+        o.insert(QStringLiteral("checked"), false);
+        o.insert(QStringLiteral("reason"), why);
+    }
+    o.insert(QStringLiteral("camera"), s.KAMERA);
+    o.insert(QStringLiteral("foh"), s.FOH);
+    o.insert(QStringLiteral("fov"), s.FOV);
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+} // namespace coverage

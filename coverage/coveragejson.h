@@ -1,0 +1,24 @@
+#pragma once
+
+#include "coverage/coverage.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+struct AppState;
+
+namespace coverage {
+
+// The check as a JSON object: covered_percent, gaps (yaw, pitch, radius_deg, area_percent, fix),
+// chosen_caps (pole, area_percent, radius_deg), rows (pitch, pictures, overlap_percent and its
+// parts) and asked_overlap_percent. Figures are rounded to two decimals.
+QJsonObject toJson(const Report &report);
+
+// The JSON document orbisk-plan writes for the plan in the state: the check with its fixes and
+// "checked": true, or "checked": false with the "reason" when the plan cannot be checked.
+QByteArray planCoverageJson(const AppState &s);
+
+} // namespace coverage

@@ -1,0 +1,150 @@
+#include "coverage/frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace coverage {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRad = kPi / 180.0;
+constexpr double kDeg = 180.0 / kPi;
+
+Vec3 add(const Vec3 &a, const Vec3 &b, double s) { return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}; }
+
+// Tolerance of the inside test: a point on a shared edge of two touching pictures counts as
+// covered by both, whatever the last bit of the arithmetic says.
+constexpr double kEdgeTolerance = 1e-12;
+
+} // namespace
+
+Vec3 cross(const Vec3 &a, const Vec3 &b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+Vec3 normalized(const Vec3 &v) {
+    const double n = std::sqrt(dot(v, v));
+    return n > 0 ? Vec3{v.x / n, v.y / n, v.z / n} : Vec3{0, 0, 1};
+}
+
+Vec3 direction(double yawDeg, double pitchDeg) {
+    const double y = yawDeg * kRad;
+    const double p = pitchDeg * kRad;
+    return {std::cos(p) * std::cos(y), std::cos(p) * std::sin(y), std::sin(p)};
+}
+
+double yawOf(const Vec3 &v) {
+    if (v.x == 0 && v.y == 0)
+        return 0;
+    double yaw = std::atan2(v.y, v.x) * kDeg;
+    if (yaw >= 180)
+        yaw -= 360;
+    return yaw;
+}
+
+double pitchOf(const Vec3 &v) {
+    return std::atan2(v.z, std::hypot(v.x, v.y)) * kDeg;
+}
+
+double angleDeg(const Vec3 &a, const Vec3 &b) {
+    const Vec3 c = cross(a, b);
+    return std::atan2(std::sqrt(dot(c, c)), dot(a, b)) * kDeg;
+}
+
+Frame::Frame(double yawDeg, double pitchDeg, double rollDeg, double fohDeg, double fovDeg)
+    : m_yaw(yawDeg), m_pitch(pitchDeg), m_roll(rollDeg) {
+    const double y = yawDeg * kRad;
+    const double p = pitchDeg * kRad;
+    m_f = direction(yawDeg, pitchDeg);
+    // Right points to growing yaw, up towards the zenith; at the poles the yaw still sets the
+    // picture's turn, as it does for the gimbal.
+    const Vec3 r{-std::sin(y), std::cos(y), 0};
+    const Vec3 u{-std::sin(p) * std::cos(y), -std::sin(p) * std::sin(y), std::cos(p)};
+    const double c = std::cos(rollDeg * kRad);
+    const double s = std::sin(rollDeg * kRad);
+    m_r = {c * r.x + s * u.x, c * r.y + s * u.y, c * r.z + s * u.z};
+    m_u = {-s * r.x + c * u.x, -s * r.y + c * u.y, -s * r.z + c * u.z};
+    m_th = std::tan(fohDeg / 2 * kRad);
+    m_tv = std::tan(fovDeg / 2 * kRad);
+
+    // Inside: |v.r| <= th (v.f) and |v.u| <= tv (v.f), four half-spaces through the centre.
+    m_inward[0] = normalized(add(m_u, m_f, m_tv));                       // lower edge
+    m_inward[1] = normalized(add({-m_r.x, -m_r.y, -m_r.z}, m_f, m_th));  // right edge
+    m_inward[2] = normalized(add({-m_u.x, -m_u.y, -m_u.z}, m_f, m_tv));  // upper edge
+    m_inward[3] = normalized(add(m_r, m_f, m_th));                       // left edge
+    const double sx[4] = {-1, 1, 1, -1};
+    const double sy[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k)
+        m_corner[k] = normalized(add(add(m_f, m_r, sx[k] * m_th), m_u, sy[k] * m_tv));
+    m_cosCap = 1 / std::sqrt(1 + m_th * m_th + m_tv * m_tv);
+    m_capDeg = std::acos(m_cosCap) * kDeg;
+    m_sinCap = std::sqrt(1 - m_cosCap * m_cosCap);
+}
+
+bool Frame::contains(const Vec3 &v) const {
+    const double z = dot(v, m_f);
+    if (z <= 0)
+        return false;
+    const double lim = kEdgeTolerance * (1 + z);
+    return std::abs(dot(v, m_r)) <= m_th * z + lim && std::abs(dot(v, m_u)) <= m_tv * z + lim;
+}
+
+double Frame::distanceDeg(const Vec3 &v) const {
+    if (contains(v))
+        return 0;
+    // Outside a convex spherical polygon the nearest point lies on one of its edges: either the
+    // foot of the perpendicular on the edge's great circle, or an end of the edge.
+    double best = 180;
+    for (int k = 0; k < 4; ++k) {
+        // Edges in corner order: 0-1 lower, 1-2 right, 2-3 upper, 3-0 left.
+        const Vec3 &a = m_corner[k];
+        const Vec3 &b = m_corner[(k + 1) % 4];
+        const Vec3 &n = m_inward[k];
+        const double h = dot(v, n);
+        const Vec3 foot = add(v, n, -h);
+        const Vec3 ab = cross(a, b);
+        double d;
+        if (dot(cross(a, foot), ab) >= 0 && dot(cross(foot, b), ab) >= 0 && dot(foot, foot) > 0)
+            d = std::asin(std::min(1.0, std::abs(h))) * kDeg;
+        else
+            d = std::min(angleDeg(v, a), angleDeg(v, b));
+        best = std::min(best, d);
+    }
+    return best;
+}
+
+bool Frame::meridianSpan(double yawDeg, double *lo, double *hi) const {
+    const double y = yawDeg * kRad;
+    return meridianSpan(Vec3{std::cos(y), std::sin(y), 0}, lo, hi);
+}
+
+bool Frame::meridianSpan(const Vec3 &a, double *lo, double *hi) const {
+    // Along the meridian v(phi) = cos(phi) a + sin(phi) z each edge plane keeps the phi with
+    // A cos(phi) + B sin(phi) >= 0: tan(phi) >= -A/B for B > 0, <= -A/B for B < 0. The tangent
+    // grows with phi on (-90, 90), so the bounds compare as tangents; two arctangents at the end.
+    double tl = -std::numeric_limits<double>::infinity();
+    double th = std::numeric_limits<double>::infinity();
+    for (const Vec3 &n : m_inward) {
+        const double A = dot(n, a);
+        const double B = n.z;
+        if (B > 1e-15)
+            tl = std::max(tl, -A / B);
+        else if (B < -1e-15)
+            th = std::min(th, -A / B);
+        else if (A < -1e-15)
+            return false; // only the poles themselves, which a frame reaching them holds as well
+    }
+    if (tl > th)
+        return false;
+    *lo = std::isinf(tl) ? -90 : std::atan(tl) / kRad;
+    *hi = std::isinf(th) ? 90 : std::atan(th) / kRad;
+    return true;
+}
+
+double frameSolidAngle(double aDeg, double bDeg) {
+    return 4 * std::asin(std::sin(aDeg / 2 * kRad) * std::sin(bDeg / 2 * kRad));
+}
+
+} // namespace coverage

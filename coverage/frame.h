@@ -1,0 +1,59 @@
+#pragma once
+
+// The part of the sphere that one rectilinear picture sees, as unit vectors.
+// World axes: x towards yaw 0 on the horizon, y towards yaw 90, z to the zenith.
+
+namespace coverage {
+
+struct Vec3 {
+    double x = 0, y = 0, z = 0;
+};
+
+inline double dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3 cross(const Vec3 &a, const Vec3 &b);
+Vec3 normalized(const Vec3 &v);
+// Unit vector of a direction given in degrees.
+Vec3 direction(double yawDeg, double pitchDeg);
+double yawOf(const Vec3 &v);   // degrees in [-180, 180)
+double pitchOf(const Vec3 &v); // degrees
+// Angle between two unit vectors in degrees, exact also for tiny angles.
+double angleDeg(const Vec3 &a, const Vec3 &b);
+
+// A picture's frame: the spherical quadrilateral inside the four great circles through the edges
+// of a rectilinear picture with full angles of view foh x fov, aimed at (yaw, pitch) and turned
+// by roll about its axis.
+class Frame {
+  public:
+    Frame(double yawDeg, double pitchDeg, double rollDeg, double fohDeg, double fovDeg);
+
+    bool contains(const Vec3 &v) const;
+    // Angle in degrees from v to the nearest point of the frame; 0 inside.
+    double distanceDeg(const Vec3 &v) const;
+
+    const Vec3 &axis() const { return m_f; }
+    // Angle from the axis to a corner: every point of the frame lies within it.
+    double capRadiusDeg() const { return m_capDeg; }
+    double cosCap() const { return m_cosCap; }
+    double sinCap() const { return m_sinCap; }
+    double yawDeg() const { return m_yaw; }
+    double pitchDeg() const { return m_pitch; }
+    double rollDeg() const { return m_roll; }
+
+    // Pitch interval [lo, hi] that the frame covers along the meridian at yaw; false when none.
+    bool meridianSpan(double yawDeg, double *lo, double *hi) const;
+    // The same for the meridian through the horizontal unit vector a.
+    bool meridianSpan(const Vec3 &a, double *lo, double *hi) const;
+
+  private:
+    double m_yaw, m_pitch, m_roll;
+    Vec3 m_f, m_r, m_u;
+    double m_th, m_tv;
+    Vec3 m_inward[4]; // unit normals of the edge planes, pointing inside
+    Vec3 m_corner[4]; // in order round the frame
+    double m_capDeg, m_cosCap, m_sinCap;
+};
+
+// Solid angle in steradians of a rectilinear frame with full angles a and b (degrees).
+double frameSolidAngle(double aDeg, double bDeg);
+
+} // namespace coverage

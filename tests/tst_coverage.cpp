@@ -1,0 +1,413 @@
+#include "app/appstate.h"
+#include "coverage/coverage.h"
+#include "coverage/coveragejson.h"
+#include "coverage/frame.h"
+#include "coverage/plancoverage.h"
+#include "optics/catalogue.h"
+#include "planfixtures.h"
+#include "plans/plansession.h"
+#include "plans/presets.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace coverage;
+
+Q_DECLARE_METATYPE(QVector<coverage::Picture>)
+Q_DECLARE_METATYPE(coverage::Lens)
+
+// Hand-made plans whose coverage is known in closed form, and plans of the generators whose gaps
+// are known from the way their rows are laid out.
+class TestCoverage : public QObject {
+    Q_OBJECT
+  private slots:
+    void coveredShare_data();
+    void coveredShare();
+    void missingPictureOfARingIsAGapOfKnownRadius();
+    void classification_data();
+    void classification();
+    void rowOverlap_data();
+    void rowOverlap();
+    void fixClosesTheGap_data();
+    void fixClosesTheGap();
+    void planGaps_data();
+    void planGaps();
+    void appendedPicturesFollowThePlan();
+    void importWithoutCatalogueCameraIsNotChecked();
+    void jsonFields();
+};
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double framePercent(double a, double b) { return frameSolidAngle(a, b) / (4 * kPi) * 100; }
+
+// n pictures at pitch 0 whose side edges touch: each side edge is a meridian plane, so they
+// neither overlap nor leave anything between them.
+QVector<Picture> touchingRow(int n, int skip = -1) {
+    QVector<Picture> row;
+    for (int i = 0; i < n; ++i)
+        if (i != skip)
+            row.append({-180 + i * 360.0 / n, 0, 0});
+    return row;
+}
+
+QVector<Picture> ringWithHoleAndPoles() {
+    QVector<Picture> pictures = touchingRow(6, 2);
+    pictures += QVector<Picture>{{0, 90, 0}, {90, 90, 0}, {0, -90, 0}, {90, -90, 0}};
+    return pictures;
+}
+
+// Application indices of the app selector, camera by code.
+enum App { LitchiUpDown = 0, LitchiLeftRight = 1, SkarvelUpDown = 2, SkarvelLeftRight = 3, SkarvelSplit = 4 };
+
+struct PlanSpec {
+    const char *camera;
+    int app;
+    int zenithIndex; // 0..3
+    bool nadir = true;
+    int maxGimbal = -1;
+};
+
+// The window's state after choosing the camera, app and zenith, as a user does.
+AppState makePlan(const PlanSpec &spec) {
+    AppState s = planfixtures::freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QString::fromLatin1(spec.camera)));
+    w.setNadir(spec.nadir);
+    w.setZenith(spec.zenithIndex);
+    w.setApp(spec.app);
+    if (spec.maxGimbal >= 0)
+        w.setMaxGimbal(spec.maxGimbal);
+    w.create();
+    return s;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(PlanSpec)
+
+void TestCoverage::coveredShare_data() {
+    QTest::addColumn<QVector<Picture>>("pictures");
+    QTest::addColumn<Lens>("lens");
+    QTest::addColumn<double>("exactPercent");
+
+    QTest::newRow("one picture at the horizon") << QVector<Picture>{{0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
+    QTest::newRow("one wide picture pitched up") << QVector<Picture>{{37, 50, 0}} << Lens{83.97, 67.14}
+                                                  << framePercent(83.97, 67.14);
+    QTest::newRow("one picture over the zenith") << QVector<Picture>{{10, 90, 0}} << Lens{50, 40} << framePercent(50, 40);
+    QTest::newRow("one picture turned about its axis") << QVector<Picture>{{-120, -35, 30}} << Lens{28.84, 19.45}
+                                                        << framePercent(28.84, 19.45);
+    QTest::newRow("one picture across the seam") << QVector<Picture>{{-180, 10, 0}} << Lens{90, 60} << framePercent(90, 60);
+    QTest::newRow("row of 6 touching") << touchingRow(6) << Lens{60, 40} << 6 * framePercent(60, 40);
+    QTest::newRow("row of 9 touching, tall") << touchingRow(9) << Lens{40, 120} << 9 * framePercent(40, 120);
+    QTest::newRow("ring of 6 with one missing") << touchingRow(6, 2) << Lens{60, 40} << 5 * framePercent(60, 40);
+    QTest::newRow("the same picture twice") << QVector<Picture>{{0, 0, 0}, {0, 0, 0}} << Lens{60, 40}
+                                            << framePercent(60, 40);
+}
+
+void TestCoverage::coveredShare() {
+    QFETCH(QVector<Picture>, pictures);
+    QFETCH(Lens, lens);
+    QFETCH(double, exactPercent);
+    const Report r = check(pictures, lens, 30);
+    QVERIFY2(std::abs(r.coveredPercent - exactPercent) < 0.3,
+             qPrintable(QStringLiteral("%1 against %2").arg(r.coveredPercent).arg(exactPercent)));
+    // Everything not covered is in some region, and nothing twice.
+    double open = r.chosenPercent();
+    for (const Region &g : r.gaps)
+        open += g.areaPercent;
+    QVERIFY(std::abs(open + r.coveredPercent - 100) < 1e-6);
+}
+
+void TestCoverage::missingPictureOfARingIsAGapOfKnownRadius() {
+    // Six tall pictures round the horizon, each pole covered by two pictures a quarter turn
+    // apart that overlap the row all round; the third picture left out leaves a hole whose middle
+    // (yaw -60, pitch 0) lies 30 degrees from its neighbours' side edges (meridians), and more
+    // than 40 degrees from the pole pictures.
+    const Report r = check(ringWithHoleAndPoles(), Lens{60, 120}, 30);
+    QCOMPARE(r.gaps.size(), 1);
+    QVERIFY(r.chosenCaps.isEmpty());
+    const Region &g = r.gaps.first();
+    QVERIFY2(std::abs(g.radiusDeg - 30) < 0.5, qPrintable(QString::number(g.radiusDeg)));
+    QVERIFY2(std::abs(g.yaw - -60) < 1 && std::abs(g.pitch) < 1,
+             qPrintable(QStringLiteral("%1 %2").arg(g.yaw).arg(g.pitch)));
+    QCOMPARE(g.pole, Pole::None);
+    QVERIFY(!g.chosen);
+}
+
+void TestCoverage::classification_data() {
+    QTest::addColumn<QVector<Picture>>("pictures");
+    QTest::addColumn<Lens>("lens");
+    QTest::addColumn<int>("gaps");
+    QTest::addColumn<QString>("chosen"); // poles of the chosen caps, in order
+
+    // A full ring at the horizon: both open caps stay inside its centre line.
+    QTest::newRow("full ring: two chosen caps") << touchingRow(6) << Lens{60, 40} << 0 << QStringLiteral("zenith nadir");
+    // One picture missing joins the caps through the hole: not a cap, a gap.
+    QTest::newRow("ring with a hole: one gap") << touchingRow(6, 0) << Lens{60, 40} << 1 << QString();
+    // A zenith picture that does not reach the row: the open ring is a gap though it holds no pole.
+    QVector<Picture> withZenith = touchingRow(6);
+    withZenith.append({0, 90, 0});
+    QTest::newRow("zenith picture short of the row") << withZenith << Lens{60, 40} << 1 << QStringLiteral("nadir");
+    // Upper row too sparse: the open top reaches down between its pictures, past its centre line,
+    // to the full ring below; the open bottom stays below the ring's centre line.
+    QVector<Picture> sparseTop = touchingRow(9);
+    for (int i = 0; i < 6; ++i)
+        sparseTop.append({i * 60.0, 30, 0});
+    QTest::newRow("open top reaching between the top row") << sparseTop << Lens{40, 40} << 1 << QStringLiteral("nadir");
+}
+
+void TestCoverage::classification() {
+    QFETCH(QVector<Picture>, pictures);
+    QFETCH(Lens, lens);
+    QFETCH(int, gaps);
+    QFETCH(QString, chosen);
+    const Report r = check(pictures, lens, 30);
+    QCOMPARE(r.gaps.size(), gaps);
+    QStringList poles;
+    for (const Region &c : r.chosenCaps)
+        poles << (c.pole == Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"));
+    QCOMPARE(poles.join(QLatin1Char(' ')), chosen);
+}
+
+void TestCoverage::rowOverlap_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<Lens>("lens");
+    QTest::addColumn<double>("along");   // expected along the upper row
+    QTest::addColumn<double>("between"); // expected between the rows at +pitch and -pitch
+
+    // Along the horizon a picture is FOH wide, so neighbours 360/n apart overlap by 1 - 360/(n FOH).
+    // Between a row at +p and its mirror at -p, both at the same yaws: on the meridian theta from a
+    // picture's axis the lower edge of the upper picture lies at -atan(cos theta tan(FOV/2 - p)),
+    // so the overlap is 2 atan(cos theta tan(FOV/2 - p)), smallest half-way between two pictures.
+    auto between = [](int n, double p, double fov) {
+        return 2 * std::atan(std::cos(kPi / n) * std::tan((fov / 2 - p) * kPi / 180)) * 180 / kPi / fov * 100;
+    };
+    QTest::newRow("6 at 0") << 6 << 0.0 << Lens{84, 60} << (1 - 360.0 / (6 * 84)) * 100 << 100.0;
+    QTest::newRow("8 at 0, tight") << 8 << 0.0 << Lens{50, 40} << (1 - 360.0 / (8 * 50)) * 100 << 100.0;
+    QTest::newRow("6 at +-20") << 6 << 20.0 << Lens{90, 60} << -999.0 << between(6, 20, 60);
+    QTest::newRow("12 at +-15") << 12 << 15.0 << Lens{40, 50} << -999.0 << between(12, 15, 50);
+}
+
+void TestCoverage::rowOverlap() {
+    QFETCH(int, n);
+    QFETCH(double, pitch);
+    QFETCH(Lens, lens);
+    QFETCH(double, along);
+    QFETCH(double, between);
+    QVector<Picture> pictures;
+    for (int i = 0; i < n; ++i) {
+        pictures.append({-180 + i * 360.0 / n, pitch, 0});
+        if (pitch != 0)
+            pictures.append({-180 + i * 360.0 / n, -pitch, 0});
+    }
+    const Report r = check(pictures, lens, 30);
+    QCOMPARE(r.rows.size(), pitch != 0 ? 2 : 1);
+    QCOMPARE(r.rows.first().pictures, n);
+    if (along > -999) {
+        QVERIFY(r.rows.first().alongPercent);
+        QVERIFY2(std::abs(*r.rows.first().alongPercent - along) < 0.1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(*r.rows.first().alongPercent).arg(along)));
+    }
+    if (pitch != 0) {
+        QVERIFY(r.rows[0].belowPercent && r.rows[1].abovePercent);
+        QCOMPARE(*r.rows[0].belowPercent, *r.rows[1].abovePercent);
+        QVERIFY2(std::abs(*r.rows[0].belowPercent - between) < 0.2,
+                 qPrintable(QStringLiteral("%1 against %2").arg(*r.rows[0].belowPercent).arg(between)));
+        QVERIFY(!r.rows[0].abovePercent);
+        QVERIFY(*r.rows[0].overlapPercent() <= *r.rows[0].belowPercent);
+    }
+}
+
+void TestCoverage::fixClosesTheGap_data() {
+    QTest::addColumn<QVector<Picture>>("pictures");
+    QTest::addColumn<Lens>("lens");
+    QTest::addColumn<int>("most"); // no more pictures than this; 0: twice what the open area needs at least
+
+    QTest::newRow("ring with a hole") << ringWithHoleAndPoles() << Lens{60, 120} << 1;
+    QTest::newRow("ring with a hole, open poles") << touchingRow(6, 4) << Lens{60, 40} << 0;
+    QVector<Picture> withZenith = touchingRow(6);
+    withZenith.append({0, 90, 0});
+    QTest::newRow("zenith picture short of the row") << withZenith << Lens{60, 40} << 0;
+}
+
+void TestCoverage::fixClosesTheGap() {
+    QFETCH(QVector<Picture>, pictures);
+    QFETCH(Lens, lens);
+    QFETCH(int, most);
+    Options options;
+    options.withFixes = true;
+    const Report r = check(pictures, lens, 30, options);
+    QVERIFY(!r.gaps.isEmpty());
+    if (most == 0) {
+        double open = 0;
+        for (const Region &g : r.gaps)
+            open += g.areaPercent;
+        most = 2 * int(std::ceil(open / framePercent(lens.foh, lens.fov)));
+    }
+    const QVector<Position> fix = r.allFixes();
+    QVERIFY(!fix.isEmpty());
+    QVERIFY2(fix.size() <= most, qPrintable(QString::number(fix.size())));
+    QVector<Picture> closed = pictures;
+    for (const Position &p : fix) {
+        QVERIFY(p.yaw >= -180 && p.yaw < 180 && p.pitch >= -90 && p.pitch <= 90);
+        closed.append({double(p.yaw), double(p.pitch), 0});
+    }
+    const Report again = check(closed, lens, 30);
+    QVERIFY2(again.gaps.isEmpty(), qPrintable(QString::number(again.gaps.size())));
+}
+
+void TestCoverage::planGaps_data() {
+    QTest::addColumn<PlanSpec>("spec");
+    QTest::addColumn<double>("covered"); // percent of the sphere, to within a point
+    QTest::addColumn<int>("gaps");
+    QTest::addColumn<double>("largestRadius"); // degrees, -1: no gap
+    QTest::addColumn<QString>("chosen");
+
+    // The start-up plan: its only open sky is the top cap the user left without zenith pictures.
+    QTest::newRow("X3 row plan at start-up") << PlanSpec{"X3", SkarvelLeftRight, 0} << 94.1 << 0 << -1.0
+                                             << QStringLiteral("zenith");
+    QTest::newRow("X3 column plan") << PlanSpec{"X3", LitchiUpDown, 0} << 94.1 << 0 << -1.0 << QStringLiteral("zenith");
+    QTest::newRow("X3 without nadir") << PlanSpec{"X3", SkarvelLeftRight, 0, false} << 93.7 << 0 << -1.0
+                                      << QStringLiteral("zenith nadir");
+    // Zenith pictures at fixed pitches that do not reach the top row of a long lens: a ring.
+    QTest::newRow("Air 3 tele split, 2 zenith") << PlanSpec{"AI3T", SkarvelSplit, 1} << 83.5 << 1 << 17.9 << QString();
+    QTest::newRow("Spark, 2 zenith") << PlanSpec{"SPA", SkarvelLeftRight, 1} << 83.5 << 1 << 14.2 << QString();
+}
+
+void TestCoverage::planGaps() {
+    QFETCH(PlanSpec, spec);
+    QFETCH(double, covered);
+    QFETCH(int, gaps);
+    QFETCH(double, largestRadius);
+    QFETCH(QString, chosen);
+    const AppState s = makePlan(spec);
+    const auto r = checkPlan(s);
+    QVERIFY(r);
+    QVERIFY2(std::abs(r->coveredPercent - covered) < 1, qPrintable(QString::number(r->coveredPercent)));
+    QCOMPARE(r->gaps.size(), gaps);
+    if (largestRadius >= 0)
+        QVERIFY2(std::abs(r->largestGap()->radiusDeg - largestRadius) < 0.5,
+                 qPrintable(QString::number(r->largestGap()->radiusDeg)));
+    QStringList poles;
+    for (const Region &c : r->chosenCaps)
+        poles << (c.pole == Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"));
+    QCOMPARE(poles.join(QLatin1Char(' ')), chosen);
+    // Covered and open add up.
+    double open = r->chosenPercent();
+    for (const Region &g : r->gaps)
+        open += g.areaPercent;
+    QVERIFY(std::abs(open + r->coveredPercent - 100) < 1e-6);
+}
+
+void TestCoverage::appendedPicturesFollowThePlan() {
+    AppState s = makePlan({"AI3T", SkarvelSplit, 1});
+    const QString xml = s.XMLTEXT;
+    const QString csv = s.CSVTEXT;
+    const QString js = s.JAVTEXT;
+    const int points = s.pts.size();
+    // Checking changes nothing.
+    QVERIFY(checkPlan(s));
+    QCOMPARE(s.XMLTEXT, xml);
+
+    const int added = closeGaps(s);
+    QVERIFY(added > 0);
+    QCOMPARE(s.pts.size(), points + added);
+    // The plan's own text stays in front, the new entries follow before the closing lines.
+    const QString footer = QStringLiteral("</shoot>\n</papywizard>\n");
+    QVERIFY(s.XMLTEXT.startsWith(xml.left(xml.size() - footer.size())));
+    QVERIFY(s.XMLTEXT.endsWith(footer));
+    QVERIFY(s.XMLTEXT.contains(QLatin1String(extraPicturesComment)));
+    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] { AppState t = s; t.XMLTEXT = xml; return t; }()).size() + added);
+    QVERIFY(s.CSVTEXT.startsWith(csv));
+    QCOMPARE(s.CSVTEXT.count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
+    QVERIFY(s.JAVTEXT.startsWith(js));
+    const auto again = checkPlan(s);
+    QVERIFY(again);
+    QVERIFY(again->gaps.isEmpty());
+    QVERIFY(again->coveredPercent > 99.99);
+
+    // Ids go on from the plan's last one.
+    const auto summary = planfixtures::summary(s.XMLTEXT);
+    QVERIFY(!summary.isEmpty());
+
+    // A preset keeps the CSV and script of the last computed plan, so do its extra pictures.
+    AppState p = makePlan({"X3", SkarvelLeftRight, 0});
+    PlanSession w(p);
+    w.setZoom(75); // the Zoom preset at 75 mm covers a third of the sphere
+    w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
+    const QString presetCsv = p.CSVTEXT;
+    const QString presetJs = p.JAVTEXT;
+    QCOMPARE(planKind(p), PlanKind::Preset);
+    QVERIFY(closeGaps(p) > 0);
+    QCOMPARE(p.CSVTEXT, presetCsv);
+    QCOMPARE(p.JAVTEXT, presetJs);
+    QVERIFY(checkPlan(p)->gaps.isEmpty());
+}
+
+void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
+    AppState s = makePlan({"X3", SkarvelLeftRight, 0});
+    // What an import leaves: the short GENERIC title and preset line.
+    s.XMLTEXT.replace(QRegularExpression(QStringLiteral("<preset>[^<]*</preset>")),
+                      QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
+    s.KAMERA = QStringLiteral("P4P");
+    QString why;
+    QVERIFY(!checkPlan(s, {}, &why));
+    QVERIFY(why.contains(QLatin1String("P4P")));
+    s.KAMERA = QStringLiteral("X3");
+    QVERIFY(checkPlan(s));
+    QCOMPARE(planKind(s), PlanKind::Import);
+}
+
+void TestCoverage::jsonFields() {
+    const AppState s = makePlan({"SPA", SkarvelLeftRight, 1});
+    const QJsonDocument doc = QJsonDocument::fromJson(planCoverageJson(s));
+    QVERIFY(doc.isObject());
+    const QJsonObject o = doc.object();
+    QCOMPARE(o.value(QStringLiteral("checked")).toBool(), true);
+    QVERIFY(o.value(QStringLiteral("covered_percent")).isDouble());
+    QCOMPARE(o.value(QStringLiteral("asked_overlap_percent")).toDouble(), 30.0);
+    const QJsonArray gaps = o.value(QStringLiteral("gaps")).toArray();
+    QCOMPARE(gaps.size(), 1);
+    const QJsonObject gap = gaps.first().toObject();
+    for (const char *key : {"yaw", "pitch", "radius_deg", "area_percent"})
+        QVERIFY2(gap.value(QLatin1String(key)).isDouble(), key);
+    const QJsonArray fix = gap.value(QStringLiteral("fix")).toArray();
+    QVERIFY(!fix.isEmpty());
+    for (const QJsonValue &f : fix) {
+        QCOMPARE(f.toArray().size(), 2);
+        QVERIFY(f.toArray().at(0).isDouble() && f.toArray().at(1).isDouble());
+    }
+    QVERIFY(o.value(QStringLiteral("chosen_caps")).isArray());
+    const QJsonArray rows = o.value(QStringLiteral("rows")).toArray();
+    QVERIFY(rows.size() >= 4);
+    for (const QJsonValue &row : rows) {
+        const QJsonObject r = row.toObject();
+        QVERIFY(r.value(QStringLiteral("pitch")).isDouble());
+        QVERIFY(r.value(QStringLiteral("pictures")).isDouble());
+        QVERIFY(r.contains(QStringLiteral("overlap_percent")));
+    }
+
+    const AppState x3 = makePlan({"X3", SkarvelLeftRight, 0});
+    const QJsonArray caps =
+        QJsonDocument::fromJson(planCoverageJson(x3)).object().value(QStringLiteral("chosen_caps")).toArray();
+    QCOMPARE(caps.size(), 1);
+    QCOMPARE(caps.first().toObject().value(QStringLiteral("pole")).toString(), QStringLiteral("zenith"));
+    QVERIFY(caps.first().toObject().value(QStringLiteral("area_percent")).toDouble() > 5);
+
+    AppState none = planfixtures::freshState();
+    const QJsonObject unchecked = QJsonDocument::fromJson(planCoverageJson(none)).object();
+    QCOMPARE(unchecked.value(QStringLiteral("checked")).toBool(), false);
+    QVERIFY(!unchecked.value(QStringLiteral("reason")).toString().isEmpty());
+}
+
+
+QTEST_APPLESS_MAIN(TestCoverage)
+#include "tst_coverage.moc"

@@ -1,0 +1,151 @@
+#include "app/appstate.h"
+#include "coverage/plancoverage.h"
+#include "optics/catalogue.h"
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The window's side of the coverage check: the red gaps on the preview, the status field and
+// its tooltip, the switch that hides the gaps (remembered in the test's own settings) and the
+// command that closes them.
+class TestCoverageWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void gapIsPaintedRedAndNamedInTheStatusField();
+    void completePlanShowsNothing();
+    void showSwitchHidesTheGapsAndIsRemembered();
+    void closeCommandAddsThePicturesAndClearsTheGaps();
+
+  private:
+    template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QLatin1String(name)); }
+    // The preview's pixel at a plan direction (yaw 0 in the middle of the area).
+    QColor pixelAt(const QImage &shot, double yaw, double pitch) const;
+    void makeSparkPlanWithTwoZenith();
+
+    AppState m_state;
+    MainWindow *m_window = nullptr;
+};
+
+void TestCoverageWindow::initTestCase() {
+    Q_INIT_RESOURCE(images);
+    // Settings go to a test location, never to the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("orbisk-tests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_coveragewindow"));
+}
+
+void TestCoverageWindow::init() {
+    QSettings().clear();
+    m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
+    m_state.SYSTEM = QStringLiteral("Linux");
+    m_window = new MainWindow(m_state);
+}
+
+void TestCoverageWindow::cleanup() {
+    delete m_window;
+    m_window = nullptr;
+    QSettings().clear();
+}
+
+QColor TestCoverageWindow::pixelAt(const QImage &shot, double yaw, double pitch) const {
+    const QWidget *area = m_window->findChild<QWidget *>(QStringLiteral("widget"));
+    const int yoffset = m_state.YOFFSET;
+    const double x = m_state.XOFFSET + (yaw + 180) * m_state.SCALE;
+    const double y = yoffset + (90 - pitch) * m_state.SCALE;
+    Q_UNUSED(area);
+    return shot.pixelColor(int(x), int(y));
+}
+
+void TestCoverageWindow::makeSparkPlanWithTwoZenith() {
+    child<QComboBox>("comboBox_D")->setCurrentIndex(cameraIndex(QStringLiteral("SPA")));
+    child<QComboBox>("comboBox_Z")->setCurrentIndex(1); // 2 zenith pictures: a plan with a ring gap
+}
+
+void TestCoverageWindow::gapIsPaintedRedAndNamedInTheStatusField() {
+    makeSparkPlanWithTwoZenith();
+    const QImage shot = m_window->grab().toImage();
+    const auto report = coverage::checkPlan(m_state);
+    QVERIFY(report && report->gaps.size() == 1);
+    const coverage::Region &gap = report->gaps.first();
+    const QColor inGap = pixelAt(shot, gap.yaw, gap.pitch);
+    QVERIFY2(inGap.red() > inGap.green() + 60 && inGap.red() > inGap.blue() + 60, qPrintable(inGap.name()));
+    // Covered sky keeps its footprint colours.
+    const QColor covered = pixelAt(shot, 10, -20);
+    QVERIFY2(!(covered.red() > covered.green() + 60 && covered.red() > covered.blue() + 60), qPrintable(covered.name()));
+
+    const QString field = m_window->coverageStatusField()->text();
+    QVERIFY2(field.startsWith(QLatin1String("Coverage 83.")), qPrintable(field));
+    QVERIFY2(field.contains(QLatin1String(" - 1 gap, largest 14.")), qPrintable(field));
+    QVERIFY(field.endsWith(QLatin1String(" deg")));
+    const QString tip = m_window->coverageStatusField()->toolTip();
+    QVERIFY(tip.contains(QLatin1String("Gap at yaw")));
+    QVERIFY(tip.contains(QLatin1String("Row 0: 7 pictures")));
+    QVERIFY(m_window->closeCoverageGapsAction()->isEnabled());
+}
+
+void TestCoverageWindow::completePlanShowsNothing() {
+    // The start-up camera's row plan: complete but for the open top the user chose.
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    child<QComboBox>("comboBox_P")->setCurrentIndex(3);
+    const QImage shot = m_window->grab().toImage();
+    QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
+    // The chosen cap is not painted.
+    const QColor top = pixelAt(shot, 0, 85);
+    QVERIFY2(!(top.red() > top.green() + 60 && top.red() > top.blue() + 60), qPrintable(top.name()));
+    QVERIFY(m_window->coverageStatusField()->toolTip().contains(QLatin1String("Open zenith cap")));
+    QVERIFY(!m_window->closeCoverageGapsAction()->isEnabled());
+}
+
+void TestCoverageWindow::showSwitchHidesTheGapsAndIsRemembered() {
+    QVERIFY(m_window->showCoverageGapsAction()->isChecked()); // on by default
+    makeSparkPlanWithTwoZenith();
+    const auto report = coverage::checkPlan(m_state);
+    const coverage::Region gap = report->gaps.first();
+    const QImage shown = m_window->grab().toImage();
+    m_window->showCoverageGapsAction()->trigger();
+    QVERIFY(!m_window->showCoverageGapsAction()->isChecked());
+    const QImage hiddenShot = m_window->grab().toImage();
+    // In the gap the red layer is gone, leaving the background: less red against green.
+    const QColor was = pixelAt(shown, gap.yaw, gap.pitch);
+    const QColor hidden = pixelAt(hiddenShot, gap.yaw, gap.pitch);
+    QVERIFY2(was != hidden, qPrintable(hidden.name()));
+    QVERIFY2(was.red() - was.green() > hidden.red() - hidden.green(), qPrintable(was.name() + hidden.name()));
+    // Covered sky looks the same either way.
+    QCOMPARE(pixelAt(hiddenShot, 10, -20), pixelAt(shown, 10, -20));
+    // The field still reports the gap.
+    QVERIFY(m_window->coverageStatusField()->text().contains(QLatin1String("1 gap")));
+
+    // A new window starts with the switch as it was left.
+    delete m_window;
+    m_window = new MainWindow(m_state);
+    QVERIFY(!m_window->showCoverageGapsAction()->isChecked());
+}
+
+void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
+    makeSparkPlanWithTwoZenith();
+    m_window->grab();
+    const int before = coverage::writtenPictures(m_state).size();
+    const QString xml = m_state.XMLTEXT;
+    m_window->closeCoverageGapsAction()->trigger();
+    const int after = coverage::writtenPictures(m_state).size();
+    QVERIFY(after > before);
+    QVERIFY(m_window->statusBar()->currentMessage().contains(
+        QStringLiteral("%1 picture").arg(after - before)));
+    QVERIFY(m_state.XMLTEXT.startsWith(xml.left(xml.size() - 24)));
+    m_window->grab();
+    QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
+    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_state.XMLTEXT);
+}
+
+QTEST_MAIN(TestCoverageWindow)
+#include "tst_coveragewindow.moc"
