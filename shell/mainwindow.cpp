@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QSettings>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -501,8 +500,6 @@ void MainWindow::paintEvent(QPaintEvent *event)
 
 namespace {
 
-const QString kShowGapsKey = QStringLiteral("preview/showCoverageGaps");
-
 QString percentText(double v) {
     return QString::number(v, 'f', 1);
 }
@@ -524,7 +521,8 @@ void MainWindow::setupCoverage()
     actionShow_coverage_gaps = view->addAction(QStringLiteral("Show coverage gaps"));
     actionShow_coverage_gaps->setObjectName(QStringLiteral("actionShow_coverage_gaps"));
     actionShow_coverage_gaps->setCheckable(true);
-    actionShow_coverage_gaps->setChecked(QSettings().value(kShowGapsKey, true).toBool());
+    // On at every start: the program keeps no settings between runs.
+    actionShow_coverage_gaps->setChecked(true);
     connect(actionShow_coverage_gaps, &QAction::toggled, this, &MainWindow::showCoverageGaps);
     actionClose_coverage_gaps = view->addAction(QStringLiteral("Close coverage gaps"));
     actionClose_coverage_gaps->setObjectName(QStringLiteral("actionClose_coverage_gaps"));
@@ -595,8 +593,7 @@ void MainWindow::closeCoverageGaps()
     update();
 }
 
-void MainWindow::showCoverageGaps(bool on)
+void MainWindow::showCoverageGaps(bool)
 {
-    QSettings().setValue(kShowGapsKey, on);
     update();
 }

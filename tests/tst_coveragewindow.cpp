@@ -6,14 +6,12 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QSettings>
 #include <QStatusBar>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 // The window's side of the coverage check: the red gaps on the preview, the status field and
-// its tooltip, the switch that hides the gaps (remembered in the test's own settings) and the
+// its tooltip, the switch that hides the gaps (for this run only) and the
 // command that closes them.
 class TestCoverageWindow : public QObject {
     Q_OBJECT
@@ -23,7 +21,7 @@ class TestCoverageWindow : public QObject {
     void cleanup();
     void gapIsPaintedRedAndNamedInTheStatusField();
     void completePlanShowsNothing();
-    void showSwitchHidesTheGapsAndIsRemembered();
+    void showSwitchHidesTheGapsForThisRunOnly();
     void closeCommandAddsThePicturesAndClearsTheGaps();
 
   private:
@@ -38,14 +36,9 @@ class TestCoverageWindow : public QObject {
 
 void TestCoverageWindow::initTestCase() {
     Q_INIT_RESOURCE(images);
-    // Settings go to a test location, never to the user's own.
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("orbisk-tests"));
-    QCoreApplication::setApplicationName(QStringLiteral("tst_coveragewindow"));
 }
 
 void TestCoverageWindow::init() {
-    QSettings().clear();
     m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
     m_state.SYSTEM = QStringLiteral("Linux");
     m_window = new MainWindow(m_state);
@@ -54,7 +47,6 @@ void TestCoverageWindow::init() {
 void TestCoverageWindow::cleanup() {
     delete m_window;
     m_window = nullptr;
-    QSettings().clear();
 }
 
 QColor TestCoverageWindow::pixelAt(const QImage &shot, double yaw, double pitch) const {
@@ -106,7 +98,7 @@ void TestCoverageWindow::completePlanShowsNothing() {
     QVERIFY(!m_window->closeCoverageGapsAction()->isEnabled());
 }
 
-void TestCoverageWindow::showSwitchHidesTheGapsAndIsRemembered() {
+void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
     QVERIFY(m_window->showCoverageGapsAction()->isChecked()); // on by default
     makeSparkPlanWithTwoZenith();
     const auto report = coverage::checkPlan(m_state);
@@ -125,10 +117,10 @@ void TestCoverageWindow::showSwitchHidesTheGapsAndIsRemembered() {
     // The field still reports the gap.
     QVERIFY(m_window->coverageStatusField()->text().contains(QLatin1String("1 gap")));
 
-    // A new window starts with the switch as it was left.
+    // Nothing is kept between runs: a new window shows the gaps again.
     delete m_window;
     m_window = new MainWindow(m_state);
-    QVERIFY(!m_window->showCoverageGapsAction()->isChecked());
+    QVERIFY(m_window->showCoverageGapsAction()->isChecked());
 }
 
 void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
