@@ -618,7 +618,6 @@ void TestFolderImport::unrepresentableNameIsNamed()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:03")));
     const QByteArray native = QFile::encodeName(dir.path()) + '/' + badName;
-    QFile bad;
     FILE *f = std::fopen(native.constData(), "wb");
     QVERIFY(f);
     const QByteArray image = dated("FC220", "10:00:04");
