@@ -134,6 +134,12 @@ int main(int argc, char *argv[]) {
         for (int i = 0; i < result.skipped.size(); ++i)
             std::fprintf(stderr, "orbisk-plan: skipped %s: %s\n", result.skipped[i].toLocal8Bit().constData(),
                          result.problems.value(i).toLocal8Bit().constData());
+        if (!result.stoppedAt.isEmpty())
+            std::fprintf(stderr, "orbisk-plan: the scan stopped at %s: not on the local disk\n",
+                         result.stoppedAt.toLocal8Bit().constData());
+        for (const QString &path : result.withoutAngles)
+            std::fprintf(stderr, "orbisk-plan: no gimbal angles in %s: entered with yaw 0 and pitch 0\n",
+                         path.toLocal8Bit().constData());
         if (!result.created)
             return fail(NotWritten, state.XMLTEXT);
     } else if (preset) {

@@ -46,8 +46,12 @@ QString modelName(const QString &model)
     auto startsWith = [&model](const char *prefix) { return model.startsWith(QLatin1String(prefix)); };
     if (model == QLatin1String("FC1102"))
         return QStringLiteral("SPA");
-    if (startsWith("FC7203") || startsWith("FC3582"))
+    if (startsWith("FC7203"))
         return QStringLiteral("MMI");
+    // The Mini 3 Pro (FC3582) and the Mini 3 (FC3682) share one sensor: 9.6 mm, 4032 x 3024.
+    // Taking them for the Mini 1 and 2 would write a 6.17 mm sensor into the imported XML.
+    if (startsWith("FC3582") || startsWith("FC3682"))
+        return QStringLiteral("MMI3");
     if (startsWith("OSMO"))
         return QStringLiteral("OSM");
     if (startsWith("FC550"))

@@ -11,8 +11,9 @@
 const QStringList &cameras();
 const QStringList &models();
 
-// The camera code of a model text, or "" when no test matches. The prefix tests for the Mini,
-// the OSMO and the X5 come before the table.
+// The camera code of a model text, or "" when no test matches. The prefix tests for the Minis
+// (FC7203: Mini 1 and 2; FC3582 and FC3682: Mini 3 Pro and Mini 3), the OSMO and the X5 come
+// before the table.
 QString modelName(const QString &model);
 
 // The first image's model text as the import uses it: a text longer than 6 characters that

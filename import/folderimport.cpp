@@ -8,9 +8,17 @@
 #include "plans/xmlwriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -24,7 +32,109 @@ inline uint codePointRank(ushort unit)
     return unit;
 }
 
+struct ListedName {
+    QString name;
+    QString notAFile; // set when the name cannot be handed back to the file system
+};
+
+const char unrepresentableName[] = "the name is not valid in the file-name encoding";
+
+// Every entry of the folder. Qt's own listing leaves out names that are not valid in the
+// file-name encoding (on a UTF-8 system, a name with a Latin-1 byte): such an image would vanish
+// without a word, so the folder is read by the bytes of its names.
+QVector<ListedName> listFolder(const QString &folder)
+{
+    QVector<ListedName> out;
+#ifdef Q_OS_UNIX
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return out;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray native(entry->d_name);
+        if (native == "." || native == "..")
+            continue;
+        const QString name = QFile::decodeName(native);
+        if (QFile::encodeName(name) == native)
+            out.append({name, QString()});
+        else
+            out.append({displayedFileName(native), QLatin1String(unrepresentableName)});
+    }
+    ::closedir(dir);
+#else
+    // Every entry counts, hidden ones and subfolders too: a subfolder with an image's name is
+    // skipped later as unreadable.
+    const QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+    for (const QString &name : names)
+        out.append({name, QString()});
+#endif
+    return out;
+}
+
+// Why `path` is no regular file to read, after following links; "" when it is one.
+QString notARegularFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        const int error = errno;
+        struct stat link;
+        const QString cause = QString::fromLocal8Bit(std::strerror(error));
+        if (::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return QStringLiteral("a symbolic link that leads to no file (") + cause + QLatin1Char(')');
+        return cause;
+    }
+    if (S_ISREG(st.st_mode))
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("not a regular file (a folder)");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("not a regular file (a named pipe)");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return QStringLiteral("not a regular file (a device)");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("not a regular file (a socket)");
+    return QStringLiteral("not a regular file");
+#else
+    const QFileInfo info(path);
+    if (info.isFile())
+        return QString();
+    if (!info.exists())
+        return info.isSymLink() ? QStringLiteral("a link that leads to no file") : QStringLiteral("not found");
+    return info.isDir() ? QStringLiteral("not a regular file (a folder)") : QStringLiteral("not a regular file");
+#endif
+}
+
 } // namespace
+
+QString displayedFileName(const QByteArray &nativeName)
+{
+    if (QFile::encodeName(QFile::decodeName(nativeName)) == nativeName)
+        return QFile::decodeName(nativeName);
+    // Keep each run of bytes that decodes and reads back unchanged; escape the bytes that do not.
+    QString out;
+    int i = 0;
+    while (i < nativeName.size()) {
+        int best = 0;
+        // A character is at most 4 bytes in the encodings file names use.
+        for (int n = qMin(4, nativeName.size() - i); n >= 1; --n) {
+            const QByteArray piece = nativeName.mid(i, n);
+            const QString decoded = QFile::decodeName(piece);
+            if (!decoded.isEmpty() && QFile::encodeName(decoded) == piece) {
+                best = n;
+                out += decoded;
+                break;
+            }
+        }
+        if (best == 0) {
+            out += QStringLiteral("\\x") +
+                   QString::number(uint(uchar(nativeName[i])), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            best = 1;
+        }
+        i += best;
+    }
+    return out;
+}
 
 QString importStatus(const QString &model, const QString &focal, int images)
 {
@@ -47,6 +157,20 @@ QString skippedSuffix(int skipped)
     if (skipped <= 0)
         return QString();
     return QStringLiteral(" (") + numtext::integer(skipped) + QStringLiteral(" unreadable files skipped)");
+}
+
+QString stoppedSuffix(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    return QStringLiteral(" (scan stopped at ") + name + QStringLiteral(", not on the local disk)");
+}
+
+QString withoutAnglesSuffix(int images)
+{
+    if (images <= 0)
+        return QString();
+    return QStringLiteral(" (") + numtext::integer(images) + QStringLiteral(" images without gimbal angles)");
 }
 
 QString chooserStartFolder(const AppState &s)
@@ -87,12 +211,12 @@ QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, c
         *cancelled = false;
     // Every entry counts, hidden ones and subfolders too: a subfolder with an image's name is
     // skipped later as unreadable.
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    std::sort(names.begin(), names.end(), codePointLess);
-    names.erase(
-        std::remove_if(names.begin(), names.end(), [](const QString &n) { return !keepImageName(n); }),
-        names.end());
+    QVector<ListedName> names = listFolder(folder);
+    std::sort(names.begin(), names.end(),
+              [](const ListedName &a, const ListedName &b) { return codePointLess(a.name, b.name); });
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const ListedName &n) { return !keepImageName(n.name); }),
+                names.end());
 
     const int total = names.size();
     QVector<FolderImage> images;
@@ -103,11 +227,16 @@ QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, c
                 *cancelled = true;
             break;
         }
-        const QString path = folder + QLatin1Char('/') + names[i];
+        const QString path = folder + QLatin1Char('/') + names[i].name;
         FolderImage image;
-        image.name = names[i];
-        image.metadata = read ? read(path) : readImageFile(path);
-        image.date = getImageDate(image.metadata);
+        image.name = names[i].name;
+        image.notAFile = names[i].notAFile.isEmpty() ? notARegularFile(path) : names[i].notAFile;
+        if (image.notAFile.isEmpty()) {
+            image.metadata = read ? read(path) : readImageFile(path);
+            image.date = getImageDate(image.metadata);
+        } else {
+            image.metadata.problem = image.notAFile;
+        }
         images.append(std::move(image));
     }
     if (progress && images.size() == total)
@@ -130,6 +259,19 @@ QString importedXml(const AppState &s, const QString &model, const QString &foca
     return xmlheaderG(header, QString(), model, focal, images, s.COOR) + xmlfooter(entries);
 }
 
+namespace {
+
+// What the status adds to its message: skipped files, the file that stopped the scan, and last
+// the images whose angles are missing.
+QString statusSuffixes(const ImportResult &r)
+{
+    return skippedSuffix(r.skipped.size()) +
+           stoppedSuffix(r.stoppedAt.isEmpty() ? QString() : QFileInfo(r.stoppedAt).fileName()) +
+           withoutAnglesSuffix(r.withoutAngles.size());
+}
+
+} // namespace
+
 ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens, int xoffset,
                           int yoffset, const ImportHooks &hooks)
 {
@@ -150,8 +292,16 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
     QString entries;
     for (const FolderImage &image : images) {
         const QString path = folder + QLatin1Char('/') + image.name;
+        // Entries that are no files to read say nothing about the cloud: they are passed over.
+        // A regular file, even an empty one, is tested: a cloud placeholder ends the scan.
+        if (!image.notAFile.isEmpty()) {
+            r.skipped.append(path);
+            r.problems.append(image.notAFile);
+            continue;
+        }
         if (!(hooks.isLocal ? hooks.isLocal(path) : isFileLocal(path))) {
             sync = false;
+            r.stoppedAt = path;
             break;
         }
         if (!image.metadata.readable) {
@@ -175,6 +325,8 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
             }
         }
         date = image.date;
+        if (!hasDjiAngles(image.metadata))
+            r.withoutAngles.append(path);
         entries += xmpDNG(s, image.metadata, count, date, s.AEB);
         ++count;
     }
@@ -201,12 +353,12 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
         r.created = true;
         r.fontFamily = QStringLiteral("Courier New");
         r.fontSize = 10;
-        r.status = importStatus(model, focal, count - 1) + skippedSuffix(r.skipped.size());
+        r.status = importStatus(model, focal, count - 1) + statusSuffixes(r);
         if (hooks.setMaxGimbal)
             hooks.setMaxGimbal(s.MAXGIMB);
     } else {
         s.pts = {QPointF(0, 0)};
-        r.status = QLatin1String(importtext::noDataStatus) + skippedSuffix(r.skipped.size());
+        r.status = QLatin1String(importtext::noDataStatus) + statusSuffixes(r);
         r.fontFamily = QStringLiteral("Arial");
         r.fontSize = 9;
         s.XMLTEXT = noDataText(folder);

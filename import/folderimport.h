@@ -26,6 +26,11 @@ QString importStatus(const QString &model, const QString &focal, int images);
 QString noDataText(const QString &folder);
 // " (3 unreadable files skipped)", or "" for none.
 QString skippedSuffix(int skipped);
+// " (scan stopped at DJI_0003.JPG, not on the local disk)": the file that ended the scan as not
+// local, by its name in the folder; "" for none.
+QString stoppedSuffix(const QString &name);
+// " (2 images without gimbal angles)", or "" for none.
+QString withoutAnglesSuffix(int images);
 
 // Where the folder chooser opens: LASTFILE when something of that path exists, else the
 // working folder.
@@ -39,11 +44,19 @@ bool keepImageName(const QString &name);
 // Text order by code points (UTF-16 order differs above U+FFFF).
 bool codePointLess(const QString &a, const QString &b);
 
+// A folder entry's name as far as it can be shown: bytes that are not valid in the file-name
+// encoding appear as \xE9 escapes, so that two such names never look the same.
+QString displayedFileName(const QByteArray &nativeName);
+
 // One image of the folder with everything its single parse gave.
 struct FolderImage {
-    QString name;
+    QString name; // as listed; for a name the file-name encoding cannot hold, its displayed form
     QString date; // "Exif.Image.DateTime"; "" when absent or unreadable
     ImageMetadata metadata;
+    // Why the entry was passed over without being read: its name cannot be handed to the file
+    // system again, or it is no regular file (after following links: a folder, a named pipe, a
+    // device, a link to nothing or a loop of links). Empty for a regular file.
+    QString notAFile;
 };
 
 // Reads one image; readImageFile unless a test puts another in.
@@ -55,6 +68,9 @@ using ImportProgress = std::function<bool(int done, int total)>;
 // The images to import in import order: kept names in code-point order, each image read once,
 // then a stable sort by date text (equal dates keep name order, no date comes first). With
 // `progress` stopping it, only the images read so far (in name order) are sorted and returned.
+// The folder is listed by the names as the file system holds them: an entry whose name is not
+// valid in the file-name encoding is kept (when its shown name passes the filter) with notAFile
+// set, as are entries that are no regular files; neither is read.
 QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read = {},
                                const ImportProgress &progress = {}, bool *cancelled = nullptr);
 
@@ -70,7 +86,8 @@ struct ImportHooks {
     // Select catalogue row `row` in the camera box while GRID_DIRECTION is "GENERIC", so that its
     // handler runs (on a real change) and does nothing.
     std::function<void(int row)> selectCamera;
-    // The scan stopped at a file that is not local: show the warning box (once, modal).
+    // The scan stopped at a file that is not local (ImportResult::stoppedAt): show the warning
+    // box (once, modal).
     std::function<void()> warnNotSynchronized;
     // Set the maximum-gimbal slider to `value` (its handler runs on a real change).
     std::function<void(int value)> setMaxGimbal;
@@ -87,8 +104,10 @@ struct ImportResult {
     int cameraRow = -1;           // catalogue row selected for the first image's camera; -1: none
     bool notSynchronized = false; // the scan stopped at a file that is not local
     bool cancelled = false;       // the progress callback stopped the reading
+    QString stoppedAt;            // the file that is not local (path), when notSynchronized
     QStringList skipped;          // files passed over as unreadable (paths)
     QStringList problems;         // why, one per skipped file
+    QStringList withoutAngles;    // images read without DJI gimbal values, entered at yaw and pitch 0
     QString model;                // first image's model text
     QString focal;                // first image's 35 mm focal length text
     QString status;               // the status bar message

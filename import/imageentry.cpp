@@ -101,6 +101,12 @@ ImageValues imageValues(const ImageMetadata &image)
     return v;
 }
 
+bool hasDjiAngles(const ImageMetadata &image)
+{
+    return !checkKey(image.xmp, metakey::djiKey(metakey::djiSet, metakey::gimbalYaw)).isEmpty() ||
+           !checkKey(image.xmp, metakey::djiKey(metakey::djiSecondSet, metakey::gimbalYaw)).isEmpty();
+}
+
 double osmoPitch(double pitch)
 {
     return -numtext::round(numtext::mod(pitch + 270, 180) - 90, 1);

@@ -38,6 +38,11 @@ struct ImageValues {
 // the integer 0, as it does values beyond +-1e9, which no angle or altitude comes near.
 ImageValues imageValues(const ImageMetadata &image);
 
+// Whether the image carries a DJI property set at all (a gimbal yaw in the plain or the "_1_"
+// set). Files that other programs resized or exported have lost it; their entries get yaw and
+// pitch 0.
+bool hasDjiAngles(const ImageMetadata &image);
+
 // Yaw and pitch of the entry for the camera code `kamera`: the gimbal's for the cameras whose
 // gimbal turns on its own (with the OSMO's pitch folded and reversed), the aircraft's yaw for the
 // others, whose pitch is the gimbal's unless the gimbal reads 0 and the aircraft is pitched up

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -40,18 +47,30 @@ class JpegWalk {
         if (m_pos == 0) {
             if (size < 2)
                 return need(2);
-            if (data[0] != 0xff || data[1] != 0xd8)
+            if (data[0] != 0xff || data[1] != 0xd8) {
+                m_end = 0;
                 return Broken;
+            }
             m_pos = 2;
         }
         for (;;) {
+            // The walk keeps its place between calls: a file read piece by piece is looked at
+            // once, however long the run of bytes before the next marker (a file of zeros).
             qint64 p = m_pos;
-            while (p < size && data[p] != 0xff)
-                ++p;
+            if (p < size && data[p] != 0xff) {
+                const void *ff = std::memchr(data + p, 0xff, std::size_t(size - p));
+                p = ff ? static_cast<const uchar *>(ff) - data : size;
+            }
+            if (p >= size) {
+                m_pos = qMax(m_pos, size);
+                return need(p + 1);
+            }
             while (p < size && data[p] == 0xff)
                 ++p;
-            if (p >= size)
+            if (p >= size) {
+                m_pos = size - 1; // on the last fill byte: the marker still follows a 0xFF
                 return need(p + 1);
+            }
             const uchar marker = data[p];
             if (marker == 0xda || marker == 0xd9) {
                 m_end = p + 1;
@@ -61,14 +80,20 @@ class JpegWalk {
                 m_pos = p + 1;
                 continue;
             }
-            if (p + 3 > size)
+            if (p + 3 > size) {
+                m_pos = p - 1; // the 0xFF before the marker
                 return need(p + 3);
+            }
             const int length = (data[p + 1] << 8) | data[p + 2];
-            if (length < 2)
+            if (length < 2) {
+                m_end = p + 1;
                 return Broken;
+            }
             if (marker == 0xe1 && m_xmpLength < 0 && length >= 2 + xmpSignatureSize) {
-                if (p + 3 + xmpSignatureSize > size)
+                if (p + 3 + xmpSignatureSize > size) {
+                    m_pos = p - 1;
                     return need(p + 3 + xmpSignatureSize);
+                }
                 if (std::memcmp(data + p + 3, xmpSignature, xmpSignatureSize) == 0) {
                     m_xmpStart = p + 3 + xmpSignatureSize;
                     m_xmpLength = length - 2 - xmpSignatureSize;
@@ -77,6 +102,8 @@ class JpegWalk {
             m_pos = p + 1 + length;
         }
     }
+    // Found: the offset after the stopping marker. Broken: after the marker whose segment length
+    // is impossible (0 when the data does not start a JPEG).
     qint64 end() const { return m_end; }
     qint64 needed() const { return m_needed; }
     // The first XMP packet's place; a negative length when the walk met none.
@@ -275,10 +302,8 @@ void pickXmp(const Exiv2::XmpData &data, MetadataMap &out)
 
 // A margin after the stopping marker, in case an exiv2 reads a little ahead.
 constexpr qint64 jpegReadAhead = 64;
-// Reading in pieces of this size takes most JPEG metadata in one go.
+// The first piece read of every file; it takes most JPEG metadata in one go.
 constexpr qint64 chunk = 16 * 1024;
-// A JPEG whose metadata goes on longer than this is read through a map like any other file.
-constexpr qint64 maxJpegPrefix = 16 * 1024 * 1024;
 
 ImageMetadata notReadable(const QString &problem)
 {
@@ -297,16 +322,88 @@ qint64 jpegMetadataLength(const char *data, qint64 size)
     return qMin(size, walk.end() + jpegReadAhead);
 }
 
+namespace {
+
+// Opens `path` for reading when it is a regular file (after following links), without waiting:
+// a named pipe named like an image would block an ordinary open until some writer came.
+bool openRegularFile(const QString &path, QFile &file, QString *problem)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *problem = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *problem = QStringLiteral("not a regular file");
+        ::close(fd);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        *problem = file.errorString();
+        ::close(fd);
+        return false;
+    }
+    return true;
+#else
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *problem = info.exists() ? QStringLiteral("not a regular file") : QStringLiteral("not found");
+        return false;
+    }
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *problem = file.errorString();
+        return false;
+    }
+    return true;
+#endif
+}
+
+// Reads the segments of a JPEG (of `size` bytes, `head` read already) up to its picture data,
+// never more than jpegMetadataLimit bytes, and hands exactly those to exiv2.
+ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head)
+{
+    JpegWalk walk;
+    for (;;) {
+        const JpegWalk::Result r = walk.walk(reinterpret_cast<const uchar *>(head.constData()), head.size());
+        qint64 wanted = 0;
+        if (r == JpegWalk::Found) {
+            wanted = qMin(size, walk.end() + jpegReadAhead);
+        } else if (r == JpegWalk::Broken) {
+            // exiv2 meets the same impossible segment length and goes no further: what lies
+            // beyond it cannot change what it reads.
+            wanted = qMin(size, walk.end() + jpegReadAhead);
+        } else if (head.size() >= size) {
+            // The file ends before its picture data; exiv2 reads what there is.
+            return readImageBytes(head.constData(), head.size());
+        } else if (walk.needed() > jpegMetadataLimit) {
+            return notReadable(QStringLiteral("no JPEG metadata found in the first %1 MB")
+                                   .arg(jpegMetadataLimit / (1024 * 1024)));
+        } else {
+            // Doubling the piece keeps the number of reads small for long metadata.
+            wanted = qMin(qMin(size, jpegMetadataLimit), qMax(walk.needed(), 2 * qint64(head.size())));
+        }
+        if (wanted <= head.size())
+            return readImageBytes(head.constData(), wanted);
+        const QByteArray more = file.read(wanted - head.size());
+        if (more.isEmpty())
+            return notReadable(file.error() == QFileDevice::NoError ? QStringLiteral("file shorter than its size")
+                                                                    : file.errorString());
+        head += more;
+    }
+}
+
+} // namespace
+
 ImageMetadata readImageFile(const QString &path)
 {
-    // Regular files only: opening a FIFO would wait for a writer.
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return notReadable(info.exists() ? QStringLiteral("not a regular file")
-                                         : QStringLiteral("not found"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return notReadable(file.errorString());
+    QFile file;
+    QString problem;
+    if (!openRegularFile(path, file, &problem))
+        return notReadable(problem);
     const qint64 size = qMin<qint64>(file.size(), exiv2compat::maxSize);
     if (size <= 0)
         return notReadable(QStringLiteral("empty file"));
@@ -316,26 +413,8 @@ ImageMetadata readImageFile(const QString &path)
     QByteArray head = file.read(qMin(size, chunk));
     if (head.isEmpty())
         return notReadable(file.errorString());
-    JpegWalk walk;
-    for (;;) {
-        const JpegWalk::Result r = walk.walk(reinterpret_cast<const uchar *>(head.constData()), head.size());
-        if (r == JpegWalk::Broken)
-            break;
-        const qint64 wanted = r == JpegWalk::Found ? qMin(size, walk.end() + jpegReadAhead) : walk.needed();
-        if (r == JpegWalk::Found && wanted <= head.size()) {
-            ImageMetadata m = readImageBytes(head.constData(), wanted);
-            if (m.readable || wanted == size)
-                return m;
-            break; // should an exiv2 walk the segments otherwise, it gets the whole file
-        }
-        if (head.size() >= size || wanted > maxJpegPrefix)
-            break;
-        const qint64 target = r == JpegWalk::Found ? wanted : qMin(size, qMax(wanted, head.size() + chunk));
-        const QByteArray more = file.read(target - head.size());
-        if (more.isEmpty())
-            return notReadable(file.errorString());
-        head += more;
-    }
+    if (head.size() >= 2 && uchar(head[0]) == 0xff && uchar(head[1]) == 0xd8)
+        return readJpegHead(file, size, head);
     if (head.size() >= size)
         return readImageBytes(head.constData(), size);
 

@@ -12,11 +12,16 @@
 // brought an XMP packet, so each image reads as it would alone. exiv2's own log output is muted.
 // Call from one thread at a time.
 
-// The file is opened with Qt (any Unicode path on every platform) and never read whole: of a JPEG
-// only the segments before the picture data, of other files (DNG) a memory map whose pages exiv2
-// touches as it needs them. Anything but a regular, non-empty file that exiv2 reads comes back not
-// readable.
+// The file is never read whole: of a JPEG only the segments before the picture data, of other
+// files (DNG) a memory map whose pages exiv2 touches as it needs them. A JPEG whose picture data
+// does not begin within its first jpegMetadataLimit bytes (a corrupt or zero-filled file) comes
+// back not readable, as does anything but a regular, non-empty file that exiv2 reads. Opening
+// never waits (a named pipe is refused, not opened).
 ImageMetadata readImageFile(const QString &path);
+
+// DJI writes its metadata segments into the first 100 KB; thermal cameras add raw readings of a
+// few MB. Beyond this nothing is looked for.
+inline constexpr qint64 jpegMetadataLimit = 8 * 1024 * 1024;
 
 // The same for an image's bytes in memory.
 ImageMetadata readImageBytes(const char *data, qint64 size);

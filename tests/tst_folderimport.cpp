@@ -13,6 +13,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace testimages;
 
 namespace {
@@ -115,7 +119,15 @@ class TestFolderImport : public QObject {
     void hemispheresInHeader();
     void textsFromImagesAreEscaped();
     void unreadableFilesSkipped();
-    void danglingLinkIsNotLocal();
+    void oddEntriesAreSkipped_data();
+    void oddEntriesAreSkipped();
+    void unrepresentableNameIsNamed();
+    void displayedFileName_data();
+    void displayedFileName();
+    void imagesWithoutAnglesAreCounted();
+    void miniThree_data();
+    void miniThree();
+    void realAircraftImages();
     void cancelKeepsImagesReadSoFar();
     void progressCounts();
     void nonDjiImageFirst();
@@ -384,7 +396,10 @@ void TestFolderImport::zeroLengthFileStopsScan()
     QCOMPARE(r.images, 1);
     QVERIFY(r.skipped.isEmpty());
     QCOMPARE(calls.log, (QStringList{"camera 5", "warning"}));
-    QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found!"));
+    // The file that stopped the scan is named.
+    QCOMPARE(r.stoppedAt, dir.filePath("DJI_0002.JPG"));
+    QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0002.JPG, not on the "
+                                      "local disk) (1 images without gimbal angles)"));
 }
 
 void TestFolderImport::cameraWithRow()
@@ -541,19 +556,196 @@ void TestFolderImport::unreadableFilesSkipped()
     QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
 }
 
-void TestFolderImport::danglingLinkIsNotLocal()
+void TestFolderImport::oddEntriesAreSkipped_data()
 {
-    // Unreadable files have no date and come first; a link to nothing cannot be sized, counts as
-    // not local and so ends the scan there.
+    // An entry named like an image that is no regular file, after following links. It has no
+    // date and so comes first; it must not end the scan as a cloud file would.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("dangling link") << "dangling" << "a symbolic link that leads to no file (No such file or directory)";
+    QTest::newRow("loop of links") << "loop" << "a symbolic link that leads to no file (Too many levels of symbolic links)";
+    QTest::newRow("named pipe") << "fifo" << "not a regular file (a named pipe)";
+    QTest::newRow("link to /dev/zero") << "device" << "not a regular file (a device)";
+    QTest::newRow("folder without permission") << "lockedFolder" << "not a regular file (a folder)";
+    QTest::newRow("link to a folder") << "folderLink" << "not a regular file (a folder)";
+}
+
+void TestFolderImport::oddEntriesAreSkipped()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, problem);
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
-    QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("DJI_0003.JPG")));
+    const QString odd = dir.filePath("DJI_0000.JPG");
+    const QByteArray native = QFile::encodeName(odd);
+    if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(dir.filePath("nowhere"), odd));
+    } else if (kind == QLatin1String("loop")) {
+        QCOMPARE(::symlink(native.constData(), native.constData()), 0);
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), odd));
+    } else if (kind == QLatin1String("lockedFolder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0000.JPG")));
+        QVERIFY(QFile::setPermissions(odd, QFileDevice::Permissions()));
+    } else {
+        QVERIFY(QFile::link(dir.path(), odd));
+    }
+    AppState s = startState();
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QFile::setPermissions(odd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(!r.notSynchronized);
+    QVERIFY(!calls.log.contains(QStringLiteral("warning")));
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 2);
+    QCOMPARE(r.skipped, QStringList{odd});
+    QCOMPARE(r.problems, QStringList{problem});
+    QVERIFY(r.status.endsWith(QStringLiteral(", 2 images (1 unreadable files skipped)")));
+}
+
+void TestFolderImport::unrepresentableNameIsNamed()
+{
+    // On a UTF-8 system a name with the Latin-1 byte \xe9 is not valid in the file-name encoding;
+    // Qt's listing leaves it out. Four images must not come out as three pictures and silence.
+    const QByteArray badName("DJI_\xe9t\xe9.JPG");
+    if (QFile::encodeName(QFile::decodeName(badName)) == badName)
+        QSKIP("this locale's file-name encoding holds every byte (not UTF-8)");
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:03")));
+    const QByteArray native = QFile::encodeName(dir.path()) + '/' + badName;
+    FILE *f = std::fopen(native.constData(), "wb");
+    QVERIFY(f);
+    const QByteArray image = dated("FC220", "10:00:04");
+    QCOMPARE(std::fwrite(image.constData(), 1, size_t(image.size()), f), size_t(image.size()));
+    std::fclose(f);
+
     AppState s = startState();
     const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
-    QVERIFY(r.notSynchronized);
-    QCOMPARE(r.images, 0);
+    QCOMPARE(r.images, 3);
+    QCOMPARE(r.skipped, QStringList{dir.filePath(QStringLiteral("DJI_\\xE9t\\xE9.JPG"))});
+    QCOMPARE(r.problems, QStringList{QStringLiteral("the name is not valid in the file-name encoding")});
+    QVERIFY(r.status.endsWith(QStringLiteral(", 3 images (1 unreadable files skipped)")));
+}
+
+void TestFolderImport::displayedFileName_data()
+{
+    QTest::addColumn<QByteArray>("native");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << QByteArray("DJI_0001.JPG") << "DJI_0001.JPG";
+    QTest::newRow("UTF-8") << QByteArray("DJI_\xc3\xa9t\xc3\xa9.JPG") << "DJI_\u00e9t\u00e9.JPG";
+    if (QFile::encodeName(QFile::decodeName("\xe9")) == "\xe9")
+        return; // every byte is a character: nothing to escape
+    QTest::newRow("Latin-1 bytes") << QByteArray("DJI_\xe9t\xe9.JPG") << "DJI_\\xE9t\\xE9.JPG";
+    QTest::newRow("another bad byte") << QByteArray("DJI_\xe8t\xe9.JPG") << "DJI_\\xE8t\\xE9.JPG";
+    QTest::newRow("cut sequence") << QByteArray("DJI_\xc3.JPG") << "DJI_\\xC3.JPG";
+    QTest::newRow("mixed") << QByteArray("\xc3\xa9\xff\xc3\xa9") << "\u00e9\\xFF\u00e9";
+}
+
+void TestFolderImport::displayedFileName()
+{
+    QFETCH(QByteArray, native);
+    QFETCH(QString, shown);
+    QCOMPARE(::displayedFileName(native), shown);
+}
+
+void TestFolderImport::imagesWithoutAnglesAreCounted()
+{
+    // Exported or resized copies have lost the DJI packet: they keep their entries, at yaw and
+    // pitch 0, and the status says how many there are.
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01", 0, -30, 45)));
+    Exif exported;
+    exported.model = "FC220";
+    exported.dateTime = "2024:05:01 10:00:02";
+    exported.focal35 = 24;
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(exported)));
+    exported.dateTime = "2024:05:01 10:00:03";
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
+    QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:04", 0, -30, 90)));
+    AppState s = startState();
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 4);
+    QCOMPARE(r.withoutAngles, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG")}));
+    QCOMPARE(r.status, QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
+                                      " (2 images without gimbal angles)"));
+    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+             (QStringList{"    <position pitch=\"-30\" roll=\"0\" yaw=\"45\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
+                          "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
+                          "    <position pitch=\"-30\" roll=\"0\" yaw=\"90\"/></pict>"}));
+
+    // With every image carrying its angles nothing is added.
+    QVERIFY(QFile::remove(dir.filePath("DJI_0002.JPG")));
+    QVERIFY(QFile::remove(dir.filePath("DJI_0003.JPG")));
+    const ImportResult all = importFolder(s, dir.path(), LensControls(), 20, 130);
+    QVERIFY(all.withoutAngles.isEmpty());
+    QVERIFY(all.status.endsWith(QStringLiteral(", 2 images")));
+}
+
+void TestFolderImport::miniThree_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::newRow("Mini 3") << QByteArray("FC3682");
+    QTest::newRow("Mini 3 Pro") << QByteArray("FC3582");
+}
+
+void TestFolderImport::miniThree()
+{
+    // Both write the Mini 3's sensor (9.6 mm, 4032 x 3024) into the XML, not the Mini 1's.
+    QFETCH(QByteArray, model);
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated(model, "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
+    AppState s = startState();
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QVERIFY(r.created);
+    QCOMPARE(s.KAMERA, QStringLiteral("MMI3"));
+    QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MMI3")));
+    QCOMPARE(s.MAXGIMB, CAM()[r.cameraRow].maxGimbal);
+    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(lines(s.XMLTEXT, "<title>"),
+             QStringList{QStringLiteral("    <title>24mm model ") + QString::fromLatin1(model) +
+                         QStringLiteral(" CAM MMI3 2 pictures</title>")});
+    // The lens calculation ran for the Mini 3's sensor: 36 / 9.6 and its pixels.
+    QCOMPARE(s.CROP, 3.75);
+    QCOMPARE(qMax(s.PIXH, s.PIXV), 4032);
+}
+
+void TestFolderImport::realAircraftImages()
+{
+    // Metadata of real Mavic Pro (FC220) photos: the camera is known, the angles are the
+    // aircraft's yaw and the gimbal's pitch as the images carry them.
+    QTemporaryDir dir;
+    for (const char *name : {"DJI_0010.JPG", "DJI_0012.JPG", "DJI_0019.JPG"})
+        QVERIFY(QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
+    AppState s = startState();
+    Calls calls;
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 3);
     QVERIFY(r.skipped.isEmpty());
+    QVERIFY(r.withoutAngles.isEmpty());
+    QCOMPARE(s.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MAV")));
+    QCOMPARE(s.FD, QStringLiteral("2018:03:26 17:41:41"));
+    QCOMPARE(s.LD, QStringLiteral("2018:03:26 17:52:17"));
+    // FlightYawDegree +37.90, +37.10, +126.30; GimbalPitchDegree -89.90, -90.00, -40.90.
+    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+             (QStringList{"    <position pitch=\"-89\" roll=\"0\" yaw=\"37\"/></pict>",
+                          "    <position pitch=\"-90\" roll=\"0\" yaw=\"37\"/></pict>",
+                          "    <position pitch=\"-40\" roll=\"0\" yaw=\"126\"/></pict>"}));
+    QVERIFY(r.status.startsWith(QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
+    QVERIFY(r.status.endsWith(QStringLiteral("mm, 3 images")));
+    QString error;
+    xmlTexts(s.XMLTEXT, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void TestFolderImport::cancelKeepsImagesReadSoFar()

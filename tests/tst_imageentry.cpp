@@ -113,10 +113,16 @@ void TestImageEntry::modelName_data()
     for (const auto &row : rows)
         QTest::addRow("table %s", row[0]) << QString(row[0]) << QString(row[1]);
     // The prefix tests come before the table.
-    QTest::newRow("FC3582 exactly is a Mini by prefix") << "FC3582"
-                                                        << "MMI";
+    // The Mini 3 Pro and the Mini 3 (real photos carry FC3582 and FC3682) have the Mini 3's
+    // sensor, not the Mini 1 and 2's.
+    QTest::newRow("Mini 3 Pro") << "FC3582"
+                                << "MMI3";
+    QTest::newRow("Mini 3") << "FC3682"
+                            << "MMI3";
     QTest::newRow("longer FC3582") << "FC3582XYZ"
-                                   << "MMI";
+                                   << "MMI3";
+    QTest::newRow("longer FC3682") << "FC3682XYZ"
+                                   << "MMI3";
     QTest::newRow("longer FC7203") << "FC7203-2"
                                    << "MMI";
     QTest::newRow("OSMO") << "OSMO"

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace testimages;
@@ -72,6 +73,11 @@ class TestImageMetadata : public QObject {
     void jpegMetadataLength();
     void jpegPrefixReadsAsWhole_data();
     void jpegPrefixReadsAsWhole();
+    void metadataOnlyInTheFirstMegabytes_data();
+    void metadataOnlyInTheFirstMegabytes();
+    void zeroFilledJpeg_data();
+    void zeroFilledJpeg();
+    void namedPipeIsNotOpened();
 };
 
 void TestImageMetadata::realImages_data()
@@ -512,6 +518,82 @@ void TestImageMetadata::jpegPrefixReadsAsWhole()
     const ImageMetadata file = readImageFile(dir.filePath(QStringLiteral("DJI_0001.JPG")));
     QCOMPARE(file.exif, whole.exif);
     QCOMPARE(file.xmp, whole.xmp);
+}
+
+void TestImageMetadata::metadataOnlyInTheFirstMegabytes_data()
+{
+    // A JPEG header, then `fill` zero bytes, then the image's segments: the walk skips the
+    // zeros as it skips any bytes before a marker, but only so far.
+    QTest::addColumn<qint64>("fill");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("none") << qint64(0) << true;
+    QTest::newRow("across the first pieces") << qint64(16 * 1024 + 7) << true;
+    QTest::newRow("just inside the limit") << jpegMetadataLimit - 4096 << true;
+    QTest::newRow("just beyond the limit") << jpegMetadataLimit + 1 << false;
+    QTest::newRow("twelve MB") << qint64(12) * 1024 * 1024 << false;
+}
+
+void TestImageMetadata::metadataOnlyInTheFirstMegabytes()
+{
+    QFETCH(qint64, fill);
+    QFETCH(bool, readable);
+    const QByteArray image = djiJpeg("FC220", "2024:05:01 10:00:01", 12);
+    QByteArray bytes = image.left(2) + QByteArray(int(fill), '\0') + image.mid(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
+    QVERIFY(writeFile(path, bytes));
+    const ImageMetadata m = readImageFile(path);
+    QCOMPARE(m.readable, readable);
+    if (readable) {
+        QCOMPARE(exif(m, metakey::model), QStringLiteral("FC220"));
+        QCOMPARE(xmp(m, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+12.00"));
+    } else {
+        QCOMPARE(m.problem, QStringLiteral("no JPEG metadata found in the first 8 MB"));
+    }
+}
+
+void TestImageMetadata::zeroFilledJpeg_data()
+{
+    // A card's file whose content never arrived: a valid start, then zeros up to its size.
+    QTest::addColumn<qint64>("size");
+    QTest::newRow("one piece and a byte") << qint64(16 * 1024 + 1);
+    QTest::newRow("the limit") << jpegMetadataLimit;
+    QTest::newRow("past the limit") << jpegMetadataLimit + 100;
+    QTest::newRow("100 GB, sparse") << qint64(100) * 1024 * 1024 * 1024;
+}
+
+void TestImageMetadata::zeroFilledJpeg()
+{
+    QFETCH(qint64, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
+    QVERIFY(writeFile(path, QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)));
+    QFile f(path);
+    if (!f.resize(size))
+        QSKIP(qPrintable(QStringLiteral("this file system holds no sparse file of this size: ") + f.errorString()));
+    const ImageMetadata m = readImageFile(path);
+    if (size > jpegMetadataLimit) {
+        QVERIFY(!m.readable);
+        QCOMPARE(m.problem, QStringLiteral("no JPEG metadata found in the first 8 MB"));
+    } else {
+        // Within the limit exiv2 has the whole file and decides, as for the bytes in memory.
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const ImageMetadata inMemory = readImageBytes(f.readAll());
+        QCOMPARE(m.readable, inMemory.readable);
+        QCOMPARE(m.exif, inMemory.exif);
+        QVERIFY(m.xmp.isEmpty());
+    }
+}
+
+void TestImageMetadata::namedPipeIsNotOpened()
+{
+    // Opening a pipe for reading waits for a writer; the reader must not.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const ImageMetadata m = readImageFile(path);
+    QVERIFY(!m.readable);
+    QCOMPARE(m.problem, QStringLiteral("not a regular file"));
 }
 
 QTEST_GUILESS_MAIN(TestImageMetadata)

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 // orbisk-plan run as a user runs it: outputs, default names, time, and every refusal.
 class TestOrbiskPlan : public QObject {
     Q_OBJECT
@@ -20,6 +22,7 @@ class TestOrbiskPlan : public QObject {
     void usageErrors();
     void svgOfThePlan();
     void importOfAFolder();
+    void importNamesWhatItPassedOver();
     void badEpochIsAUsageError();
     void unwritableOutputs();
     void help();
@@ -302,6 +305,43 @@ void TestOrbiskPlan::importOfAFolder() {
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains("No valid XMP Exif data in this folder found\n\nFolder  "));
     QCOMPARE(outDirEntries().size(), 1); // nothing new written
+}
+
+void TestOrbiskPlan::importNamesWhatItPassedOver() {
+    // Real Mavic Pro metadata; one copy without its XMP packet (as an exporting program leaves
+    // it), a named pipe named like an image, and then an empty cloud placeholder.
+    QTemporaryDir images;
+    const QString mavic = QStringLiteral(ORBISK_TEST_DATA "/import/mavicpro/");
+    for (const char *name : {"DJI_0010.JPG", "DJI_0012.JPG"})
+        QVERIFY(QFile::copy(mavic + QLatin1String(name), images.filePath(QLatin1String(name))));
+    QByteArray exported = readAll(mavic + QStringLiteral("DJI_0019.JPG"));
+    const int xmp = exported.indexOf("http://ns.adobe.com/xap/1.0/");
+    QVERIFY(xmp > 4);
+    const int length = (uchar(exported[xmp - 2]) << 8) | uchar(exported[xmp - 1]);
+    exported.remove(xmp - 4, length + 2);
+    QFile copy(images.filePath(QStringLiteral("DJI_0019.JPG")));
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    QCOMPARE(copy.write(exported), qint64(exported.size()));
+    copy.close();
+    const QString pipe = images.filePath(QStringLiteral("DJI_0001.JPG"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    Run r = run({"--import", images.path(), "--xml", "-"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out.count("<pict "), 3);
+    QVERIFY2(r.err.contains("skipped " + QFile::encodeName(pipe) + ": not a regular file (a named pipe)\n"),
+             r.err.constData());
+    QVERIFY2(r.err.contains("no gimbal angles in " + QFile::encodeName(copy.fileName())), r.err.constData());
+    QVERIFY(!r.err.contains("DJI_0010.JPG"));
+
+    QFile placeholder(images.filePath(QStringLiteral("DJI_0000.JPG")));
+    QVERIFY(placeholder.open(QIODevice::WriteOnly));
+    placeholder.close();
+    r = run({"--import", images.path(), "--xml", "-"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("the scan stopped at " + QFile::encodeName(placeholder.fileName()) +
+                            ": not on the local disk\n"),
+             r.err.constData());
 }
 
 void TestOrbiskPlan::badEpochIsAUsageError() {

@@ -208,7 +208,9 @@ void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
     QCOMPARE(m_warnings,
              QStringList{QStringLiteral("Warning|The images are apparently not synchronized with the cloud!")});
     QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("No valid XMP Exif data in this folder found")));
-    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("No valid XMP Exif data found!"));
+    // The status bar names the file that stopped the scan.
+    QCOMPARE(m_window->statusBar()->currentMessage(),
+             QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0003.JPG, not on the local disk)"));
     QCOMPARE(m_state.GRID_DIRECTION, QString());
 }
 
