@@ -1,3 +1,5 @@
+#include "fullfilesystem.h"
+
 #include "app/appstate.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
@@ -85,6 +87,8 @@ private slots:
     void saveXmlStartFolder();
     void saveCsvAndScript();
     void failedSaveIsReportedAndKeepsTheOldFile();
+    void fullFileSystemIsReportedAndKeepsTheOldFile_data();
+    void fullFileSystemIsReportedAndKeepsTheOldFile();
     void cancelledSaveChangesNothing();
     void helpResetsTheText();
     void oneMissionDialogAtATime();
@@ -509,6 +513,38 @@ void TestController::failedSaveIsReportedAndKeepsTheOldFile()
     QCOMPARE(m_desktop.messages.size(), 1);
     QVERIFY(m_desktop.messages.first().startsWith(QStringLiteral("Warning|")));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")});
+}
+
+void TestController::fullFileSystemIsReportedAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Save XML") << "actionSave_XML" << "plan.xml";
+    QTest::newRow("Save CSV") << "actionSave_CSV" << "plan.csv";
+    QTest::newRow("Save JS") << "actionSave_JavaScript" << "plan.js";
+}
+
+void TestController::fullFileSystemIsReportedAndKeepsTheOldFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QTemporaryDir out;
+    FullFileSystem full(out.path(), {{name, "old plan\n"}});
+    if (!full.available())
+        QSKIP(qPrintable(full.why()));
+    child<QComboBox>("comboBox_P")->setCurrentIndex(4); // a row plan: all three texts, each small
+    const QString path = full.filePath(name);
+    m_desktop.nextPath = path;
+    child<QAction>(qPrintable(action))->trigger();
+
+    QCOMPARE(readAll(path), QByteArray("old plan\n"));
+    QCOMPARE(full.entries(), QStringList{name});
+    QVERIFY2(status().startsWith(QStringLiteral("File ") + path + QStringLiteral(" could not be saved")),
+             qPrintable(status()));
+    QVERIFY2(status().endsWith(QStringLiteral("No space left on device")), qPrintable(status()));
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY(m_desktop.messages.first().startsWith(QStringLiteral("Warning|The file could not be saved.")));
+    QVERIFY(m_desktop.messages.first().contains(QStringLiteral("No space left on device")));
 }
 
 void TestController::cancelledSaveChangesNothing()

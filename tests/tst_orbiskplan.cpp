@@ -1,8 +1,14 @@
+#include "fullfilesystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // orbisk-plan run as a user runs it: outputs, default names, time, and every refusal.
 class TestOrbiskPlan : public QObject {
@@ -22,6 +28,8 @@ class TestOrbiskPlan : public QObject {
     void importOfAFolder();
     void badEpochIsAUsageError();
     void unwritableOutputs();
+    void fullFileSystemKeepsTheOldFile();
+    void nonRegularTargets();
     void help();
 
   private:
@@ -82,7 +90,8 @@ TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &
 }
 
 QStringList TestOrbiskPlan::outDirEntries() const {
-    return QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                        QDir::Name);
 }
 
 void TestOrbiskPlan::defaultOutputIsTheXml() {
@@ -338,6 +347,55 @@ void TestOrbiskPlan::unwritableOutputs() {
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains("gone"));
     QVERIFY(!QFileInfo::exists(m_out->filePath(QStringLiteral("gone"))));
+}
+
+void TestOrbiskPlan::fullFileSystemKeepsTheOldFile() {
+    FullFileSystem full(m_out->path(), {{QStringLiteral("plan.xml"), "old plan\n"}});
+    if (!full.available())
+        QSKIP(qPrintable(full.why()));
+    // The XML of a preset, the CSV and the script are all far smaller than Qt's write buffer.
+    for (const QStringList &args : {QStringList({"--preset", "MAV", "--xml", full.filePath("plan.xml")}),
+                                    QStringList({"--xml", full.filePath("plan.xml")}),
+                                    QStringList({"--csv", full.filePath("plan.csv"), "--js", "-"}),
+                                    QStringList({"--js", full.filePath("plan.js")})}) {
+        const Run r = run(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(": No space left on device\n"), r.err.constData());
+        QVERIFY2(r.err.startsWith("orbisk-plan: cannot write " + QFile::encodeName(full.path())), r.err.constData());
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(readAll(full.filePath(QStringLiteral("plan.xml"))), QByteArray("old plan\n"));
+        QCOMPARE(full.entries(), QStringList{QStringLiteral("plan.xml")});
+    }
+}
+
+void TestOrbiskPlan::nonRegularTargets() {
+    // A named pipe gets the plan through its reader and stays a pipe.
+    const QString pipe = m_out->filePath(QStringLiteral("pipe.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    Run r = run({"--xml", pipe});
+    QByteArray got(100000, '\0');
+    const ssize_t n = ::read(reader, got.data(), size_t(got.size()));
+    ::close(reader);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(got.left(int(n)), fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    struct stat info;
+    QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+
+    // Without a reader it is refused at once, and nothing else is written either.
+    r = run({"--csv", "plan.csv", "--xml", pipe});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("pipe.xml: no program is reading from the named pipe"), r.err.constData());
+    QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("pipe.xml")});
+
+    // A link keeps being a link to the newly written file.
+    QVERIFY(QFile::link(QStringLiteral("real.csv"), m_out->filePath(QStringLiteral("plan.csv"))));
+    r = run({"--csv", "plan.csv"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(QFileInfo(m_out->filePath(QStringLiteral("plan.csv"))).isSymbolicLink());
+    QCOMPARE(readAll(m_out->filePath(QStringLiteral("real.csv"))), fixture(QStringLiteral("x3-skarvel-left-right.csv")));
 }
 
 void TestOrbiskPlan::help() {
