@@ -197,8 +197,8 @@ int main(int argc, char *argv[]) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.XMLFILE
                                                         : QStringLiteral("-");
-        outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"), path,
-                        textfile::xmlFileBytes(state.XMLTEXT)});
+        outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"),
+                        path, textfile::xmlFileBytes(state.XMLTEXT)});
     }
     if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
         outputs.append({options.csvPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--csv"),
@@ -214,18 +214,18 @@ int main(int argc, char *argv[]) {
                             : toOutDir && !state.SVGFILE.isEmpty() ? state.SVGFILE
                                                                    : QString();
     if (!svgPath.isEmpty())
-        outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,
-                        previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET,
-                                            state.YOFFSET)});
+        outputs.append(
+            {options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,
+             previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET, state.YOFFSET)});
 
     // One file named twice would silently keep only the last output written to it.
     for (int i = 0; i < outputs.size(); ++i)
         for (int j = i + 1; j < outputs.size(); ++j)
             if (outputs[i].path != QLatin1String("-") && outputs[j].path != QLatin1String("-") &&
                 textfile::sameTarget(outputs[i].path, outputs[j].path))
-                return fail(UsageError, QStringLiteral("%1 '%2' and %3 '%4' are the same file; nothing written")
-                                            .arg(outputs[i].option, outputs[i].path, outputs[j].option,
-                                                 outputs[j].path));
+                return fail(UsageError,
+                            QStringLiteral("%1 '%2' and %3 '%4' are the same file; nothing written")
+                                .arg(outputs[i].option, outputs[i].path, outputs[j].option, outputs[j].path));
 
     if (toOutDir && !QFileInfo(options.outDir).isDir())
         return fail(

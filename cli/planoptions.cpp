@@ -53,9 +53,9 @@ QString planUsage() {
 namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
-const char *const valuedOptions[] = {"camera", "app",     "focal", "zoom", "zenith", "overlap",
-                                     "columns", "rows",   "max-gimbal", "preset", "import", "xml",
-                                     "csv",    "js",      "svg",   "out-dir"};
+const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",   "zenith", "overlap",
+                                     "columns", "rows", "max-gimbal", "preset", "import", "xml",
+                                     "csv",     "js",   "svg",        "out-dir"};
 const char *const pathOptions[] = {"import", "xml", "csv", "js", "svg", "out-dir"};
 
 template <size_t N> bool listed(const char *const (&names)[N], const QByteArray &name) {
@@ -84,7 +84,8 @@ QByteArray unrepresentablePath(const QList<QByteArray> &arguments) {
         else if (i + 1 < arguments.size())
             value = arguments[++i];
         if (listed(pathOptions, name) && QFile::encodeName(QFile::decodeName(value)) != value)
-            return "--" + name + " '" + value + "': the name cannot be represented in the file-name encoding (" +
+            return "--" + name + " '" + value +
+                   "': the name cannot be represented in the file-name encoding (" +
                    QTextCodec::codecForLocale()->name() + "); nothing written";
     }
     return QByteArray();

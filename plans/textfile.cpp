@@ -87,7 +87,8 @@ bool isFifo(const QString &path) {
 int openInPlace(const QString &target, QString *cause) {
     // A pipe that nobody reads would block the open for ever (and freeze the window); without a
     // reader the write is refused instead of waiting.
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(target).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         const int code = errno;
         *cause = code == ENXIO && isFifo(target) ? QStringLiteral("no program is reading from the named pipe")
@@ -253,7 +254,8 @@ bool writeDescriptor(int fd, const QByteArray &bytes, QString *error) {
 #else
     qint64 done = 0;
     while (done < bytes.size()) {
-        const int n = ::_write(fd, bytes.constData() + done, unsigned(qMin<qint64>(bytes.size() - done, 1 << 30)));
+        const int n =
+            ::_write(fd, bytes.constData() + done, unsigned(qMin<qint64>(bytes.size() - done, 1 << 30)));
         if (n < 0) {
             if (error)
                 *error = qt_error_string(errno);
@@ -273,7 +275,8 @@ QString writeTarget(const QString &path) {
     const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
     if (folder.isEmpty())
         return info.absoluteFilePath();
-    return folder == QLatin1String("/") ? folder + info.fileName() : folder + QLatin1Char('/') + info.fileName();
+    return folder == QLatin1String("/") ? folder + info.fileName()
+                                        : folder + QLatin1Char('/') + info.fileName();
 }
 
 bool sameTarget(const QString &a, const QString &b) {

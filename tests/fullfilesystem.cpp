@@ -36,7 +36,8 @@ FullFileSystem::FullFileSystem(const QString &parent, const QList<QPair<QString,
         }
     }
     // Byte by byte at the end, so that not even the last partial page stays free.
-    const int fd = ::open(QFile::encodeName(filePath(QLatin1String(fillerName))).constData(), O_WRONLY | O_CREAT, 0644);
+    const int fd =
+        ::open(QFile::encodeName(filePath(QLatin1String(fillerName))).constData(), O_WRONLY | O_CREAT, 0644);
     if (fd < 0) {
         m_why = QStringLiteral("cannot create the filler");
         return;
@@ -56,8 +57,8 @@ FullFileSystem::~FullFileSystem() {
 }
 
 QStringList FullFileSystem::entries() const {
-    QStringList names =
-        QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = QDir(m_path).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     names.removeAll(QLatin1String(fillerName));
     return names;
 }

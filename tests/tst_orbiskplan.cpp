@@ -122,8 +122,8 @@ TestOrbiskPlan::Run TestOrbiskPlan::runShell(const QStringList &args, const QStr
 }
 
 QStringList TestOrbiskPlan::outDirEntries() const {
-    return QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Name);
+    return QDir(m_out->path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 void TestOrbiskPlan::defaultOutputIsTheXml() {
@@ -287,15 +287,14 @@ void TestOrbiskPlan::usageErrors_data() {
     QTest::newRow("import and preset") << QStringList({"--import", ".", "--preset", "MAV"}) << "choose one";
     QTest::newRow("two outputs to standard output")
         << QStringList({"--xml", "-", "--csv", "-"}) << "standard output";
-    QTest::newRow("camera twice")
-        << QStringList({"--camera", "X3", "--camera", "MAV"}) << "--camera is given more than once";
+    QTest::newRow("camera twice") << QStringList({"--camera", "X3", "--camera", "MAV"})
+                                  << "--camera is given more than once";
     QTest::newRow("app twice, once with =")
         << QStringList({"--app=litchi-up-down", "--app", "skarvel-split"}) << "--app is given more than once";
     QTest::newRow("box twice") << QStringList({"--aeb", "--aeb"}) << "--aeb is given more than once";
-    QTest::newRow("xml twice")
-        << QStringList({"--xml", "a.xml", "--xml", "b.xml"}) << "--xml is given more than once";
-    QTest::newRow("out-dir twice")
-        << QStringList({"--out-dir", "."}) << "--out-dir is given more than once";
+    QTest::newRow("xml twice") << QStringList({"--xml", "a.xml", "--xml", "b.xml"})
+                               << "--xml is given more than once";
+    QTest::newRow("out-dir twice") << QStringList({"--out-dir", "."}) << "--out-dir is given more than once";
 }
 
 void TestOrbiskPlan::usageErrors() {
@@ -402,7 +401,8 @@ void TestOrbiskPlan::fullFileSystemKeepsTheOldFile() {
         const Run r = run(args);
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(": No space left on device\n"), r.err.constData());
-        QVERIFY2(r.err.startsWith("orbisk-plan: cannot write " + QFile::encodeName(full.path())), r.err.constData());
+        QVERIFY2(r.err.startsWith("orbisk-plan: cannot write " + QFile::encodeName(full.path())),
+                 r.err.constData());
         QCOMPARE(r.out, QByteArray());
         QCOMPARE(readAll(full.filePath(QStringLiteral("plan.xml"))), QByteArray("old plan\n"));
         QCOMPARE(full.entries(), QStringList{QStringLiteral("plan.xml")});
@@ -436,7 +436,8 @@ void TestOrbiskPlan::nonRegularTargets() {
     r = run({"--csv", "plan.csv"});
     QCOMPARE(r.status, 0);
     QVERIFY(QFileInfo(m_out->filePath(QStringLiteral("plan.csv"))).isSymbolicLink());
-    QCOMPARE(readAll(m_out->filePath(QStringLiteral("real.csv"))), fixture(QStringLiteral("x3-skarvel-left-right.csv")));
+    QCOMPARE(readAll(m_out->filePath(QStringLiteral("real.csv"))),
+             fixture(QStringLiteral("x3-skarvel-left-right.csv")));
 }
 
 void TestOrbiskPlan::outputsNamingOneFile_data() {
@@ -444,11 +445,12 @@ void TestOrbiskPlan::outputsNamingOneFile_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("xml and csv") << QStringList({"--xml", "out", "--csv", "./out"})
                                  << "--xml 'out' and --csv './out' are the same file";
-    QTest::newRow("xml and svg") << QStringList({"--xml", "a", "--svg", "./a"}) << "--xml 'a' and --svg './a'";
+    QTest::newRow("xml and svg") << QStringList({"--xml", "a", "--svg", "./a"})
+                                 << "--xml 'a' and --svg './a'";
     QTest::newRow("absolute and relative")
         << QStringList({"--js", "@/p", "--csv", "sub/../p"}) << "--csv 'sub/../p' and --js '@/p'";
-    QTest::newRow("a link to the other") << QStringList({"--xml", "link", "--csv", "p.csv"})
-                                         << "--xml 'link' and --csv 'p.csv'";
+    QTest::newRow("a link to the other")
+        << QStringList({"--xml", "link", "--csv", "p.csv"}) << "--xml 'link' and --csv 'p.csv'";
     QTest::newRow("a named output over a default one")
         << QStringList({"--out-dir", "@", "--csv", "@/" + startupBase + ".xml"})
         << "--out-dir '@/" + startupBase + ".xml' and --csv";
@@ -472,10 +474,13 @@ void TestOrbiskPlan::unrepresentableNames_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("shown");
     QTest::newRow("xml") << QStringList({"--xml", "plan\\0377.xml"}) << QByteArray("--xml 'plan\xff.xml'");
-    QTest::newRow("csv with =") << QStringList({"--csv=\\0351t\\0351.csv"}) << QByteArray("--csv '\xe9t\xe9.csv'");
-    QTest::newRow("svg beside a sound xml")
-        << QStringList({"--xml", "plan.xml", "--svg", "a\\0376b.svg"}) << QByteArray("--svg 'a\xfe" "b.svg'");
-    QTest::newRow("out-dir") << QStringList({"--out-dir", "shoots\\0377"}) << QByteArray("--out-dir 'shoots\xff'");
+    QTest::newRow("csv with =") << QStringList({"--csv=\\0351t\\0351.csv"})
+                                << QByteArray("--csv '\xe9t\xe9.csv'");
+    QTest::newRow("svg beside a sound xml") << QStringList({"--xml", "plan.xml", "--svg", "a\\0376b.svg"})
+                                            << QByteArray("--svg 'a\xfe"
+                                                          "b.svg'");
+    QTest::newRow("out-dir") << QStringList({"--out-dir", "shoots\\0377"})
+                             << QByteArray("--out-dir 'shoots\xff'");
 }
 
 void TestOrbiskPlan::unrepresentableNames() {
@@ -492,14 +497,16 @@ void TestOrbiskPlan::unrepresentableNames() {
     // A name in the encoding is written under exactly its bytes.
     const Run sound = runShell({"--xml", "\\0303\\0251t\\0303\\0251.xml"});
     QCOMPARE(sound.status, 0);
-    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files), QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9.xml")});
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files),
+             QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9.xml")});
 }
 
 void TestOrbiskPlan::failedStandardOutputWritesNoFile_data() {
     QTest::addColumn<QString>("redirection");
     QTest::addColumn<QByteArray>("cause");
     QTest::newRow("closed") << ">&-" << QByteArray("cannot write to standard output: Bad file descriptor\n");
-    QTest::newRow("full") << ">/dev/full" << QByteArray("cannot write to standard output: No space left on device\n");
+    QTest::newRow("full") << ">/dev/full"
+                          << QByteArray("cannot write to standard output: No space left on device\n");
 }
 
 void TestOrbiskPlan::failedStandardOutputWritesNoFile() {

@@ -52,7 +52,8 @@ bool isCharDevice(const QString &path) {
 }
 
 QStringList entries(const QString &dir) {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
 }
 
 } // namespace
@@ -192,7 +193,8 @@ void TestTextFile::symbolicLinkStaysALink() {
     QVERIFY(textfile::writeFile(dangling, "0;30", &error));
     QVERIFY(QFileInfo(dangling).isSymbolicLink());
     QCOMPARE(readAll(dir.filePath(QStringLiteral("made.csv"))), QByteArray("0;30"));
-    QCOMPARE(entries(dir.path()), QStringList({"made.csv", "next.csv", "plan.xml", "real.xml", "second.xml"}));
+    QCOMPARE(entries(dir.path()),
+             QStringList({"made.csv", "next.csv", "plan.xml", "real.xml", "second.xml"}));
 }
 
 void TestTextFile::symbolicLinkLoopIsRefused() {
@@ -255,7 +257,8 @@ void TestTextFile::namedPipeWithoutReaderIsRefused() {
     const QString pipe = dir.filePath(QStringLiteral("plan.xml"));
     QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QString error;
-    QVERIFY(!textfile::writeFiles({{dir.filePath(QStringLiteral("plan.csv")), "0;30\n"}, {pipe, "<plan/>\n"}}, &error));
+    QVERIFY(!textfile::writeFiles({{dir.filePath(QStringLiteral("plan.csv")), "0;30\n"}, {pipe, "<plan/>\n"}},
+                                  &error));
     QVERIFY2(error.contains(QStringLiteral("no program is reading")), qPrintable(error));
     QVERIFY2(error.contains(pipe), qPrintable(error));
     QVERIFY(isFifo(pipe));
@@ -277,16 +280,26 @@ void TestTextFile::sameTarget_data() {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<bool>("same");
-    QTest::newRow("same name") << "out" << "out" << true;
-    QTest::newRow("dot folder") << "out" << "./out" << true;
-    QTest::newRow("up and down") << "sub/../out" << "out" << true;
-    QTest::newRow("absolute and relative") << "@/out" << "out" << true;
-    QTest::newRow("other name") << "out.xml" << "out.csv" << false;
-    QTest::newRow("link to the file") << "link" << "out" << true;
-    QTest::newRow("link to a file yet to be made") << "ahead" << "later.csv" << true;
-    QTest::newRow("through a linked folder") << "here/out" << "out" << true;
-    QTest::newRow("missing folder") << "gone/./out" << "gone/out" << true;
-    QTest::newRow("missing folders differ") << "gone/out" << "went/out" << false;
+    QTest::newRow("same name") << "out"
+                               << "out" << true;
+    QTest::newRow("dot folder") << "out"
+                                << "./out" << true;
+    QTest::newRow("up and down") << "sub/../out"
+                                 << "out" << true;
+    QTest::newRow("absolute and relative") << "@/out"
+                                           << "out" << true;
+    QTest::newRow("other name") << "out.xml"
+                                << "out.csv" << false;
+    QTest::newRow("link to the file") << "link"
+                                      << "out" << true;
+    QTest::newRow("link to a file yet to be made") << "ahead"
+                                                   << "later.csv" << true;
+    QTest::newRow("through a linked folder") << "here/out"
+                                             << "out" << true;
+    QTest::newRow("missing folder") << "gone/./out"
+                                    << "gone/out" << true;
+    QTest::newRow("missing folders differ") << "gone/out"
+                                            << "went/out" << false;
 }
 
 void TestTextFile::sameTarget() {
