@@ -144,23 +144,25 @@ bool fail(QString *error, const char *what, const QString &path, const QString &
 // Makes `pending` ready: everything but the final step that the user sees.
 bool prepare(Pending &pending, QString *error) {
     const FileContent &f = *pending.content;
-    const QString target = writeTarget(f.path);
-    const QFileInfo info(target);
-    if (info.isSymbolicLink())
-        return fail(error, "cannot write", f.path, QStringLiteral("too many levels of symbolic links"));
-    if (info.exists() && !info.isFile() && !info.isDir()) {
+    // Asked of the path as given, so that the system follows the links itself: /dev/stdout leads
+    // through a link that names no path ("pipe:[1234]") and still opens.
+    const QFileInfo given(f.path);
+    if (given.exists() && !given.isFile() && !given.isDir()) {
 #if defined(Q_OS_UNIX)
         QString cause;
-        pending.fd = openInPlace(target, &cause);
+        pending.fd = openInPlace(f.path, &cause);
         if (pending.fd < 0)
             return fail(error, "cannot write", f.path, cause);
 #else
-        pending.inPlace = std::make_unique<QFile>(target);
+        pending.inPlace = std::make_unique<QFile>(f.path);
         if (!pending.inPlace->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return fail(error, "cannot write", f.path, pending.inPlace->errorString());
 #endif
         return true;
     }
+    const QString target = writeTarget(f.path);
+    if (QFileInfo(target).isSymbolicLink())
+        return fail(error, "cannot write", f.path, QStringLiteral("too many levels of symbolic links"));
     pending.file = std::make_unique<QSaveFile>(target);
     QSaveFile &file = *pending.file;
     // Qt buffers small writes and its commit() does not report a failed flush: flushing here

@@ -431,6 +431,13 @@ void TestOrbiskPlan::nonRegularTargets() {
     QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
     QCOMPARE(outDirEntries(), QStringList{QStringLiteral("pipe.xml")});
 
+    // /dev/stdout into a pipe: a link to a pipe that has no name.
+    if (QFileInfo::exists(QStringLiteral("/dev/stdout"))) {
+        r = run({"--xml", "/dev/stdout"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    }
+
     // A link keeps being a link to the newly written file.
     QVERIFY(QFile::link(QStringLiteral("real.csv"), m_out->filePath(QStringLiteral("plan.csv"))));
     r = run({"--csv", "plan.csv"});

@@ -30,6 +30,7 @@ class TestTextFile : public QObject {
     void namedPipeReaderGetsTheBytes();
     void namedPipeWithoutReaderIsRefused();
     void goneReaderIsAFailureNotASignal();
+    void linkToAnUnnamedPipe();
     void sameTarget_data();
     void sameTarget();
 };
@@ -274,6 +275,26 @@ void TestTextFile::goneReaderIsAFailureNotASignal() {
     QVERIFY(!textfile::writeDescriptor(ends[1], "<plan/>\n", &error));
     ::close(ends[1]);
     QCOMPARE(error, QStringLiteral("Broken pipe"));
+}
+
+void TestTextFile::linkToAnUnnamedPipe() {
+    // What /dev/stdout is when the output goes into a pipe: a link to "pipe:[1234]", no path.
+    int ends[2];
+    QCOMPARE(::pipe(ends), 0);
+    const QString link = QStringLiteral("/proc/self/fd/%1").arg(ends[1]);
+    if (!QFileInfo(link).isSymbolicLink()) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        QSKIP("this system has no /proc/self/fd");
+    }
+    QString error;
+    const bool written = textfile::writeFile(link, "<plan/>\n", &error);
+    ::close(ends[1]);
+    QByteArray got(100, '\0');
+    const ssize_t n = ::read(ends[0], got.data(), size_t(got.size()));
+    ::close(ends[0]);
+    QVERIFY2(written, qPrintable(error));
+    QCOMPARE(got.left(int(n)), QByteArray("<plan/>\n"));
 }
 
 void TestTextFile::sameTarget_data() {
