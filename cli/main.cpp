@@ -83,12 +83,14 @@ int main(int argc, char *argv[]) {
 #if !defined(Q_OS_WIN)
     holdClosedStandardStreams();
 #endif
-    const QByteArray badPath = unrepresentablePath(rawArguments(argc, argv));
+    const QList<QByteArray> raw = rawArguments(argc, argv); // before Qt takes out its own options
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // Checked once the application has set up the locale, whose encoding decodes the arguments.
+    const QByteArray badPath = unrepresentablePath(raw);
     if (!badPath.isEmpty()) {
         std::fprintf(stderr, "orbisk-plan: %s\n", badPath.constData()); // the bytes as given
         return UsageError;
     }
-    auto app = std::make_unique<QCoreApplication>(argc, argv);
     PlanOptions options;
     QString error;
     if (!parsePlanOptions(QCoreApplication::arguments(), &options, &error))
