@@ -567,7 +567,8 @@ void TestController::namedPipeIsNeverReplaced()
     // Nobody reads: refused at once instead of freezing the window in the open.
     child<QAction>("actionSave_XML")->trigger();
     QVERIFY(isFifo());
-    QVERIFY2(status().endsWith(QStringLiteral("no program is reading from the named pipe")), qPrintable(status()));
+    QVERIFY2(status().endsWith(QStringLiteral("no program is reading from the named pipe")),
+             qPrintable(status()));
     QCOMPARE(m_desktop.messages.size(), 1);
 
     // A reader gets the text pane's XML.
