@@ -110,7 +110,7 @@ bool synced(QSaveFile &file, QString *cause) {
 }
 #else
 bool synced(QSaveFile &, QString *) {
-    return true; // QSaveFile syncs when it commits; the platform reports no later failure
+    return true; // here QSaveFile's own sync at commit is all there is
 }
 #endif
 
