@@ -18,12 +18,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #if defined(Q_OS_WIN)
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -47,14 +51,48 @@ int fail(int status, const QString &message) {
 }
 
 struct Output {
-    QString path; // "-" is standard output
+    QString option; // the option that asked for it, for messages
+    QString path;   // "-" is standard output
     QByteArray bytes;
 };
+
+#if !defined(Q_OS_WIN)
+// A standard stream the caller closed would be the next descriptor opened: a temporary file would
+// become "standard output" and get the XML. A placeholder keeps the number taken; the output one
+// is read-only, so that writing the XML there fails as it should.
+void holdClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd)
+        if (::fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int held = ::open("/dev/null", fd == 2 ? O_WRONLY : O_RDONLY);
+            if (held >= 0 && held != fd) {
+                ::dup2(held, fd);
+                ::close(held);
+            }
+        }
+}
+#endif
+
+QList<QByteArray> rawArguments(int argc, char *argv[]) {
+    QList<QByteArray> raw;
+    for (int i = 0; i < argc; ++i)
+        raw << QByteArray(argv[i]);
+    return raw;
+}
 
 } // namespace
 
 int main(int argc, char *argv[]) {
+#if !defined(Q_OS_WIN)
+    holdClosedStandardStreams();
+#endif
+    const QList<QByteArray> raw = rawArguments(argc, argv); // before Qt takes out its own options
     auto app = std::make_unique<QCoreApplication>(argc, argv);
+    // Checked once the application has set up the locale, whose encoding decodes the arguments.
+    const QByteArray badPath = unrepresentablePath(raw);
+    if (!badPath.isEmpty()) {
+        std::fprintf(stderr, "orbisk-plan: %s\n", badPath.constData()); // the bytes as given
+        return UsageError;
+    }
     PlanOptions options;
     QString error;
     if (!parsePlanOptions(QCoreApplication::arguments(), &options, &error))
@@ -176,13 +214,16 @@ int main(int argc, char *argv[]) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.XMLFILE
                                                         : QStringLiteral("-");
-        outputs.append({path, textfile::xmlFileBytes(state.XMLTEXT)});
+        outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"),
+                        path, textfile::xmlFileBytes(state.XMLTEXT)});
     }
     if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
-        outputs.append({options.csvPath.isEmpty() ? state.CSVFILE : options.csvPath,
+        outputs.append({options.csvPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--csv"),
+                        options.csvPath.isEmpty() ? state.CSVFILE : options.csvPath,
                         textfile::plainFileBytes(state.CSVTEXT)});
     if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
-        outputs.append({options.jsPath.isEmpty() ? state.JAVFILE : options.jsPath,
+        outputs.append({options.jsPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--js"),
+                        options.jsPath.isEmpty() ? state.JAVFILE : options.jsPath,
                         textfile::plainFileBytes(state.JAVTEXT)});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
@@ -190,11 +231,21 @@ int main(int argc, char *argv[]) {
                             : toOutDir && !state.SVGFILE.isEmpty() ? state.SVGFILE
                                                                    : QString();
     if (!svgPath.isEmpty())
-        outputs.append({svgPath, previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET,
-                                            state.YOFFSET, QSize(540, 270), true)});
+        outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,
+                        previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET, state.YOFFSET,
+                                   QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())
-        outputs.append({options.coveragePath, coverage::planCoverageJson(state)});
+        outputs.append({QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
+
+    // One file named twice would silently keep only the last output written to it.
+    for (int i = 0; i < outputs.size(); ++i)
+        for (int j = i + 1; j < outputs.size(); ++j)
+            if (outputs[i].path != QLatin1String("-") && outputs[j].path != QLatin1String("-") &&
+                textfile::sameTarget(outputs[i].path, outputs[j].path))
+                return fail(UsageError,
+                            QStringLiteral("%1 '%2' and %3 '%4' are the same file; nothing written")
+                                .arg(outputs[i].option, outputs[i].path, outputs[j].option, outputs[j].path));
 
     if (toOutDir && !QFileInfo(options.outDir).isDir())
         return fail(
@@ -203,22 +254,29 @@ int main(int argc, char *argv[]) {
 
     QVector<textfile::FileContent> files;
     QByteArray standardOutput;
+    bool toStandardOutput = false;
     for (const Output &o : outputs) {
-        if (o.path == QLatin1String("-"))
+        if (o.path == QLatin1String("-")) {
             standardOutput = o.bytes;
-        else
+            toStandardOutput = true;
+        } else {
             files.append({o.path, o.bytes});
+        }
     }
-    if (!textfile::writeFiles(files, &error))
-        return fail(NotWritten, error);
-    if (!standardOutput.isEmpty()) {
 #if defined(Q_OS_WIN)
+    if (toStandardOutput)
         _setmode(_fileno(stdout), _O_BINARY); // the bytes carry their line ends already
 #endif
-        if (std::fwrite(standardOutput.constData(), 1, size_t(standardOutput.size()), stdout) !=
-                size_t(standardOutput.size()) ||
-            std::fflush(stdout) != 0)
-            return fail(NotWritten, QStringLiteral("cannot write to standard output"));
-    }
+    // Standard output gets its bytes when every file is ready and before any is replaced: a
+    // closed or full standard output leaves every file as it was.
+    const auto writeStandardOutput = [&](QString *error) {
+        QString cause;
+        if (!toStandardOutput || textfile::writeDescriptor(1, standardOutput, &cause))
+            return true;
+        *error = QStringLiteral("cannot write to standard output: ") + cause;
+        return false;
+    };
+    if (!textfile::writeFiles(files, &error, writeStandardOutput))
+        return fail(NotWritten, error);
     return Written;
 }

@@ -5,7 +5,9 @@
 #include "plans/presets.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
 const QStringList &appNames() {
     static const QStringList names = {QStringLiteral("litchi-up-down"), QStringLiteral("litchi-left-right"),
@@ -49,6 +51,47 @@ QString planUsage() {
         "\n"
         "SOURCE_DATE_EPOCH (seconds since 1970), when set, is the time of every time text, in local time.\n"
         "Exit status: 0 written, 1 a file could not be written, 2 a usage error (nothing is written).\n");
+}
+
+namespace {
+
+// Options that take a value; the value of the path options names a file or folder.
+const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",   "zenith", "overlap",
+                                     "columns", "rows", "max-gimbal", "preset", "import", "xml",
+                                     "csv",     "js",   "svg",        "coverage", "out-dir"};
+const char *const pathOptions[] = {"import", "xml", "csv", "js", "svg", "coverage", "out-dir"};
+
+template <size_t N> bool listed(const char *const (&names)[N], const QByteArray &name) {
+    for (const char *each : names)
+        if (name == each)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QByteArray unrepresentablePath(const QList<QByteArray> &arguments) {
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QByteArray &arg = arguments[i];
+        if (arg == "--")
+            break; // the rest are positional arguments, refused anyway
+        if (!arg.startsWith("--"))
+            continue;
+        const int equals = arg.indexOf('=');
+        const QByteArray name = arg.mid(2, equals < 0 ? -1 : equals - 2);
+        if (!listed(valuedOptions, name))
+            continue;
+        QByteArray value;
+        if (equals >= 0)
+            value = arg.mid(equals + 1);
+        else if (i + 1 < arguments.size())
+            value = arguments[++i];
+        if (listed(pathOptions, name) && QFile::encodeName(QFile::decodeName(value)) != value)
+            return "--" + name + " '" + value +
+                   "': the name cannot be represented in the file-name encoding (" +
+                   QTextCodec::codecForLocale()->name() + "); nothing written";
+    }
+    return QByteArray();
 }
 
 namespace {
@@ -132,6 +175,14 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         *error = p.errorText();
         return false;
     }
+    // Last-wins would silently drop what the user typed first.
+    const QStringList given = p.optionNames();
+    for (int i = 0; i < given.size(); ++i)
+        if (given.indexOf(given[i], i + 1) > 0) {
+            *error = QStringLiteral("%1%2 is given more than once")
+                         .arg(QLatin1String(given[i].size() == 1 ? "-" : "--"), given[i]);
+            return false;
+        }
     if (p.isSet(QStringLiteral("help"))) {
         options->help = true;
         return true;

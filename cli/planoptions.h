@@ -2,6 +2,8 @@
 
 #include "plans/controls.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,13 @@ struct PlanOptions {
 // Parses `arguments` (program name first). On a usage error returns false with a one-line
 // `error` that names the problem.
 bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error);
+
+// The first path option (--xml, --csv, --js, --svg, --out-dir, --import) among the program's
+// `arguments`, as the system handed them over (program name first), whose bytes do not survive the
+// file-name encoding: QString arguments have already lost them, and the file would be written
+// under another name. Returns a one-line message that shows the path as given, or nothing when all
+// paths are sound.
+QByteArray unrepresentablePath(const QList<QByteArray> &arguments);
 
 // The --help text.
 QString planUsage();

@@ -1,3 +1,5 @@
+#include "fullfilesystem.h"
+
 #include "app/appstate.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
@@ -25,7 +27,10 @@
 #include <QtTest>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +96,9 @@ private slots:
     void saveXmlStartFolder();
     void saveCsvAndScript();
     void failedSaveIsReportedAndKeepsTheOldFile();
+    void fullFileSystemIsReportedAndKeepsTheOldFile_data();
+    void fullFileSystemIsReportedAndKeepsTheOldFile();
+    void namedPipeIsNeverReplaced();
     void cancelledSaveChangesNothing();
     void helpResetsTheText();
     void oneMissionDialogAtATime();
@@ -556,6 +564,70 @@ void TestController::failedSaveIsReportedAndKeepsTheOldFile()
     QCOMPARE(m_desktop.messages.size(), 1);
     QVERIFY(m_desktop.messages.first().startsWith(QStringLiteral("Warning|")));
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")});
+}
+
+void TestController::fullFileSystemIsReportedAndKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Save XML") << "actionSave_XML" << "plan.xml";
+    QTest::newRow("Save CSV") << "actionSave_CSV" << "plan.csv";
+    QTest::newRow("Save JS") << "actionSave_JavaScript" << "plan.js";
+}
+
+void TestController::fullFileSystemIsReportedAndKeepsTheOldFile()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QTemporaryDir out;
+    FullFileSystem full(out.path(), {{name, "old plan\n"}});
+    if (!full.available())
+        QSKIP(qPrintable(full.why()));
+    child<QComboBox>("comboBox_P")->setCurrentIndex(4); // a row plan: all three texts, each small
+    const QString path = full.filePath(name);
+    m_desktop.nextPath = path;
+    child<QAction>(qPrintable(action))->trigger();
+
+    QCOMPARE(readAll(path), QByteArray("old plan\n"));
+    QCOMPARE(full.entries(), QStringList{name});
+    QVERIFY2(status().startsWith(QStringLiteral("File ") + path + QStringLiteral(" could not be saved")),
+             qPrintable(status()));
+    QVERIFY2(status().endsWith(QStringLiteral("No space left on device")), qPrintable(status()));
+    QCOMPARE(m_desktop.messages.size(), 1);
+    QVERIFY(m_desktop.messages.first().startsWith(QStringLiteral("Warning|The file could not be saved.")));
+    QVERIFY(m_desktop.messages.first().contains(QStringLiteral("No space left on device")));
+}
+
+void TestController::namedPipeIsNeverReplaced()
+{
+    QTemporaryDir out;
+    const QString pipe = out.filePath(QStringLiteral("plan.xml"));
+    const QByteArray name = QFile::encodeName(pipe);
+    QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+    const auto isFifo = [&name] {
+        struct stat info;
+        return ::lstat(name.constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+    };
+    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
+    m_desktop.nextPath = pipe;
+
+    // Nobody reads: refused at once instead of freezing the window in the open.
+    child<QAction>("actionSave_XML")->trigger();
+    QVERIFY(isFifo());
+    QVERIFY2(status().endsWith(QStringLiteral("no program is reading from the named pipe")),
+             qPrintable(status()));
+    QCOMPARE(m_desktop.messages.size(), 1);
+
+    // A reader gets the text pane's XML.
+    const int reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    child<QAction>("actionSave_XML")->trigger();
+    QByteArray got(200000, '\0');
+    const ssize_t n = ::read(reader, got.data(), size_t(got.size()));
+    ::close(reader);
+    QVERIFY(isFifo());
+    QCOMPARE(status(), QStringLiteral("File ") + pipe + QStringLiteral("saved"));
+    QCOMPARE(got.left(int(n)), m_state.XMLTEXT.toLatin1());
 }
 
 void TestController::cancelledSaveChangesNothing()

@@ -1,10 +1,14 @@
+#include "fullfilesystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // orbisk-plan run as a user runs it: outputs, default names, time, and every refusal.
 class TestOrbiskPlan : public QObject {
@@ -25,6 +29,14 @@ class TestOrbiskPlan : public QObject {
     void importNamesWhatItPassedOver();
     void badEpochIsAUsageError();
     void unwritableOutputs();
+    void fullFileSystemKeepsTheOldFile();
+    void nonRegularTargets();
+    void outputsNamingOneFile_data();
+    void outputsNamingOneFile();
+    void unrepresentableNames_data();
+    void unrepresentableNames();
+    void failedStandardOutputWritesNoFile_data();
+    void failedStandardOutputWritesNoFile();
     void help();
 
   private:
@@ -35,6 +47,9 @@ class TestOrbiskPlan : public QObject {
     };
     Run run(const QStringList &args, const QString &tz = QStringLiteral("UTC"),
             const QByteArray &epoch = "1772373909");
+    // Through the shell, for what QProcess cannot do: arguments of raw bytes (octal escapes \0NNN
+    // of printf's %b in `args`) and redirections of the program's standard streams.
+    Run runShell(const QStringList &args, const QString &redirection = QString());
     QStringList outDirEntries() const;
 
     QScopedPointer<QTemporaryDir> m_home;
@@ -84,8 +99,32 @@ TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &
     return r;
 }
 
+TestOrbiskPlan::Run TestOrbiskPlan::runShell(const QStringList &args, const QString &redirection) {
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QString &arg : args)
+        script += QStringLiteral(" \"$(printf '%b' '") + arg + QStringLiteral("')\"");
+    script += QLatin1Char(' ') + redirection;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_home->path());
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1772373909"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_out->path());
+    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral(ORBISK_PLAN_EXE)});
+    Run r;
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.status = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
 QStringList TestOrbiskPlan::outDirEntries() const {
-    return QDir(m_out->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(m_out->path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 void TestOrbiskPlan::defaultOutputIsTheXml() {
@@ -249,6 +288,14 @@ void TestOrbiskPlan::usageErrors_data() {
     QTest::newRow("import and preset") << QStringList({"--import", ".", "--preset", "MAV"}) << "choose one";
     QTest::newRow("two outputs to standard output")
         << QStringList({"--xml", "-", "--csv", "-"}) << "standard output";
+    QTest::newRow("camera twice") << QStringList({"--camera", "X3", "--camera", "MAV"})
+                                  << "--camera is given more than once";
+    QTest::newRow("app twice, once with =")
+        << QStringList({"--app=litchi-up-down", "--app", "skarvel-split"}) << "--app is given more than once";
+    QTest::newRow("box twice") << QStringList({"--aeb", "--aeb"}) << "--aeb is given more than once";
+    QTest::newRow("xml twice") << QStringList({"--xml", "a.xml", "--xml", "b.xml"})
+                               << "--xml is given more than once";
+    QTest::newRow("out-dir twice") << QStringList({"--out-dir", "."}) << "--out-dir is given more than once";
 }
 
 void TestOrbiskPlan::usageErrors() {
@@ -378,6 +425,153 @@ void TestOrbiskPlan::unwritableOutputs() {
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains("gone"));
     QVERIFY(!QFileInfo::exists(m_out->filePath(QStringLiteral("gone"))));
+}
+
+void TestOrbiskPlan::fullFileSystemKeepsTheOldFile() {
+    FullFileSystem full(m_out->path(), {{QStringLiteral("plan.xml"), "old plan\n"}});
+    if (!full.available())
+        QSKIP(qPrintable(full.why()));
+    // The XML of a preset, the CSV and the script are all far smaller than Qt's write buffer.
+    for (const QStringList &args : {QStringList({"--preset", "MAV", "--xml", full.filePath("plan.xml")}),
+                                    QStringList({"--xml", full.filePath("plan.xml")}),
+                                    QStringList({"--csv", full.filePath("plan.csv"), "--js", "-"}),
+                                    QStringList({"--js", full.filePath("plan.js")})}) {
+        const Run r = run(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(": No space left on device\n"), r.err.constData());
+        QVERIFY2(r.err.startsWith("orbisk-plan: cannot write " + QFile::encodeName(full.path())),
+                 r.err.constData());
+        QCOMPARE(r.out, QByteArray());
+        QCOMPARE(readAll(full.filePath(QStringLiteral("plan.xml"))), QByteArray("old plan\n"));
+        QCOMPARE(full.entries(), QStringList{QStringLiteral("plan.xml")});
+    }
+}
+
+void TestOrbiskPlan::nonRegularTargets() {
+    // A named pipe gets the plan through its reader and stays a pipe.
+    const QString pipe = m_out->filePath(QStringLiteral("pipe.xml"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    Run r = run({"--xml", pipe});
+    QByteArray got(100000, '\0');
+    const ssize_t n = ::read(reader, got.data(), size_t(got.size()));
+    ::close(reader);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(got.left(int(n)), fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    struct stat info;
+    QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+
+    // Without a reader it is refused at once, and nothing else is written either.
+    r = run({"--csv", "plan.csv", "--xml", pipe});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("pipe.xml: no program is reading from the named pipe"), r.err.constData());
+    QVERIFY(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("pipe.xml")});
+
+    // /dev/stdout into a pipe: a link to a pipe that has no name.
+    if (QFileInfo::exists(QStringLiteral("/dev/stdout"))) {
+        r = run({"--xml", "/dev/stdout"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    }
+
+    // A link keeps being a link to the newly written file.
+    QVERIFY(QFile::link(QStringLiteral("real.csv"), m_out->filePath(QStringLiteral("plan.csv"))));
+    r = run({"--csv", "plan.csv"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(QFileInfo(m_out->filePath(QStringLiteral("plan.csv"))).isSymbolicLink());
+    QCOMPARE(readAll(m_out->filePath(QStringLiteral("real.csv"))),
+             fixture(QStringLiteral("x3-skarvel-left-right.csv")));
+}
+
+void TestOrbiskPlan::outputsNamingOneFile_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("xml and csv") << QStringList({"--xml", "out", "--csv", "./out"})
+                                 << "--xml 'out' and --csv './out' are the same file";
+    QTest::newRow("xml and svg") << QStringList({"--xml", "a", "--svg", "./a"})
+                                 << "--xml 'a' and --svg './a'";
+    QTest::newRow("xml and coverage") << QStringList({"--xml", "a", "--coverage", "a"})
+                                      << "--xml 'a' and --coverage 'a'";
+    QTest::newRow("absolute and relative")
+        << QStringList({"--js", "@/p", "--csv", "sub/../p"}) << "--csv 'sub/../p' and --js '@/p'";
+    QTest::newRow("a link to the other")
+        << QStringList({"--xml", "link", "--csv", "p.csv"}) << "--xml 'link' and --csv 'p.csv'";
+    QTest::newRow("a named output over a default one")
+        << QStringList({"--out-dir", "@", "--csv", "@/" + startupBase + ".xml"})
+        << "--out-dir '@/" + startupBase + ".xml' and --csv";
+}
+
+void TestOrbiskPlan::outputsNamingOneFile() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QVERIFY(QDir(m_out->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(QFile::link(QStringLiteral("p.csv"), m_out->filePath(QStringLiteral("link"))));
+    args.replaceInStrings(QStringLiteral("@"), m_out->path());
+    message.replace(QLatin1Char('@'), m_out->path());
+    const Run r = run(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(outDirEntries(), QStringList({"link", "sub"}));
+}
+
+void TestOrbiskPlan::unrepresentableNames_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("shown");
+    QTest::newRow("xml") << QStringList({"--xml", "plan\\0377.xml"}) << QByteArray("--xml 'plan\xff.xml'");
+    QTest::newRow("csv with =") << QStringList({"--csv=\\0351t\\0351.csv"})
+                                << QByteArray("--csv '\xe9t\xe9.csv'");
+    QTest::newRow("svg beside a sound xml") << QStringList({"--xml", "plan.xml", "--svg", "a\\0376b.svg"})
+                                            << QByteArray("--svg 'a\xfe"
+                                                          "b.svg'");
+    QTest::newRow("coverage") << QStringList({"--coverage", "gaps\\0377.json"})
+                              << QByteArray("--coverage 'gaps\xff.json'");
+    QTest::newRow("out-dir") << QStringList({"--out-dir", "shoots\\0377"})
+                             << QByteArray("--out-dir 'shoots\xff'");
+}
+
+void TestOrbiskPlan::unrepresentableNames() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, shown);
+    const Run r = runShell(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.startsWith("orbisk-plan: " + shown + ": "), r.err.constData());
+    QVERIFY2(r.err.contains("cannot be represented"), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(outDirEntries(), QStringList());
+
+    // A name in the encoding is written under exactly its bytes.
+    const Run sound = runShell({"--xml", "\\0303\\0251t\\0303\\0251.xml"});
+    QCOMPARE(sound.status, 0);
+    QCOMPARE(QDir(m_out->path()).entryList(QDir::Files),
+             QStringList{QString::fromUtf8("\xc3\xa9t\xc3\xa9.xml")});
+}
+
+void TestOrbiskPlan::failedStandardOutputWritesNoFile_data() {
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QByteArray>("cause");
+    QTest::newRow("closed") << ">&-" << QByteArray("cannot write to standard output: Bad file descriptor\n");
+    QTest::newRow("full") << ">/dev/full"
+                          << QByteArray("cannot write to standard output: No space left on device\n");
+}
+
+void TestOrbiskPlan::failedStandardOutputWritesNoFile() {
+    QFETCH(QString, redirection);
+    QFETCH(QByteArray, cause);
+    if (redirection.contains(QLatin1String("/dev/full")) && !QFileInfo::exists(QStringLiteral("/dev/full")))
+        QSKIP("this system has no /dev/full");
+    QFile old(m_out->filePath(QStringLiteral("old.csv")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("previous plan");
+    old.close();
+    const Run r = runShell({"--xml", "-", "--csv", "f.csv", "--js", "old.csv"}, redirection);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("old.csv")});
+    QCOMPARE(readAll(old.fileName()), QByteArray("previous plan"));
+    QVERIFY2(r.err.endsWith(cause), r.err.constData());
 }
 
 void TestOrbiskPlan::help() {
