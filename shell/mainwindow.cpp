@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 namespace {
@@ -35,6 +36,10 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
 {
     buildLayout();
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (!showingStatusTip)
+            statusMessage = message;
+    });
 
     theme.register_window(this);
     theme.apply_time_theme();
@@ -475,6 +480,18 @@ void MainWindow::load_P4P()
     loadPreset(QStringLiteral("X4S"));
 }
 
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        showingStatusTip = true;
+        statusBar()->showMessage(tip.isEmpty() ? statusMessage : tip);
+        showingStatusTip = false;
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
@@ -520,12 +537,14 @@ void MainWindow::setupCoverage()
     view->setObjectName(QStringLiteral("menuView"));
     actionShow_coverage_gaps = view->addAction(QStringLiteral("Show coverage gaps"));
     actionShow_coverage_gaps->setObjectName(QStringLiteral("actionShow_coverage_gaps"));
+    actionShow_coverage_gaps->setStatusTip(QStringLiteral("Mark the parts of the sphere that no picture covers"));
     actionShow_coverage_gaps->setCheckable(true);
     // On at every start: the program keeps no settings between runs.
     actionShow_coverage_gaps->setChecked(true);
     connect(actionShow_coverage_gaps, &QAction::toggled, this, &MainWindow::showCoverageGaps);
     actionClose_coverage_gaps = view->addAction(QStringLiteral("Close coverage gaps"));
     actionClose_coverage_gaps->setObjectName(QStringLiteral("actionClose_coverage_gaps"));
+    actionClose_coverage_gaps->setStatusTip(QStringLiteral("Add pictures that close the coverage gaps"));
     connect(actionClose_coverage_gaps, &QAction::triggered, this, &MainWindow::closeCoverageGaps);
 }
 

@@ -83,6 +83,7 @@ public slots:
     void showCoverageGaps(bool on);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -107,6 +108,11 @@ private:
     int tw = 0; // text pane size after the platform adjustment
     int th = 0;
     QPointer<Mission> mission; // the mission-code dialog last opened
+    // The last message the program itself put in the status line. Hovering a menu entry shows the
+    // entry's status tip over it and, when the pointer leaves, Qt sends an empty tip; that brings
+    // this message back instead of leaving the line blank.
+    QString statusMessage;
+    bool showingStatusTip = false;
     int importProgressDelay = 500;
 
     // Coverage check of the plan on show: the permanent status field, the View menu's entries,

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -22,6 +23,9 @@ private slots:
     void focalSelector();
     void constructedState();
     void textPaneGrowsWithTheWindow();
+    void everyActionHasAStatusTip();
+    void hoveringAMenuKeepsTheStatusLine_data();
+    void hoveringAMenuKeepsTheStatusLine();
 
 private:
     template <typename T> T *child(MainWindow &w, const char *name)
@@ -108,6 +112,60 @@ void TestMainWindow::textPaneGrowsWithTheWindow()
     w.resize(w.width(), w.height() - 300); // smaller than at the start: the pane keeps its size
     w.grab();
     QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
+}
+
+void TestMainWindow::everyActionHasAStatusTip()
+{
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    for (QAction *a : w.findChildren<QAction *>()) {
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() || !a->objectName().startsWith("action"))
+            continue;
+        QVERIFY2(!a->statusTip().trimmed().isEmpty(), qPrintable(a->objectName()));
+    }
+}
+
+void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("File") << "menuAbout";
+    QTest::newRow("DroneBlocks") << "menuDroneBlocks";
+    QTest::newRow("DJI GO4") << "menuDJI_GO4";
+    QTest::newRow("View") << "menuView";
+}
+
+// The pointer runs along the menu bar's titles and down one menu's entries, as a user's would:
+// each entry shows its own status tip, and once the menu closes (Qt then sends an empty tip) the
+// program's last message is back rather than a blank line.
+void TestMainWindow::hoveringAMenuKeepsTheStatusLine()
+{
+    QFETCH(QString, menu);
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QStatusBar *bar = w.statusBar();
+    const QString message = bar->currentMessage();
+    QVERIFY(!message.isEmpty());
+
+    QMenuBar *mb = w.menuBar();
+    for (QAction *title : mb->actions()) {
+        QTest::mouseMove(mb, mb->actionGeometry(title).center());
+        QCOMPARE(bar->currentMessage(), message);
+    }
+
+    auto *m = w.findChild<QMenu *>(menu);
+    QVERIFY(m);
+    QTest::mouseClick(mb, Qt::LeftButton, {}, mb->actionGeometry(m->menuAction()).center());
+    QTRY_VERIFY(m->isVisible());
+    for (QAction *a : m->actions()) {
+        if (a->isSeparator() || !a->isEnabled())
+            continue; // Qt shows no tip for a disabled entry
+        m->setActiveAction(a);
+        QCOMPARE(bar->currentMessage(), a->statusTip());
+    }
+    m->hide();
+    QCOMPARE(bar->currentMessage(), message);
 }
 
 QTEST_MAIN(TestMainWindow)
