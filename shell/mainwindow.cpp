@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
@@ -48,14 +49,19 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
-    if (m_state.SYSTEM == QLatin1String("Windows")) {
-        yoffsetmenu = m_ui->menubar->height();
-        fs = 0;
-    } else {
-        yoffsetmenu = 0;
-        fs = 4;
+    // Lay the window out now, so that the menu bar, toolbar and central area have their real
+    // heights before anything below measures them.
+    layout()->activate();
+    fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
+    yoffsetmenu = menuBarOffset();
+    // A native menu bar leaves its height to the central area, and the text pane takes it.
+    if (m_ui->menubar->isNativeMenuBar())
         m_ui->textEdit->resize(m_ui->textEdit->width(), m_ui->textEdit->height() + m_ui->menubar->height());
-    }
+    // Whatever the fonts made of the bars, the pane ends inside the central area: below it the
+    // status bar would hide the pane's last line and scroll bar.
+    const int room = centralWidget()->height() - m_ui->textEdit->y();
+    if (room > 0 && m_ui->textEdit->height() > room)
+        m_ui->textEdit->resize(m_ui->textEdit->width(), room);
 
     statusBar()->showMessage(QStringLiteral("Running orbisk on platform ") + m_state.SYSTEM + QStringLiteral(", ") +
                              platform::runtimeName() + QStringLiteral(" version ") +
@@ -480,6 +486,13 @@ void MainWindow::load_P4P()
     loadPreset(QStringLiteral("X4S"));
 }
 
+int MainWindow::menuBarOffset() const
+{
+    // The menu bar itself knows whether it sits in the window (Windows, most Linux desktops) or
+    // in the system's own bar (macOS, a global menu), which the platform's name does not tell.
+    return m_ui->menubar->isNativeMenuBar() ? 0 : m_ui->menubar->height();
+}
+
 bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {
@@ -497,6 +510,7 @@ void MainWindow::paintEvent(QPaintEvent *event)
     QMainWindow::paintEvent(event);
     // The toolbar's height can change after construction (style, font), so the preview's top
     // edge is taken afresh on every paint.
+    yoffsetmenu = menuBarOffset();
     yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
     PreviewContext ctx;
     ctx.xoffset = xoffset;

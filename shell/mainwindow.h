@@ -91,6 +91,7 @@ private:
     void connectControls();
     void loadPreset(const QString &code);
     void showXmlText();
+    int menuBarOffset() const;
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
@@ -98,7 +99,7 @@ private:
 
     dark_theme theme;
     PreviewBackground grafik;  // preview background
-    int yoffsetmenu = 0;       // height of an in-window menu bar (Windows)
+    int yoffsetmenu = 0;       // height of a menu bar inside the window, 0 for a native one
     int fs = 4;                // font step added to every font size the program sets
     int xoffset = 0;
     int yoffset = 0;

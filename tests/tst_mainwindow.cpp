@@ -23,6 +23,8 @@ private slots:
     void focalSelector();
     void constructedState();
     void textPaneGrowsWithTheWindow();
+    void mapLiesOverItsPlaceholder();
+    void textPaneEndsAboveTheStatusBar();
     void everyActionHasAStatusTip();
     void hoveringAMenuKeepsTheStatusLine_data();
     void hoveringAMenuKeepsTheStatusLine();
@@ -91,12 +93,9 @@ void TestMainWindow::constructedState()
     QVERIFY(!child<QSlider>(w, "verticalSlider_ZO")->isEnabled());
     QVERIFY(!child<QAction>(w, "actionSave_JavaScript")->isEnabled());
     QCOMPARE(s.XOFFSET, 20);
-    QCOMPARE(s.YOFFSET, 100 + child<QToolBar>(w, "toolBar")->height());
     QCOMPARE(s.SCALE, 1.5);
     QCOMPARE(s.SX, 540);
-    // Off Windows the pane grows by the menu bar's height, its width stays.
     QCOMPARE(pane->width(), 791);
-    QCOMPARE(pane->height(), 201 + w.menuBar()->height());
     QCOMPARE(s.pts.size(), 1);
 }
 
@@ -112,6 +111,42 @@ void TestMainWindow::textPaneGrowsWithTheWindow()
     w.resize(w.width(), w.height() - 300); // smaller than at the start: the pane keeps its size
     w.grab();
     QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
+}
+
+// The preview is painted by the window over the empty placeholder widget; the plans store their
+// points from the same offsets. With the menu bar inside the window (as here) its height is part of
+// the offset, before the first paint and after it.
+void TestMainWindow::mapLiesOverItsPlaceholder()
+{
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    auto *placeholder = child<QWidget>(w, "widget");
+    QVERIFY(!w.menuBar()->isNativeMenuBar());
+    QCOMPARE(QPoint(s.XOFFSET, s.YOFFSET), placeholder->mapTo(&w, QPoint(0, 0)));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.grab();
+    QCOMPARE(QPoint(s.XOFFSET, s.YOFFSET), placeholder->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(placeholder->size(), QSize(540, 270));
+}
+
+void TestMainWindow::textPaneEndsAboveTheStatusBar()
+{
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *pane = child<QTextEdit>(w, "textEdit");
+    for (int grow : {0, 100}) {
+        w.resize(w.width(), 701 + grow);
+        w.grab();
+        const QRect paneRect(pane->mapTo(&w, QPoint(0, 0)), pane->size());
+        QVERIFY2(paneRect.bottom() < w.statusBar()->y(),
+                 qPrintable(QStringLiteral("pane ends at %1, status bar starts at %2")
+                                .arg(paneRect.bottom())
+                                .arg(w.statusBar()->y())));
+        QVERIFY(w.centralWidget()->rect().contains(pane->geometry()));
+    }
 }
 
 void TestMainWindow::everyActionHasAStatusTip()
