@@ -49,6 +49,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
+    fitToolBar();
     // Lay the window out now, so that the menu bar, toolbar and central area have their real
     // heights before anything below measures them.
     layout()->activate();
@@ -484,6 +485,28 @@ void MainWindow::load_Spark()
 void MainWindow::load_P4P()
 {
     loadPreset(QStringLiteral("X4S"));
+}
+
+void MainWindow::fitToolBar()
+{
+    // The toolbar's nine entries, text under icon, were laid out for the Windows font. A larger
+    // desktop font makes them wider than the window, and the last ones slip behind the overflow
+    // button. Their text gets smaller until they all fit (no smaller than 7 points); only when
+    // that is not enough does the window grow to the toolbar's width.
+    QToolBar *bar = m_ui->toolBar;
+    const QList<QAction *> entries = bar->actions();
+    QFont font = bar->widgetForAction(entries.first())->font();
+    const qreal smallest = 7;
+    while (bar->sizeHint().width() > width() && font.pointSizeF() - 0.5 >= smallest) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        // Set on each button: with the application's style sheet the buttons do not take their
+        // font from the toolbar.
+        for (QAction *a : entries)
+            bar->widgetForAction(a)->setFont(font);
+        bar->layout()->invalidate(); // the hint is cached until the next layout pass otherwise
+    }
+    if (bar->sizeHint().width() > width())
+        resize(bar->sizeHint().width(), height());
 }
 
 int MainWindow::menuBarOffset() const

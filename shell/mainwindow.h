@@ -92,6 +92,7 @@ private:
     void loadPreset(const QString &code);
     void showXmlText();
     int menuBarOffset() const;
+    void fitToolBar();
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;

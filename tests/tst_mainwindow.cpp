@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
@@ -24,6 +25,7 @@ private slots:
     void constructedState();
     void textPaneGrowsWithTheWindow();
     void mapLiesOverItsPlaceholder();
+    void everyToolBarEntryIsVisible();
     void textPaneEndsAboveTheStatusBar();
     void everyActionHasAStatusTip();
     void hoveringAMenuKeepsTheStatusLine_data();
@@ -128,6 +130,26 @@ void TestMainWindow::mapLiesOverItsPlaceholder()
     w.grab();
     QCOMPARE(QPoint(s.XOFFSET, s.YOFFSET), placeholder->mapTo(&w, QPoint(0, 0)));
     QCOMPARE(placeholder->size(), QSize(540, 270));
+}
+
+void TestMainWindow::everyToolBarEntryIsVisible()
+{
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *bar = child<QToolBar>(w, "toolBar");
+    QCOMPARE(bar->actions().size(), 9);
+    for (QAction *a : bar->actions()) {
+        QWidget *button = bar->widgetForAction(a);
+        QVERIFY2(button && button->isVisible(), qPrintable(a->objectName()));
+        QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(a->objectName()));
+        QVERIFY2(w.rect().contains(QRect(button->mapTo(&w, QPoint(0, 0)), button->size())),
+                 qPrintable(a->objectName()));
+    }
+    // Nothing behind the overflow button: it is not even shown.
+    for (QToolButton *b : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
+        QVERIFY(!b->isVisible());
 }
 
 void TestMainWindow::textPaneEndsAboveTheStatusBar()
