@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTranslator>
 #include <QToolButton>
 #include <QtTest>
 
@@ -28,6 +29,7 @@ private slots:
     void everyToolBarEntryIsVisible();
     void textPaneEndsAboveTheStatusBar();
     void everyActionHasAStatusTip();
+    void textsGoThroughTranslation();
     void hoveringAMenuKeepsTheStatusLine_data();
     void hoveringAMenuKeepsTheStatusLine();
 
@@ -169,6 +171,41 @@ void TestMainWindow::textPaneEndsAboveTheStatusBar()
                                 .arg(w.statusBar()->y())));
         QVERIFY(w.centralWidget()->rect().contains(pane->geometry()));
     }
+}
+
+namespace {
+// Marks every text it is asked for, so that a test can see which texts pass through translation.
+class MarkingTranslator : public QTranslator {
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char * = nullptr, int = -1) const override
+    {
+        return QStringLiteral("[") + QLatin1String(context) + QStringLiteral("] ") + QString::fromUtf8(sourceText);
+    }
+};
+} // namespace
+
+void TestMainWindow::textsGoThroughTranslation()
+{
+    MarkingTranslator translator;
+    QCoreApplication::installTranslator(&translator);
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    QStringList titles;
+    for (QAction *a : w.menuBar()->actions())
+        titles << a->text();
+    QCOMPARE(titles, (QStringList{"[MainWindow] File", "[MainWindow] DroneBlocks", "[MainWindow] JavaScript",
+                                  "[MainWindow] DJI GO4", "[MainWindow] APP", "[MainWindow] Help",
+                                  "[MainWindow] View"}));
+    QCOMPARE(child<QAction>(w, "actionCreate_XML")->statusTip(),
+             QStringLiteral("[MainWindow] Create the XML plan of the chosen camera and app"));
+    // The last message of the start is the lens calculator's, from the logic library.
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("[Optics] Optimize camera X3, estimated size ")),
+             qPrintable(w.statusBar()->currentMessage()));
+    child<QComboBox>(w, "comboBox_P")->setCurrentIndex(1);
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("[PlanControls] Simulate camera X3 Litchi")),
+             qPrintable(w.statusBar()->currentMessage()));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 void TestMainWindow::everyActionHasAStatusTip()

@@ -10,6 +10,44 @@
     </message>
 </context>
 <context>
+    <name>FolderImport</name>
+    <message>
+        <location filename="../import/folderimport.cpp" line="+142"/>
+        <source>Create generic xml from image folder with xmp-exif data, %1 %2mm, %3 images</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source> (%1 unreadable files skipped)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source> (scan stopped at %1, not on the local disk)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source> (%1 images without gimbal angles)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../import/folderimport.h" line="+17"/>
+        <source>Choose Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The images are apparently not synchronized with the cloud!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <location filename="../ui/mainwindow.ui" line="+14"/>
@@ -301,6 +339,7 @@
     </message>
     <message>
         <location line="+3"/>
+        <location filename="../shell/mainwindow.cpp" line="+286"/>
         <source>Save XML File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -548,6 +587,234 @@
     <message>
         <location line="+3"/>
         <source>Cube to Equirectangular</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../shell/mainwindow.cpp" line="-218"/>
+        <source>Running orbisk on platform %1, %2 version %3 QT %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+204"/>
+        <source>File %1saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>File %1 could not be saved: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The file could not be saved.&lt;p&gt;%1&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Save CSV File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Save DroneScript JavaScript File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&lt;p&gt;&lt;b&gt;orbisk&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Plans spherical drone panoramas and writes them for PTGui, Autopano Giga and Hugin.&lt;/p&gt;&lt;p&gt;Qt %2, running on %3 %4&lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Orbisk Pro Version, dark theme %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <location line="+5"/>
+        <source>Coming soon </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-5"/>
+        <source>Equirectangular to Cube panorama tool, coming soon...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Cube to Equirectangular panorama tool, coming soon...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Reading the images of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Open Pano picture 2:1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Save SVG File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>SVG file %1 could not be saved: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+138"/>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Show coverage gaps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mark the parts of the sphere that no picture covers</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Close coverage gaps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Add pictures that close the coverage gaps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Coverage not checked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Coverage 100 % of the planned area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Coverage %1 % - %2 gap%3, largest %4 deg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 % of the sphere covered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Open %1 cap (no %1 picture): %2 % of the sphere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>zenith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>nadir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Row %1: %2 picture%3, overlap %4 (asked %5 %)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Close coverage gaps: %1 picture%2 added</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Optics</name>
+    <message>
+        <location filename="../optics/optics.cpp" line="+96"/>
+        <source>Optimize camera %1, estimated size %2x%3, FOH %4° FOV %5°</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PanoLoader</name>
+    <message>
+        <location filename="../preview/panoloader.cpp" line="+24"/>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Picture is to big! &lt;p&gt; maximum size is 7500x3750 &lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Picture ratio is not 2:1 &lt;p&gt; this is not a panorama &lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Picture could not be read &lt;p&gt; the background is unchanged &lt;/p&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanControls</name>
+    <message>
+        <location filename="../plans/controls.cpp" line="+90"/>
+        <source>CAM %1 APP %2 GIMBAL %3 ZENITH %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Simulate camera %1 %2 AEB 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Simulate camera %1 %2 No AEB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../plans/controls.h" line="+80"/>
+        <source>Create file...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>XML file created in your home folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Presets</name>
+    <message>
+        <location filename="../plans/presets.h" line="+39"/>
+        <source>DJI GO4</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
