@@ -7,6 +7,7 @@
 #include "optics/catalogue.h"
 #include "plans/xmlwriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -138,9 +139,9 @@ QString displayedFileName(const QByteArray &nativeName)
 
 QString importStatus(const QString &model, const QString &focal, int images)
 {
-    return QStringLiteral("Create generic xml from image folder with xmp-exif data, ") + model +
-           QLatin1Char(' ') + focal + QStringLiteral("mm, ") + numtext::integer(images) +
-           QStringLiteral(" images");
+    return QCoreApplication::translate("FolderImport", "Create generic xml from image folder with xmp-exif data, %1 "
+                                                       "%2mm, %3 images")
+        .arg(model, focal, numtext::integer(images));
 }
 
 QString noDataText(const QString &folder)
@@ -156,21 +157,21 @@ QString skippedSuffix(int skipped)
 {
     if (skipped <= 0)
         return QString();
-    return QStringLiteral(" (") + numtext::integer(skipped) + QStringLiteral(" unreadable files skipped)");
+    return QCoreApplication::translate("FolderImport", " (%1 unreadable files skipped)").arg(numtext::integer(skipped));
 }
 
 QString stoppedSuffix(const QString &name)
 {
     if (name.isEmpty())
         return QString();
-    return QStringLiteral(" (scan stopped at ") + name + QStringLiteral(", not on the local disk)");
+    return QCoreApplication::translate("FolderImport", " (scan stopped at %1, not on the local disk)").arg(name);
 }
 
 QString withoutAnglesSuffix(int images)
 {
     if (images <= 0)
         return QString();
-    return QStringLiteral(" (") + numtext::integer(images) + QStringLiteral(" images without gimbal angles)");
+    return QCoreApplication::translate("FolderImport", " (%1 images without gimbal angles)").arg(numtext::integer(images));
 }
 
 QString chooserStartFolder(const AppState &s)

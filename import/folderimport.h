@@ -14,9 +14,10 @@
 // in order of capture. The window chooses the folder and shows the result; everything else is here.
 
 namespace importtext {
-inline constexpr char chooserTitle[] = "Choose Directory";
-inline constexpr char warningTitle[] = "Warning";
-inline constexpr char notSynchronized[] = "The images are apparently not synchronized with the cloud!";
+inline constexpr char chooserTitle[] = QT_TRANSLATE_NOOP("FolderImport", "Choose Directory");
+inline constexpr char warningTitle[] = QT_TRANSLATE_NOOP("FolderImport", "Warning");
+inline constexpr char notSynchronized[] =
+    QT_TRANSLATE_NOOP("FolderImport", "The images are apparently not synchronized with the cloud!");
 inline constexpr char noDataStatus[] = "No valid XMP Exif data found!";
 } // namespace importtext
 

@@ -3,6 +3,7 @@
 #include "optics/catalogue.h"
 #include "optics/get_cam.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 void applySensor(AppState &s, const CameraRecord &cam)
@@ -92,7 +93,6 @@ QString optimizeStatus(const AppState &s)
 {
     const long long w = numtext::trunc((s.PIXH / s.FOH) * 360);
     const long long h = numtext::trunc((180 / s.FOV) * s.PIXV);
-    return QStringLiteral("Optimize camera ") + s.KAMERA + QStringLiteral(", estimated size ") +
-           numtext::integer(w) + QLatin1Char('x') + numtext::integer(h) + QStringLiteral(", FOH ") +
-           numtext::real(s.FOH) + QStringLiteral("° FOV ") + numtext::real(s.FOV) + QStringLiteral("°");
+    return QCoreApplication::translate("Optics", "Optimize camera %1, estimated size %2x%3, FOH %4° FOV %5°")
+        .arg(s.KAMERA, numtext::integer(w), numtext::integer(h), numtext::real(s.FOH), numtext::real(s.FOV));
 }

@@ -4,6 +4,8 @@
 #include "plans/columnplan.h"
 #include "plans/rowplan.h"
 
+#include <QCoreApplication>
+
 LensControls lensControls(const Controls &c) {
     LensControls lens;
     lens.focalIndex = c.focal;
@@ -85,8 +87,8 @@ GetOutcome readControls(AppState &s, const Controls &c, const std::function<void
 }
 
 QString getStatus(const AppState &s) {
-    return QStringLiteral("CAM ") + s.KAMERA + QStringLiteral(" APP ") + s.GRID_DIRECTION +
-           QStringLiteral(" GIMBAL ") + s.GIMBAL + QStringLiteral(" ZENITH ") + numtext::integer(s.ZENITH);
+    return QCoreApplication::translate("PlanControls", "CAM %1 APP %2 GIMBAL %3 ZENITH %4")
+        .arg(s.KAMERA, s.GRID_DIRECTION, s.GIMBAL, numtext::integer(s.ZENITH));
 }
 
 void maxgimbover(AppState &s, const Controls &c) {
@@ -143,6 +145,6 @@ CreateOutcome createPlan(AppState &s, const Controls &c) {
 }
 
 QString createStatus(const AppState &s) {
-    return QStringLiteral("Simulate camera ") + s.KAMERA + QLatin1Char(' ') + s.GRID_DIRECTION +
-           (s.AEB ? QStringLiteral(" AEB 3") : QStringLiteral(" No AEB"));
+    return s.AEB ? QCoreApplication::translate("PlanControls", "Simulate camera %1 %2 AEB 3").arg(s.KAMERA, s.GRID_DIRECTION)
+                 : QCoreApplication::translate("PlanControls", "Simulate camera %1 %2 No AEB").arg(s.KAMERA, s.GRID_DIRECTION);
 }

@@ -36,6 +36,6 @@ void selectCamera(AppState &s, const Preset &p);
 void makePlan(AppState &s, const Preset &p, int xoffset, int yoffset);
 
 // Status text the window shows afterwards.
-inline constexpr char statusText[] = "DJI GO4";
+inline constexpr char statusText[] = QT_TRANSLATE_NOOP("Presets", "DJI GO4");
 
 } // namespace presets

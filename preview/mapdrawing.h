@@ -25,6 +25,9 @@ struct MapDrawing {
     QBrush brush; // blue
     QFont numberFont;
     QFont textFont;
+    // Baselines of the two text lines below the area's top edge.
+    int textBaseline1 = 12;
+    int textBaseline2 = 24;
     long long focalMm = 0; // focal length at the end of the first text line
 
     // Coverage gaps in pixels from the area's top-left corner, drawn over the footprints and

@@ -1,5 +1,6 @@
 #include "preview/panoloader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -20,7 +21,7 @@ namespace {
 PanoLoadResult refuse(PanoLoadResult::Status status, const QString &text) {
     PanoLoadResult r;
     r.status = status;
-    r.title = QStringLiteral("Warning");
+    r.title = QCoreApplication::translate("PanoLoader", "Warning");
     r.text = text;
     return r;
 }
@@ -30,16 +31,16 @@ PanoLoadResult refuse(PanoLoadResult::Status status, const QString &text) {
 std::optional<PanoLoadResult> checkSize(const QSize &size) {
     if (size.width() > kMaxPanoWidth)
         return refuse(PanoLoadResult::Status::TooBig,
-                      QStringLiteral("Picture is to big! <p> maximum size is 7500x3750 </p>"));
+                      QCoreApplication::translate("PanoLoader", "Picture is to big! <p> maximum size is 7500x3750 </p>"));
     if (size.width() != 2 * size.height())
         return refuse(PanoLoadResult::Status::NotTwoToOne,
-                      QStringLiteral("Picture ratio is not 2:1 <p> this is not a panorama </p>"));
+                      QCoreApplication::translate("PanoLoader", "Picture ratio is not 2:1 <p> this is not a panorama </p>"));
     return std::nullopt;
 }
 
 PanoLoadResult unreadable() {
     return refuse(PanoLoadResult::Status::Unreadable,
-                  QStringLiteral("Picture could not be read <p> the background is unchanged </p>"));
+                  QCoreApplication::translate("PanoLoader", "Picture could not be read <p> the background is unchanged </p>"));
 }
 
 // Opens `path` for reading only when it is a regular file once links are followed. A named pipe

@@ -7,9 +7,11 @@
 #include "preview/previewbackground.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -139,8 +141,8 @@ void drawMap(QPainter &painter, const AppState &s, const MapDrawing &d) {
     painter.setPen(QPen(Qt::white, 1));
     painter.setFont(d.textFont);
     const int textX = cut(left + 5 + 180 * s.SCALE);
-    painter.drawText(QPoint(textX, cut(top + 12)), previewLensLine(s, d.focalMm));
-    painter.drawText(QPoint(textX, cut(top + 24)), previewPixelLine(s));
+    painter.drawText(QPoint(textX, cut(top + d.textBaseline1)), previewLensLine(s, d.focalMm));
+    painter.drawText(QPoint(textX, cut(top + d.textBaseline2)), previewPixelLine(s));
 
     painter.restore();
 }
@@ -158,12 +160,44 @@ void paintPreview(QPainter &painter, AppState &s, const PreviewContext &ctx) {
     d.pen = ctx.pen;
     d.brush = ctx.brush;
     d.numberFont = QFont(QStringLiteral("Arial"), 8 + ctx.fs);
-    d.textFont = QFont(QStringLiteral("Arial"), 7 + ctx.fs);
     d.focalMm = focal35(s);
+    const CaptionLayout caption =
+        captionLayout(QFont(QStringLiteral("Arial"), 7 + ctx.fs),
+                      {previewLensLine(s, d.focalMm), previewPixelLine(s)}, captionRoom(ctx.area, s.SCALE));
+    d.textFont = caption.font;
+    d.textBaseline1 = caption.baseline1;
+    d.textBaseline2 = caption.baseline2;
     d.background = ctx.background;
     if (ctx.gaps)
         d.gaps = *ctx.gaps;
     drawMap(painter, s, d);
+}
+
+int captionRoom(const QSize &area, double scale) {
+    // The lines start 5 pixels right of the centre meridian; keep 2 pixels clear of the edge.
+    return area.width() - cut(5 + 180 * scale) - 2;
+}
+
+CaptionLayout captionLayout(QFont font, const QStringList &lines, int room) {
+    // The places 12 and 24 pixels below the top edge suit a small font (7 points at 96 dpi). A
+    // larger one would have its first line cut by the top edge and the two lines touching, and a
+    // long lens line would run past the right edge: the font gets smaller until the widest line
+    // fits, and the baselines move down to what the font needs.
+    const qreal smallest = 5;
+    auto widest = [&lines](const QFontMetrics &fm) {
+        int w = 0;
+        for (const QString &line : lines)
+            w = std::max(w, fm.boundingRect(line).right() + 1);
+        return w;
+    };
+    while (widest(QFontMetrics(font)) > room && font.pointSizeF() - 0.5 >= smallest)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    const QFontMetrics fm(font);
+    CaptionLayout layout;
+    layout.font = font;
+    layout.baseline1 = std::max(12, fm.ascent() + 1);
+    layout.baseline2 = layout.baseline1 + std::max(12, fm.height() + 1);
+    return layout;
 }
 
 long long focal35(const AppState &s) {

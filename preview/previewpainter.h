@@ -6,6 +6,8 @@
 #include <QPen>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QFont>
 
 #include <optional>
 
@@ -45,6 +47,20 @@ QString previewLensLine(const AppState &s, long long focalMm);
 long long focal35(const AppState &s);
 // "CUT <CUT>% Pixel <W>x<H>", the pixel size of the whole sphere.
 QString previewPixelLine(const AppState &s);
+
+// Font and baselines (pixels below the area's top edge) of the window's two text lines.
+struct CaptionLayout {
+    QFont font;
+    int baseline1 = 12;
+    int baseline2 = 24;
+};
+// Room in pixels for the text lines, from where they start right of the centre meridian to the
+// area's right edge.
+int captionRoom(const QSize &area, double scale);
+// The lines in the given font at 12 and 24 pixels where that fits; otherwise a font small enough
+// for the widest line to fit the room, and baselines far enough down for the whole first line to
+// show and the second to stand clear of it.
+CaptionLayout captionLayout(QFont font, const QStringList &lines, int room);
 
 // The text pane's new size when the window has grown beyond its height at construction h (tw, th:
 // the pane's size then); nothing when the window is not taller than h.

@@ -2,7 +2,7 @@
 # Installs what building orbisk needs on Debian/Ubuntu, and nothing when it is all there.
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config qtbase5-dev libqt5svg5-dev libexiv2-dev "$@")
+packages=(g++ make cmake pkg-config qtbase5-dev libqt5svg5-dev libexiv2-dev qttools5-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -18,13 +18,16 @@
 #include "coverage/gapoutline.h"
 #include "coverage/plancoverage.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 namespace {
@@ -35,6 +38,10 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
 {
     buildLayout();
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (!showingStatusTip)
+            statusMessage = message;
+    });
 
     theme.register_window(this);
     theme.apply_time_theme();
@@ -43,19 +50,24 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
-    if (m_state.SYSTEM == QLatin1String("Windows")) {
-        yoffsetmenu = m_ui->menubar->height();
-        fs = 0;
-    } else {
-        yoffsetmenu = 0;
-        fs = 4;
+    fitToolBar();
+    // Lay the window out now, so that the menu bar, toolbar and central area have their real
+    // heights before anything below measures them.
+    layout()->activate();
+    fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
+    yoffsetmenu = menuBarOffset();
+    // A native menu bar leaves its height to the central area, and the text pane takes it.
+    if (m_ui->menubar->isNativeMenuBar())
         m_ui->textEdit->resize(m_ui->textEdit->width(), m_ui->textEdit->height() + m_ui->menubar->height());
-    }
+    // Whatever the fonts made of the bars, the pane ends inside the central area: below it the
+    // status bar would hide the pane's last line and scroll bar.
+    const int room = centralWidget()->height() - m_ui->textEdit->y();
+    if (room > 0 && m_ui->textEdit->height() > room)
+        m_ui->textEdit->resize(m_ui->textEdit->width(), room);
 
-    statusBar()->showMessage(QStringLiteral("Running orbisk on platform ") + m_state.SYSTEM + QStringLiteral(", ") +
-                             platform::runtimeName() + QStringLiteral(" version ") +
-                             platform::runtimeVersionText() + QStringLiteral(" QT ") +
-                             platform::toolkitVersionText());
+    statusBar()->showMessage(tr("Running orbisk on platform %1, %2 version %3 QT %4")
+                                 .arg(m_state.SYSTEM, platform::runtimeName(), platform::runtimeVersionText(),
+                                      platform::toolkitVersionText()));
 
     xoffset = m_ui->widget->x();
     yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
@@ -237,11 +249,11 @@ void MainWindow::create()
 {
     if (!cameraByCode(m_state.KAMERA))
         return;
-    statusBar()->showMessage(QLatin1String(createStartStatus));
+    statusBar()->showMessage(QCoreApplication::translate("PlanControls", createStartStatus));
     m_ui->actionSave_JavaScript->setEnabled(false);
     const CreateOutcome out = createPlan(m_state, controls());
     m_ui->actionSave_JavaScript->setEnabled(out.saveJsEnabled);
-    statusBar()->showMessage(QLatin1String(createdStatus));
+    statusBar()->showMessage(QCoreApplication::translate("PlanControls", createdStatus));
     showXmlText();
     update();
     statusBar()->showMessage(createStatus(m_state));
@@ -257,13 +269,12 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
 {
     QString error;
     if (textfile::writeFile(path, bytes, &error)) {
-        statusBar()->showMessage(QStringLiteral("File ") + path + QStringLiteral("saved"));
+        statusBar()->showMessage(tr("File %1saved").arg(path));
         return true;
     }
     // A failed save is never shown as saved; the old file, if any, is still intact.
-    statusBar()->showMessage(QStringLiteral("File ") + path + QStringLiteral(" could not be saved: ") + error);
-    desktop().warning(this, QStringLiteral("Warning"),
-                      QStringLiteral("The file could not be saved.<p>") + error.toHtmlEscaped() + QStringLiteral("</p>"));
+    statusBar()->showMessage(tr("File %1 could not be saved: %2").arg(path, error));
+    desktop().warning(this, tr("Warning"), tr("The file could not be saved.<p>%1</p>").arg(error.toHtmlEscaped()));
     return false;
 }
 
@@ -272,7 +283,7 @@ void MainWindow::save()
     const QString start = !m_state.LASTFILE.isEmpty() && QFileInfo::exists(m_state.LASTFILE) ? m_state.LASTFILE
                                                                                              : QDir::currentPath();
     const QString name = m_state.XMLFILE.isEmpty() ? QString() : QFileInfo(m_state.XMLFILE).fileName();
-    const QString path = desktop().saveFileName(this, QStringLiteral("Save XML File"), start + QLatin1Char('/') + name);
+    const QString path = desktop().saveFileName(this, tr("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
     writeText(path, textfile::xmlFileBytes(m_ui->textEdit->toPlainText()));
@@ -281,7 +292,7 @@ void MainWindow::save()
 
 void MainWindow::saveCSV()
 {
-    const QString path = desktop().saveFileName(this, QStringLiteral("Save CSV File"), m_state.CSVFILE);
+    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.CSVFILE);
     if (path.isEmpty())
         return;
     writeText(path, textfile::plainFileBytes(m_state.CSVTEXT));
@@ -290,7 +301,7 @@ void MainWindow::saveCSV()
 void MainWindow::saveJavaScript()
 {
     const QString path =
-        desktop().saveFileName(this, QStringLiteral("Save DroneScript JavaScript File"), m_state.JAVFILE);
+        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.JAVFILE);
     if (path.isEmpty())
         return;
     writeText(path, textfile::plainFileBytes(m_state.JAVTEXT));
@@ -305,14 +316,12 @@ void MainWindow::onHelp()
 
 void MainWindow::onAbout()
 {
-    const QString text =
-        QStringLiteral("<p><b>orbisk</b> ") + QLatin1String(AppState::VERSION) +
-        QStringLiteral("</p><p>Plans spherical drone panoramas and writes them for PTGui, Autopano Giga and "
-                       "Hugin.</p><p>Qt ") +
-        platform::toolkitVersionText() + QStringLiteral(", running on ") + platform::runtimeName() +
-        QLatin1Char(' ') + platform::runtimeVersionText() + QStringLiteral("</p>");
-    desktop().information(this, QStringLiteral("Orbisk Pro Version, dark theme ") + QLatin1String(AppState::VERSION),
-                          text);
+    const QString version = QLatin1String(AppState::VERSION);
+    const QString text = tr("<p><b>orbisk</b> %1</p><p>Plans spherical drone panoramas and writes them for PTGui, "
+                            "Autopano Giga and Hugin.</p><p>Qt %2, running on %3 %4</p>")
+                             .arg(version, platform::toolkitVersionText(), platform::runtimeName(),
+                                  platform::runtimeVersionText());
+    desktop().information(this, tr("Orbisk Pro Version, dark theme %1").arg(version), text);
 }
 
 void MainWindow::onMission()
@@ -350,27 +359,25 @@ void MainWindow::LitchiAPP()
 
 void MainWindow::Equi2Cube()
 {
-    desktop().information(this, QStringLiteral("Coming soon "),
-                          QStringLiteral("Equirectangular to Cube panorama tool, coming soon..."));
+    desktop().information(this, tr("Coming soon "), tr("Equirectangular to Cube panorama tool, coming soon..."));
 }
 
 void MainWindow::Cube2Equi()
 {
-    desktop().information(this, QStringLiteral("Coming soon "),
-                          QStringLiteral("Cube to Equirectangular panorama tool, coming soon..."));
+    desktop().information(this, tr("Coming soon "), tr("Cube to Equirectangular panorama tool, coming soon..."));
 }
 
 void MainWindow::exif()
 {
-    const QString folder = desktop().existingFolder(this, QLatin1String(importtext::chooserTitle),
+    const QString folder = desktop().existingFolder(this, QCoreApplication::translate("FolderImport", importtext::chooserTitle),
                                                     chooserStartFolder(m_state));
     if (!acceptChosenFolder(folder))
         return;
 
     // A folder from the card can hold thousands of images: after half a second the user sees
     // how far the reading is and may stop it, keeping the images read so far.
-    QProgressDialog progress(QStringLiteral("Reading the images of ") + QDir::toNativeSeparators(folder),
-                             QStringLiteral("Cancel"), 0, 0, this);
+    QProgressDialog progress(tr("Reading the images of %1").arg(QDir::toNativeSeparators(folder)), tr("Cancel"), 0, 0,
+                             this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(importProgressDelay);
     progress.setAutoClose(false);
@@ -385,7 +392,8 @@ void MainWindow::exif()
     hooks.selectCamera = [this](int row) { m_ui->comboBox_D->setCurrentIndex(row); };
     hooks.warnNotSynchronized = [this, &progress] {
         progress.close();
-        desktop().warning(this, QLatin1String(importtext::warningTitle), QLatin1String(importtext::notSynchronized));
+        desktop().warning(this, QCoreApplication::translate("FolderImport", importtext::warningTitle),
+                          QCoreApplication::translate("FolderImport", importtext::notSynchronized));
     };
     hooks.setMaxGimbal = [this](int value) { m_ui->verticalSlider_MG->setValue(value); };
 
@@ -400,7 +408,7 @@ void MainWindow::exif()
 
 void MainWindow::openPano()
 {
-    const QString path = desktop().openFileName(this, QStringLiteral("Open Pano picture 2:1"), QStringLiteral("*.jpg"));
+    const QString path = desktop().openFileName(this, tr("Open Pano picture 2:1"), QStringLiteral("*.jpg"));
     if (path.isEmpty())
         return;
     const PanoLoadResult result = loadPano(path);
@@ -414,13 +422,13 @@ void MainWindow::openPano()
 
 void MainWindow::paintsvg()
 {
-    const QString path = desktop().saveFileName(this, QStringLiteral("Save SVG File"), m_state.SVGFILE);
+    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.SVGFILE);
     if (path.isEmpty())
         return;
     QString error;
     if (!writePreviewSvg(path, m_state, grafik.image(), xoffset, yoffset, &error, m_ui->widget->size(),
                          actionShow_coverage_gaps->isChecked()))
-        statusBar()->showMessage(QStringLiteral("SVG file ") + path + QStringLiteral(" could not be saved: ") + error);
+        statusBar()->showMessage(tr("SVG file %1 could not be saved: %2").arg(path, error));
 }
 
 void MainWindow::loadPreset(const QString &code)
@@ -441,7 +449,7 @@ void MainWindow::loadPreset(const QString &code)
         m_ui->verticalSlider_ZO->setEnabled(false);
         m_ui->label_ZO->setEnabled(false);
     }
-    statusBar()->showMessage(QLatin1String(presets::statusText));
+    statusBar()->showMessage(QCoreApplication::translate("Presets", presets::statusText));
     update();
 }
 
@@ -475,11 +483,53 @@ void MainWindow::load_P4P()
     loadPreset(QStringLiteral("X4S"));
 }
 
+void MainWindow::fitToolBar()
+{
+    // The toolbar's nine entries, text under icon, were laid out for the Windows font. A larger
+    // desktop font makes them wider than the window, and the last ones slip behind the overflow
+    // button. Their text gets smaller until they all fit (no smaller than 7 points); only when
+    // that is not enough does the window grow to the toolbar's width.
+    QToolBar *bar = m_ui->toolBar;
+    const QList<QAction *> entries = bar->actions();
+    QFont font = bar->widgetForAction(entries.first())->font();
+    const qreal smallest = 7;
+    while (bar->sizeHint().width() > width() && font.pointSizeF() - 0.5 >= smallest) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        // Set on each button: with the application's style sheet the buttons do not take their
+        // font from the toolbar.
+        for (QAction *a : entries)
+            bar->widgetForAction(a)->setFont(font);
+        bar->layout()->invalidate(); // the hint is cached until the next layout pass otherwise
+    }
+    if (bar->sizeHint().width() > width())
+        resize(bar->sizeHint().width(), height());
+}
+
+int MainWindow::menuBarOffset() const
+{
+    // The menu bar itself knows whether it sits in the window (Windows, most Linux desktops) or
+    // in the system's own bar (macOS, a global menu), which the platform's name does not tell.
+    return m_ui->menubar->isNativeMenuBar() ? 0 : m_ui->menubar->height();
+}
+
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
+        showingStatusTip = true;
+        statusBar()->showMessage(tip.isEmpty() ? statusMessage : tip);
+        showingStatusTip = false;
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
     // The toolbar's height can change after construction (style, font), so the preview's top
     // edge is taken afresh on every paint.
+    yoffsetmenu = menuBarOffset();
     yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
     PreviewContext ctx;
     ctx.xoffset = xoffset;
@@ -516,16 +566,18 @@ void MainWindow::setupCoverage()
     coverageField->setObjectName(QStringLiteral("label_coverage"));
     statusBar()->addPermanentWidget(coverageField);
 
-    QMenu *view = menuBar()->addMenu(QStringLiteral("View"));
+    QMenu *view = menuBar()->addMenu(tr("View"));
     view->setObjectName(QStringLiteral("menuView"));
-    actionShow_coverage_gaps = view->addAction(QStringLiteral("Show coverage gaps"));
+    actionShow_coverage_gaps = view->addAction(tr("Show coverage gaps"));
     actionShow_coverage_gaps->setObjectName(QStringLiteral("actionShow_coverage_gaps"));
+    actionShow_coverage_gaps->setStatusTip(tr("Mark the parts of the sphere that no picture covers"));
     actionShow_coverage_gaps->setCheckable(true);
     // On at every start: the program keeps no settings between runs.
     actionShow_coverage_gaps->setChecked(true);
     connect(actionShow_coverage_gaps, &QAction::toggled, this, &MainWindow::showCoverageGaps);
-    actionClose_coverage_gaps = view->addAction(QStringLiteral("Close coverage gaps"));
+    actionClose_coverage_gaps = view->addAction(tr("Close coverage gaps"));
     actionClose_coverage_gaps->setObjectName(QStringLiteral("actionClose_coverage_gaps"));
+    actionClose_coverage_gaps->setStatusTip(tr("Add pictures that close the coverage gaps"));
     connect(actionClose_coverage_gaps, &QAction::triggered, this, &MainWindow::closeCoverageGaps);
 }
 
@@ -544,33 +596,33 @@ void MainWindow::refreshCoverage()
     actionClose_coverage_gaps->setEnabled(report && !report->complete());
     if (!report) {
         coverageField->setText(QString());
-        coverageField->setToolTip(QStringLiteral("Coverage not checked: ") + why);
+        coverageField->setToolTip(tr("Coverage not checked: %1").arg(why));
         return;
     }
     coverageGaps = coverage::gapOutline(*report, m_ui->widget->size());
     QStringList tip;
     if (report->complete()) {
-        coverageField->setText(QStringLiteral("Coverage 100 % of the planned area"));
+        coverageField->setText(tr("Coverage 100 % of the planned area"));
     } else {
         const int n = report->gaps.size();
-        coverageField->setText(QStringLiteral("Coverage %1 % - %2 gap%3, largest %4 deg")
+        coverageField->setText(tr("Coverage %1 % - %2 gap%3, largest %4 deg")
                                    .arg(percentText(report->coveredPercent))
                                    .arg(n)
                                    .arg(n == 1 ? QString() : QStringLiteral("s"))
                                    .arg(percentText(report->largestGap()->radiusDeg)));
     }
-    tip << QStringLiteral("%1 % of the sphere covered").arg(percentText(report->coveredPercent));
+    tip << tr("%1 % of the sphere covered").arg(percentText(report->coveredPercent));
     for (const coverage::Region &g : report->gaps)
-        tip << QStringLiteral("Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere")
+        tip << tr("Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere")
                    .arg(signedDegrees(g.yaw), signedDegrees(g.pitch), percentText(g.radiusDeg),
                         QString::number(g.areaPercent, 'f', 2));
     for (const coverage::Region &c : report->chosenCaps)
-        tip << QStringLiteral("Open %1 cap (no %1 picture): %2 % of the sphere")
-                   .arg(c.pole == coverage::Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"),
+        tip << tr("Open %1 cap (no %1 picture): %2 % of the sphere")
+                   .arg(c.pole == coverage::Pole::Zenith ? tr("zenith") : tr("nadir"),
                         percentText(c.areaPercent));
     for (const coverage::RowOverlap &r : report->rows) {
         const auto o = r.overlapPercent();
-        tip << QStringLiteral("Row %1: %2 picture%3, overlap %4 (asked %5 %)")
+        tip << tr("Row %1: %2 picture%3, overlap %4 (asked %5 %)")
                    .arg(signedDegrees(r.pitch))
                    .arg(r.pictures)
                    .arg(r.pictures == 1 ? QString() : QStringLiteral("s"))
@@ -587,7 +639,7 @@ void MainWindow::closeCoverageGaps()
         m_ui->textEdit->setPlainText(m_state.XMLTEXT);
         refreshCoverage();
     }
-    statusBar()->showMessage(QStringLiteral("Close coverage gaps: %1 picture%2 added")
+    statusBar()->showMessage(tr("Close coverage gaps: %1 picture%2 added")
                                  .arg(added)
                                  .arg(added == 1 ? QString() : QStringLiteral("s")));
     update();

@@ -83,6 +83,7 @@ public slots:
     void showCoverageGaps(bool on);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -90,6 +91,8 @@ private:
     void connectControls();
     void loadPreset(const QString &code);
     void showXmlText();
+    int menuBarOffset() const;
+    void fitToolBar();
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
@@ -97,7 +100,7 @@ private:
 
     dark_theme theme;
     PreviewBackground grafik;  // preview background
-    int yoffsetmenu = 0;       // height of an in-window menu bar (Windows)
+    int yoffsetmenu = 0;       // height of a menu bar inside the window, 0 for a native one
     int fs = 4;                // font step added to every font size the program sets
     int xoffset = 0;
     int yoffset = 0;
@@ -107,6 +110,11 @@ private:
     int tw = 0; // text pane size after the platform adjustment
     int th = 0;
     QPointer<Mission> mission; // the mission-code dialog last opened
+    // The last message the program itself put in the status line. Hovering a menu entry shows the
+    // entry's status tip over it and, when the pointer leaves, Qt sends an empty tip; that brings
+    // this message back instead of leaving the line blank.
+    QString statusMessage;
+    bool showingStatusTip = false;
     int importProgressDelay = 500;
 
     // Coverage check of the plan on show: the permanent status field, the View menu's entries,

@@ -107,9 +107,12 @@ void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
     m_window->showCoverageGapsAction()->trigger();
     QVERIFY(!m_window->showCoverageGapsAction()->isChecked());
     const QImage hiddenShot = m_window->grab().toImage();
-    // In the gap the red layer is gone, leaving the background: less red against green.
-    const QColor was = pixelAt(shown, gap.yaw, gap.pitch);
-    const QColor hidden = pixelAt(hiddenShot, gap.yaw, gap.pitch);
+    // In the gap the red layer is gone, leaving the background: less red against green. The
+    // gap's centre can lie on a red grid line (here the seam at yaw -180), so look 2 degrees
+    // beside it, well inside the gap.
+    const double yaw = gap.yaw < 0 ? gap.yaw + 2 : gap.yaw - 2;
+    const QColor was = pixelAt(shown, yaw, gap.pitch);
+    const QColor hidden = pixelAt(hiddenShot, yaw, gap.pitch);
     QVERIFY2(was != hidden, qPrintable(hidden.name()));
     QVERIFY2(was.red() - was.green() > hidden.red() - hidden.green(), qPrintable(was.name() + hidden.name()));
     // Covered sky looks the same either way.

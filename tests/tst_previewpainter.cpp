@@ -20,6 +20,9 @@ class TestPreviewPainter : public QObject {
     void storesTopEdgeInState();
     void nothingOutsideTheArea();
     void textLines();
+    void captionFitsInsideTheMap_data();
+    void captionFitsInsideTheMap();
+    void captionKeepsItsPlacesWhereTheyFit();
     void textPaneGrowsWithTheWindow();
     void scaledBackgroundFillsTheArea();
 };
@@ -226,6 +229,57 @@ void TestPreviewPainter::textLines() {
             if (image.pixelColor(x, y).lightness() > 200)
                 ++white;
     QVERIFY(white > 20);
+}
+
+void TestPreviewPainter::captionFitsInsideTheMap_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QString>("lens");
+    QTest::addColumn<QString>("pixel");
+    const QString start = QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 20mm");
+    const QString startPixel = QStringLiteral("CUT 30% Pixel 17148x8042");
+    const QString longest = QStringLiteral("25x12 ZOO FOV 102.34° x FOH 116.67° 166mm");
+    const QString longestPixel = QStringLiteral("CUT 40% Pixel 123456x61728");
+    // 7 points is the Windows size, 11 the size elsewhere (7 + the font step 4).
+    QTest::newRow("Windows, start") << 7 << start << startPixel;
+    QTest::newRow("Linux, start") << 11 << start << startPixel;
+    QTest::newRow("Windows, longest") << 7 << longest << longestPixel;
+    QTest::newRow("Linux, longest") << 11 << longest << longestPixel;
+    QTest::newRow("large font") << 16 << start << startPixel;
+}
+
+// Both lines lie wholly inside the map and apart: nothing cut off at the top or right edge.
+void TestPreviewPainter::captionFitsInsideTheMap() {
+    QFETCH(int, points);
+    QFETCH(QString, lens);
+    QFETCH(QString, pixel);
+    const QSize area(540, 270);
+    const int textX = int(5 + 180 * 1.5);
+    const CaptionLayout c = captionLayout(QFont(QStringLiteral("Arial"), points), {lens, pixel},
+                                          captionRoom(area, 1.5));
+    const QFontMetrics fm(c.font);
+    const QRect first = fm.boundingRect(lens).translated(textX, c.baseline1);
+    const QRect second = fm.boundingRect(pixel).translated(textX, c.baseline2);
+    const QRect map(QPoint(0, 0), area);
+    QVERIFY2(map.contains(first), qPrintable(QStringLiteral("first line %1,%2 to %3,%4")
+                                                 .arg(first.left()).arg(first.top())
+                                                 .arg(first.right()).arg(first.bottom())));
+    QVERIFY2(map.contains(second), qPrintable(QStringLiteral("second line %1,%2 to %3,%4")
+                                                  .arg(second.left()).arg(second.top())
+                                                  .arg(second.right()).arg(second.bottom())));
+    QVERIFY2(first.bottom() < second.top(),
+             qPrintable(QStringLiteral("first ends at %1, second starts at %2").arg(first.bottom()).arg(second.top())));
+    QVERIFY(c.font.pointSizeF() <= points);
+}
+
+void TestPreviewPainter::captionKeepsItsPlacesWhereTheyFit() {
+    QFont small(QStringLiteral("Arial"));
+    small.setPixelSize(7);
+    const CaptionLayout c = captionLayout(small, {QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 20mm"),
+                                                  QStringLiteral("CUT 30% Pixel 17148x8042")},
+                                          captionRoom(QSize(540, 270), 1.5));
+    QCOMPARE(c.baseline1, 12);
+    QCOMPARE(c.baseline2, 24);
+    QCOMPARE(c.font, small);
 }
 
 void TestPreviewPainter::textPaneGrowsWithTheWindow() {

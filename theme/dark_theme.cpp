@@ -150,9 +150,11 @@ QPalette dark_theme::nightPalette()
     for (const auto &r : roles)
         p.setColor(r.role, r.colour);
     p.setColor(QPalette::Disabled, QPalette::Window, QColor(68, 68, 68, 255));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(164, 166, 168, 96));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(164, 166, 168, 96));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(164, 166, 168, 96));
+    // Disabled text keeps its grey but covers more of the dark ground (alpha 160 of 255): at 96
+    // it was barely readable, at about a third of the contrast that the day palette gives it.
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(164, 166, 168, 160));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(164, 166, 168, 160));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(164, 166, 168, 160));
     p.setColor(QPalette::Disabled, QPalette::Base, QColor(68, 68, 68, 255));
     p.setColor(QPalette::Disabled, QPalette::Shadow, QColor(0, 0, 0, 255));
     return p;

@@ -24,7 +24,9 @@ namespace {
 
 const double Pi = 3.14159265358979323846;
 
-// Shared palette: one outline colour, neutral body tones and a few accents.
+// Shared palette: one outline colour, neutral body tones and a few accents. Images that serve as
+// icons keep a good part of their area in mid tones, which read on the day and the night
+// selector alike (a dark grey drone vanishes on the night palette's buttons).
 const QColor Outline(48, 54, 64);
 const QColor BodyLight(236, 239, 243);
 const QColor BodyGrey(118, 124, 133);
@@ -337,7 +339,7 @@ QImage inspire2() {
     return veeQuad(263, 138, {QColor(92, 98, 108), QColor(175, 180, 188), QColor(55, 58, 64), 0.12});
 }
 QImage mavicPro() {
-    return foldQuad(263, 116, {QColor(86, 92, 100), QColor(210, 80, 60), 0.42, 0.66, 0.26, 0.9, 0, true});
+    return foldQuad(263, 116, {QColor(140, 146, 156), QColor(210, 80, 60), 0.42, 0.66, 0.26, 0.9, 0, true});
 }
 QImage mavic2Pro() {
     return foldQuad(386, 162, {QColor(128, 134, 142), Orange, 0.38, 0.66, 0.22, 0.95, 0, true});
@@ -391,7 +393,7 @@ QImage handheldGimbal() {
     p.drawLine(QPointF(190, 30), QPointF(190, 80));
     // Camera: body, grip bump and a large lens facing the viewer.
     p.setPen(outlinePen(2));
-    p.setBrush(QColor(38, 42, 48));
+    p.setBrush(QColor(120, 126, 136));
     p.drawRoundedRect(QRectF(36, 46, 136, 72), 10, 10);
     p.drawRoundedRect(QRectF(44, 38, 30, 14), 4, 4);
     p.setBrush(QColor(60, 64, 72));
@@ -490,7 +492,7 @@ QImage birdApp() {
     QImage img = canvas(S, S);
     QPainter p;
     beginPainting(p, img);
-    appSquare(p, S, QColor(40, 60, 110), QColor(15, 25, 55));
+    appSquare(p, S, QColor(70, 110, 190), QColor(35, 60, 125));
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(250, 200, 70));
     p.drawEllipse(QPointF(S * 0.5, S * 0.7), S * 0.14, S * 0.14);
@@ -663,8 +665,8 @@ QImage taggedCamera() {
     body.addRoundedRect(QRectF(140, 92, 130, 60), 16, 16);
     body.setFillRule(Qt::WindingFill);
     QLinearGradient g(0, 92, 0, 370);
-    g.setColorAt(0, QColor(88, 96, 108));
-    g.setColorAt(1, QColor(44, 48, 56));
+    g.setColorAt(0, QColor(150, 158, 170));
+    g.setColorAt(1, QColor(104, 110, 120));
     p.setPen(outlinePen(8));
     p.setBrush(g);
     p.drawPath(body.simplified());
@@ -1191,7 +1193,7 @@ int main(int argc, char **argv) {
         {"inkscape.png", penNib},
         {"csv-file.png", [] { return documentGlyph(156, QStringLiteral("CSV"), Green, Qt::white); }},
         {"js_file.png",
-         [] { return documentGlyph(144, QStringLiteral("JS"), QColor(245, 200, 40), Outline); }},
+         [] { return documentGlyph(144, QStringLiteral("JS"), QColor(225, 150, 0), Outline); }},
         {"pano.jpg", panorama},
         {"droneblocks.png", codeBlocks},
         {"blocks.png", blockStack},
