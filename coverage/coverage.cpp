@@ -108,11 +108,16 @@ struct Checker {
         }
     }
 
-    // Exact distance in degrees from q to the nearest picture (180 without pictures).
-    double distance(const Vec3 &q, const std::vector<Frame> &extra = {}) const {
+    // Exact distance in degrees from q to the nearest picture (180 without pictures). hint, when
+    // given, names a picture to try first and receives the nearest one: neighbouring points mostly
+    // share their nearest picture, and once it is known nearly all others drop out on one dot
+    // product.
+    double distance(const Vec3 &q, int *hint = nullptr) const {
         double best = 180;
         double cosBest = -1, sinBest = 0;
-        auto visit = [&](const Frame &f) {
+        int nearest = -1;
+        auto visit = [&](int i) {
+            const Frame &f = frames[size_t(i)];
             // The whole frame lies farther than what is already found when the angle to its axis
             // exceeds best + cap, i.e. its cosine is below cos(best) cos(cap) - sin(best) sin(cap).
             if (best + f.capRadiusDeg() < 180 &&
@@ -121,14 +126,20 @@ struct Checker {
             const double d = f.distanceDeg(q);
             if (d < best) {
                 best = d;
+                nearest = i;
                 cosBest = std::cos(best * kRad);
                 sinBest = std::sin(best * kRad);
             }
         };
-        for (const Frame &f : frames)
-            visit(f);
-        for (const Frame &f : extra)
-            visit(f);
+        const int count = int(frames.size());
+        const int first = hint && *hint >= 0 && *hint < count ? *hint : -1;
+        if (first >= 0)
+            visit(first);
+        for (int i = 0; i < count; ++i)
+            if (i != first)
+                visit(i);
+        if (hint && nearest >= 0)
+            *hint = nearest;
         return best;
     }
 
@@ -280,7 +291,8 @@ struct Checker {
 
     // Climbs from q to the nearby point farthest from every picture.
     Vec3 farthestNear(Vec3 q, double *dist) const {
-        double d = distance(q);
+        int hint = -1;
+        double d = distance(q, &hint);
         double step = std::min(0.5, std::max(d / 2, 0.05));
         while (step > 0.002) {
             bool moved = false;
@@ -294,7 +306,7 @@ struct Checker {
                 const Vec3 cand = normalized({q.x + t * (std::cos(ang) * a.x + std::sin(ang) * b.x),
                                               q.y + t * (std::cos(ang) * a.y + std::sin(ang) * b.y),
                                               q.z + t * (std::cos(ang) * a.z + std::sin(ang) * b.z)});
-                const double cd = distance(cand);
+                const double cd = distance(cand, &hint);
                 if (cd > d + 1e-9) {
                     d = cd;
                     q = cand;
@@ -659,13 +671,14 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
         std::vector<std::pair<double, int>> sampled;
         if (!checker.frames.empty()) {
             const int spacing = cells.size() > 256 ? 4 : 1;
+            int hint = -1;
             for (int c : cells) {
                 const int b = grid.bandOf(c);
                 if (spacing == 1 || (b % spacing == 0 && (c - grid.bandStart(b)) % spacing == 0))
-                    sampled.push_back({checker.distance(grid.point(c)), c});
+                    sampled.push_back({checker.distance(grid.point(c), &hint), c});
             }
             if (sampled.empty())
-                sampled.push_back({checker.distance(grid.point(cells.front())), cells.front()});
+                sampled.push_back({checker.distance(grid.point(cells.front()), &hint), cells.front()});
         }
         const size_t keep = std::min<size_t>(sampled.size(), 200);
         std::partial_sort(sampled.begin(), sampled.begin() + keep, sampled.end(),

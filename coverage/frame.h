@@ -3,6 +3,8 @@
 // The part of the sphere that one rectilinear picture sees, as unit vectors.
 // World axes: x towards yaw 0 on the horizon, y towards yaw 90, z to the zenith.
 
+#include <cmath>
+
 namespace coverage {
 
 struct Vec3 {
@@ -26,7 +28,14 @@ class Frame {
   public:
     Frame(double yawDeg, double pitchDeg, double rollDeg, double fohDeg, double fovDeg);
 
-    bool contains(const Vec3 &v) const;
+    // Inline: the check asks this for every cell a picture may cover.
+    bool contains(const Vec3 &v) const {
+        const double z = dot(v, m_f);
+        if (z <= 0)
+            return false;
+        const double lim = kEdgeTolerance * (1 + z);
+        return std::abs(dot(v, m_r)) <= m_th * z + lim && std::abs(dot(v, m_u)) <= m_tv * z + lim;
+    }
     // Angle in degrees from v to the nearest point of the frame; 0 inside.
     double distanceDeg(const Vec3 &v) const;
 
@@ -45,11 +54,19 @@ class Frame {
     bool meridianSpan(const Vec3 &a, double *lo, double *hi) const;
 
   private:
+    // Tolerance of the inside test: a point on a shared edge of two touching pictures counts as
+    // covered by both, whatever the last bit of the arithmetic says.
+    static constexpr double kEdgeTolerance = 1e-12;
+
     double m_yaw, m_pitch, m_roll;
     Vec3 m_f, m_r, m_u;
     double m_th, m_tv;
     Vec3 m_inward[4]; // unit normals of the edge planes, pointing inside
     Vec3 m_corner[4]; // in order round the frame
+    // Per edge k (corner k to corner k+1): a point p whose foot on the edge's great circle lies
+    // between the corners has dot(p, m_fromStart[k]) >= 0 and dot(p, m_toEnd[k]) >= 0. Kept so
+    // that the distance needs no cross products per point.
+    Vec3 m_fromStart[4], m_toEnd[4];
     double m_capDeg, m_cosCap, m_sinCap;
 };
 
