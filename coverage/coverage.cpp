@@ -382,10 +382,11 @@ std::optional<double> alongRow(const std::vector<Frame> &frames, const Row &row,
 }
 
 // Pitch interval that one row covers along the meridian at yaw, the part that holds the row's own
-// pitch; false when the row leaves its own pitch open there.
+// pitch; false when the row leaves its own pitch open there. spans is scratch space, kept by the
+// caller so that the many meridians of a check allocate nothing.
 bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector<double> &reach, double yaw,
-             const Vec3 &meridian, double *lo, double *hi) {
-    std::vector<std::pair<double, double>> spans;
+             const Vec3 &meridian, std::vector<std::pair<double, double>> &spans, double *lo, double *hi) {
+    spans.clear();
     for (int i : row.members) {
         if (reach[i] < 180) {
             double d = std::abs(yaw - frames[i].yawDeg());
@@ -433,10 +434,12 @@ std::optional<double> betweenRows(const std::vector<Frame> &frames, const Row &u
                 reach[i] = std::asin(s) / kRad + 0.01;
         }
     }
+    std::vector<std::pair<double, double>> spans;
     auto overlapAt = [&](double yaw) -> std::optional<double> {
         const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
         double ul, uh, ll, lh;
-        if (!rowSpan(frames, upper, reach, yaw, m, &ul, &uh) || !rowSpan(frames, lower, reach, yaw, m, &ll, &lh))
+        if (!rowSpan(frames, upper, reach, yaw, m, spans, &ul, &uh) ||
+            !rowSpan(frames, lower, reach, yaw, m, spans, &ll, &lh))
             return std::nullopt;
         return lh - ul;
     };
