@@ -108,11 +108,23 @@ struct Checker {
         }
     }
 
-    // Exact distance in degrees from q to the nearest picture (180 without pictures). hint, when
-    // given, names a picture to try first and receives the nearest one: neighbouring points mostly
-    // share their nearest picture, and once it is known nearly all others drop out on one dot
-    // product.
-    double distance(const Vec3 &q, int *hint = nullptr) const {
+    // What a run of distance look-ups near one another keeps between calls: the nearest picture
+    // of the last look-up, tried first (neighbouring points mostly share it, and once it is known
+    // nearly all others drop out on one dot product), and the pictures that can matter anywhere
+    // within `radius` degrees less the distance found of `centre`, so that the look-ups near it
+    // go through those only.
+    struct Nearby {
+        int hint = -1;
+        Vec3 centre;
+        double radius = -1;
+        std::vector<int> pictures;
+    };
+    // How far round a look-up point the kept pictures reach beyond its distance: far enough for
+    // the next cells of a region and for a climb to its farthest point.
+    static constexpr double kNearbyMargin = 15.0;
+
+    // Exact distance in degrees from q to the nearest picture (180 without pictures).
+    double distance(const Vec3 &q, Nearby *nearby = nullptr) const {
         double best = 180;
         double cosBest = -1, sinBest = 0;
         int nearest = -1;
@@ -132,14 +144,38 @@ struct Checker {
             }
         };
         const int count = int(frames.size());
-        const int first = hint && *hint >= 0 && *hint < count ? *hint : -1;
+        const int first = nearby && nearby->hint >= 0 && nearby->hint < count ? nearby->hint : -1;
         if (first >= 0)
             visit(first);
-        for (int i = 0; i < count; ++i)
-            if (i != first)
-                visit(i);
-        if (hint && nearest >= 0)
-            *hint = nearest;
+        // A picture not kept lies more than radius + its cap from the centre, so more than
+        // radius - angle(q, centre) + its cap from q: farther than best when that is at least best.
+        if (nearby && first >= 0 && nearby->radius >= 0 && best + angleDeg(q, nearby->centre) <= nearby->radius) {
+            for (int i : nearby->pictures)
+                if (i != first)
+                    visit(i);
+        } else if (nearby && best < 180) {
+            // All pictures, keeping on the way those within radius + their cap of q; the distance
+            // can only shrink below what the hint gave.
+            nearby->centre = q;
+            nearby->radius = best + kNearbyMargin;
+            nearby->pictures.clear();
+            const bool all = nearby->radius >= 180;
+            const double cr = std::cos(nearby->radius * kRad), sr = std::sin(nearby->radius * kRad);
+            for (int i = 0; i < count; ++i) {
+                const Frame &f = frames[size_t(i)];
+                if (all || f.capRadiusDeg() + nearby->radius >= 180 ||
+                    dot(q, f.axis()) >= cr * f.cosCap() - sr * f.sinCap() - 1e-12)
+                    nearby->pictures.push_back(i);
+                if (i != first)
+                    visit(i);
+            }
+        } else {
+            for (int i = 0; i < count; ++i)
+                if (i != first)
+                    visit(i);
+        }
+        if (nearby && nearest >= 0)
+            nearby->hint = nearest;
         return best;
     }
 
@@ -291,8 +327,8 @@ struct Checker {
 
     // Climbs from q to the nearby point farthest from every picture.
     Vec3 farthestNear(Vec3 q, double *dist) const {
-        int hint = -1;
-        double d = distance(q, &hint);
+        Nearby nearby;
+        double d = distance(q, &nearby);
         double step = std::min(0.5, std::max(d / 2, 0.05));
         while (step > 0.002) {
             bool moved = false;
@@ -306,7 +342,7 @@ struct Checker {
                 const Vec3 cand = normalized({q.x + t * (std::cos(ang) * a.x + std::sin(ang) * b.x),
                                               q.y + t * (std::cos(ang) * a.y + std::sin(ang) * b.y),
                                               q.z + t * (std::cos(ang) * a.z + std::sin(ang) * b.z)});
-                const double cd = distance(cand, &hint);
+                const double cd = distance(cand, &nearby);
                 if (cd > d + 1e-9) {
                     d = cd;
                     q = cand;
@@ -674,14 +710,23 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
         std::vector<std::pair<double, int>> sampled;
         if (!checker.frames.empty()) {
             const int spacing = cells.size() > 256 ? 4 : 1;
-            int hint = -1;
             for (int c : cells) {
                 const int b = grid.bandOf(c);
                 if (spacing == 1 || (b % spacing == 0 && (c - grid.bandStart(b)) % spacing == 0))
-                    sampled.push_back({checker.distance(grid.point(c), &hint), c});
+                    sampled.push_back({0, c});
             }
             if (sampled.empty())
-                sampled.push_back({checker.distance(grid.point(cells.front()), &hint), cells.front()});
+                sampled.push_back({0, cells.front()});
+            // Band by band the samples lie next to one another, which the look-ups make use of;
+            // the list keeps its own order.
+            std::vector<int> byCell(sampled.size());
+            for (size_t i = 0; i < byCell.size(); ++i)
+                byCell[i] = int(i);
+            std::sort(byCell.begin(), byCell.end(),
+                      [&](int a, int b) { return sampled[size_t(a)].second < sampled[size_t(b)].second; });
+            Checker::Nearby nearby;
+            for (int i : byCell)
+                sampled[size_t(i)].first = checker.distance(grid.point(sampled[size_t(i)].second), &nearby);
         }
         const size_t keep = std::min<size_t>(sampled.size(), 200);
         std::partial_sort(sampled.begin(), sampled.begin() + keep, sampled.end(),
