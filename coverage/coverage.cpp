@@ -94,6 +94,17 @@ struct Checker {
             }
             return slot;
         };
+        // First the cells round each axis that lie inside for sure, without a test: with the
+        // pictures' usual overlap they are most of the sky, and the full tests below then skip them.
+        for (const Frame &f : frames) {
+            grid.forInnerCapRanges(f.axis(), f.innerRadiusDeg(), [&](int band, int first, int last) {
+                const int base = grid.bandStart(band) + band;
+                for (int slot = find(base + first); slot <= base + last; slot = find(slot + 1)) {
+                    covered[slot - band] = 1;
+                    next[slot] = slot + 1;
+                }
+            });
+        }
         for (const Frame &f : frames) {
             grid.forCapRanges(f.axis(), f.capRadiusDeg(), [&](int band, int first, int last) {
                 const int base = grid.bandStart(band) + band;

@@ -85,6 +85,9 @@ Frame::Frame(double yawDeg, double pitchDeg, double rollDeg, double fohDeg, doub
     m_cosCap = 1 / std::sqrt(1 + m_th * m_th + m_tv * m_tv);
     m_capDeg = std::acos(m_cosCap) * kDeg;
     m_sinCap = std::sqrt(1 - m_cosCap * m_cosCap);
+    // A point at angle a from the axis in any direction psi has |v.r| = sin a |cos psi| and
+    // |v.u| = sin a |sin psi| against v.f = cos a: inside while tan a <= min(th, tv).
+    m_innerDeg = std::atan(std::min(m_th, m_tv)) * kDeg;
 }
 
 double Frame::distanceDeg(const Vec3 &v) const {

@@ -43,6 +43,8 @@ class Frame {
     // Angle from the axis to a corner: every point of the frame lies within it.
     double capRadiusDeg() const { return m_capDeg; }
     double cosCap() const { return m_cosCap; }
+    // Angle from the axis to the nearest edge: every point within it lies inside the frame.
+    double innerRadiusDeg() const { return m_innerDeg; }
     double sinCap() const { return m_sinCap; }
     double yawDeg() const { return m_yaw; }
     double pitchDeg() const { return m_pitch; }
@@ -67,7 +69,7 @@ class Frame {
     // between the corners has dot(p, m_fromStart[k]) >= 0 and dot(p, m_toEnd[k]) >= 0. Kept so
     // that the distance needs no cross products per point.
     Vec3 m_fromStart[4], m_toEnd[4];
-    double m_capDeg, m_cosCap, m_sinCap;
+    double m_capDeg, m_cosCap, m_sinCap, m_innerDeg;
 };
 
 // Solid angle in steradians of a rectilinear frame with full angles a and b (degrees).

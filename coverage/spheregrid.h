@@ -63,6 +63,9 @@ class SphereGrid {
     template <typename F> void forCap(const Vec3 &axis, double capDeg, double cosCap, F f) const;
     // The same cells as runs: f(band, first, last) with cell indices within the band.
     template <typename F> void forCapRanges(const Vec3 &axis, double capDeg, F f) const;
+    // Runs as above of only cells whose centre lies surely within capDeg of axis: a small margin
+    // keeps out the ones that rounding could put on either side. Cells just inside may be missed.
+    template <typename F> void forInnerCapRanges(const Vec3 &axis, double capDeg, F f) const;
 
   private:
     int m_bands;
@@ -106,6 +109,63 @@ template <typename F> void SphereGrid::forCapRanges(const Vec3 &axis, double cap
             f(b, 0, j1);
         } else if (j1 >= n) {
             f(b, j0, n - 1);
+            f(b, 0, j1 - n);
+        } else {
+            f(b, j0, j1);
+        }
+    }
+}
+
+template <typename F> void SphereGrid::forInnerCapRanges(const Vec3 &axis, double capDeg, F f) const {
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    // Far more than the rounding of the angles below (at worst some 1e-6 degrees where a cosine
+    // comes close to 1), far less than a cell.
+    constexpr double kMarginDeg = 1e-4;
+    const double cap = capDeg - kMarginDeg;
+    if (cap <= 0)
+        return;
+    const double step = stepDeg();
+    const double ap = pitchOf(axis);
+    const double ay = yawOf(axis);
+    const int firstBand = std::max(0, int((90 - (ap + cap)) / step) - 1);
+    const int lastBand = std::min(m_bands - 1, int((90 - (ap - cap)) / step) + 1);
+    const double sinA = std::sin(ap * kRad), cosA = std::cos(ap * kRad);
+    const double cosCap = std::cos(cap * kRad);
+    for (int b = firstBand; b <= lastBand; ++b) {
+        if (std::abs(m_pitch[b] - ap) >= cap)
+            continue;
+        const int n = m_count[b];
+        const double cphi = m_cos[b];
+        // A cell centre at yaw distance d lies within the cap when cos d >= c.
+        double half = 180;
+        if (cosA * cphi > 1e-9) {
+            const double c = (cosCap - m_sin[b] * sinA) / (cosA * cphi);
+            if (c >= 1)
+                continue;
+            if (c > -1)
+                half = std::acos(c) / kRad - kMarginDeg;
+        } // else an axis at a pole: every centre of the band lies as far from it as its pitch says
+        if (half <= 0)
+            continue;
+        const double w = 360.0 / n;
+        if (half >= 180) {
+            f(b, 0, n - 1);
+            continue;
+        }
+        // Centres -180 + (j + 0.5) w within [ay - half, ay + half].
+        const int j0 = int(std::ceil((ay - half + 180) / w - 0.5));
+        const int j1 = int(std::floor((ay + half + 180) / w - 0.5));
+        if (j1 < j0)
+            continue;
+        if (j1 - j0 + 1 >= n) {
+            f(b, 0, n - 1);
+        } else if (j0 < 0) {
+            f(b, j0 + n, n - 1);
+            if (j1 >= 0)
+                f(b, 0, j1);
+        } else if (j1 >= n) {
+            if (j0 < n)
+                f(b, j0, n - 1);
             f(b, 0, j1 - n);
         } else {
             f(b, j0, j1);
