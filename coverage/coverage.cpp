@@ -433,6 +433,8 @@ std::optional<double> alongRow(const std::vector<Frame> &frames, const Row &row,
 // caller so that the many meridians of a check allocate nothing.
 bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector<double> &reach, double yaw,
              const Vec3 &meridian, std::vector<std::pair<double, double>> &spans, double *lo, double *hi) {
+    // The spans are kept as tangents of their pitches, which order the same way; a pitch in
+    // degrees is needed only where spans part and for the result, which saves most arctangents.
     spans.clear();
     for (int i : row.members) {
         if (reach[i] < 180) {
@@ -443,44 +445,85 @@ bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector
                 continue;
         }
         double l, h;
-        if (frames[i].meridianSpan(meridian, &l, &h))
+        if (frames[i].meridianSpanTangents(meridian, &l, &h))
             spans.push_back({l, h});
     }
     std::sort(spans.begin(), spans.end());
     const double eps = 1e-9;
+    auto holdsPitch = [&](double cl, double ch) {
+        return Frame::tangentPitch(cl) - eps <= row.pitch && row.pitch <= Frame::tangentPitch(ch) + eps;
+    };
     double cl = 0, ch = 0;
     bool open = false;
     for (const auto &s : spans) {
-        if (open && s.first <= ch + eps) {
+        if (open && (s.first <= ch || Frame::tangentPitch(s.first) <= Frame::tangentPitch(ch) + eps)) {
             ch = std::max(ch, s.second);
             continue;
         }
-        if (open && cl - eps <= row.pitch && row.pitch <= ch + eps)
+        if (open && holdsPitch(cl, ch))
             break;
         cl = s.first;
         ch = s.second;
         open = true;
     }
-    if (!open || !(cl - eps <= row.pitch && row.pitch <= ch + eps))
+    if (!open || !holdsPitch(cl, ch))
         return false;
-    *lo = cl;
-    *hi = ch;
+    *lo = Frame::tangentPitch(cl);
+    *hi = Frame::tangentPitch(ch);
     return true;
 }
 
-std::optional<double> betweenRows(const std::vector<Frame> &frames, const Row &upper, const Row &lower,
-                                  const Lens &lens) {
-    // How far from its own yaw each picture can reach a meridian.
+// How far from its own yaw each picture can reach a meridian, in degrees, a little more to be safe;
+// 180 for a picture that may reach them all.
+std::vector<double> meridianReach(const std::vector<Frame> &frames) {
     std::vector<double> reach(frames.size(), 180);
+    // The meridians a picture meets form one interval of yaws round its own (it is convex and holds
+    // no pole); its ends are found once per pitch and roll, as the yaw only turns the picture.
+    struct Known {
+        double pitch, roll, reach;
+    };
+    std::vector<Known> known;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const double p = std::abs(frames[i].pitchDeg());
-        const double cap = frames[i].capRadiusDeg();
-        if (p + cap < 89.9) {
-            const double s = std::sin(cap * kRad) / std::cos(p * kRad);
-            if (s < 1)
-                reach[i] = std::asin(s) / kRad + 0.01;
+        const Frame &f = frames[i];
+        const double p = std::abs(f.pitchDeg());
+        const double cap = f.capRadiusDeg();
+        if (p + cap >= 89.9)
+            continue;
+        const double s = std::sin(cap * kRad) / std::cos(p * kRad);
+        if (s >= 1)
+            continue;
+        // The bounding cap's reach; the frame itself often reaches much less far.
+        double r = std::asin(s) / kRad;
+        bool found = false;
+        for (const Known &k : known)
+            if (k.pitch == f.pitchDeg() && k.roll == f.rollDeg()) {
+                r = k.reach;
+                found = true;
+                break;
+            }
+        if (!found) {
+            double lo, hi;
+            if (f.meridianSpan(f.yawDeg(), &lo, &hi)) {
+                double ends = 0;
+                for (double sign : {-1.0, 1.0}) {
+                    double in = 0, out = r + 1; // the cap's reach bounds the frame's
+                    for (int k = 0; k < 60; ++k) {
+                        const double mid = (in + out) / 2;
+                        (f.meridianSpan(f.yawDeg() + sign * mid, &lo, &hi) ? in : out) = mid;
+                    }
+                    ends = std::max(ends, out);
+                }
+                r = std::min(r, ends);
+            }
+            known.push_back({f.pitchDeg(), f.rollDeg(), r});
         }
+        reach[i] = r + 0.01;
     }
+    return reach;
+}
+
+std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::vector<double> &reach, const Row &upper,
+                                  const Row &lower, const Lens &lens) {
     std::vector<std::pair<double, double>> spans;
     auto overlapAt = [&](double yaw) -> std::optional<double> {
         const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
@@ -621,8 +664,9 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
         ro.alongPercent = alongRow(checker.frames, r, lens);
         report.rows.append(ro);
     }
+    const std::vector<double> reach = meridianReach(checker.frames);
     for (size_t k = 0; k + 1 < rows.size(); ++k) {
-        const auto between = betweenRows(checker.frames, rows[k], rows[k + 1], lens);
+        const auto between = betweenRows(checker.frames, reach, rows[k], rows[k + 1], lens);
         report.rows[int(k)].belowPercent = between;
         report.rows[int(k) + 1].abovePercent = between;
     }

@@ -142,6 +142,21 @@ bool Frame::meridianSpan(double yawDeg, double *lo, double *hi) const {
 }
 
 bool Frame::meridianSpan(const Vec3 &a, double *lo, double *hi) const {
+    double tl, th;
+    if (!meridianSpanTangents(a, &tl, &th))
+        return false;
+    *lo = tangentPitch(tl);
+    *hi = tangentPitch(th);
+    return true;
+}
+
+double Frame::tangentPitch(double t) {
+    if (std::isinf(t))
+        return t < 0 ? -90 : 90;
+    return std::atan(t) / kRad;
+}
+
+bool Frame::meridianSpanTangents(const Vec3 &a, double *lo, double *hi) const {
     // Along the meridian v(phi) = cos(phi) a + sin(phi) z each edge plane keeps the phi with
     // A cos(phi) + B sin(phi) >= 0: tan(phi) >= -A/B for B > 0, <= -A/B for B < 0. The tangent
     // grows with phi on (-90, 90), so the bounds compare as tangents; two arctangents at the end.
@@ -159,8 +174,8 @@ bool Frame::meridianSpan(const Vec3 &a, double *lo, double *hi) const {
     }
     if (tl > th)
         return false;
-    *lo = std::isinf(tl) ? -90 : std::atan(tl) / kRad;
-    *hi = std::isinf(th) ? 90 : std::atan(th) / kRad;
+    *lo = tl;
+    *hi = th;
     return true;
 }
 

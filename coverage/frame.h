@@ -54,6 +54,10 @@ class Frame {
     bool meridianSpan(double yawDeg, double *lo, double *hi) const;
     // The same for the meridian through the horizontal unit vector a.
     bool meridianSpan(const Vec3 &a, double *lo, double *hi) const;
+    // The same as tangents of the pitches (-inf and inf for -90 and 90); tangentPitch turns one
+    // into the pitch meridianSpan gives.
+    bool meridianSpanTangents(const Vec3 &a, double *lo, double *hi) const;
+    static double tangentPitch(double t);
 
   private:
     // Tolerance of the inside test: a point on a shared edge of two touching pictures counts as
