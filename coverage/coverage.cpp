@@ -522,8 +522,33 @@ std::vector<double> meridianReach(const std::vector<Frame> &frames) {
     return reach;
 }
 
+// A row's span on one meridian, as rowSpan gives it.
+struct MeridianSpan {
+    bool hit = false;
+    double lo = 0, hi = 0;
+};
+
+// Rows meet on the meridians every two degrees from yaw -180, then finer round the worst one.
+constexpr int kCoarseMeridians = 180;
+double coarseYaw(int k) { return -180 + 2 * k; }
+
+// A row's spans on the coarse meridians: each row meets the row above and the row below there, so
+// they are worked out once per row.
+std::vector<MeridianSpan> coarseSpans(const std::vector<Frame> &frames, const Row &row,
+                                      const std::vector<double> &reach) {
+    std::vector<MeridianSpan> out(kCoarseMeridians);
+    std::vector<std::pair<double, double>> spans;
+    for (int k = 0; k < kCoarseMeridians; ++k) {
+        const double yaw = coarseYaw(k);
+        const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
+        out[size_t(k)].hit = rowSpan(frames, row, reach, yaw, m, spans, &out[size_t(k)].lo, &out[size_t(k)].hi);
+    }
+    return out;
+}
+
 std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::vector<double> &reach, const Row &upper,
-                                  const Row &lower, const Lens &lens) {
+                                  const Row &lower, const std::vector<MeridianSpan> &upperCoarse,
+                                  const std::vector<MeridianSpan> &lowerCoarse, const Lens &lens) {
     std::vector<std::pair<double, double>> spans;
     auto overlapAt = [&](double yaw) -> std::optional<double> {
         const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
@@ -536,12 +561,15 @@ std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::v
     // Every two degrees, then finer round the smallest.
     std::optional<double> worst;
     double worstYaw = 0;
-    for (int k = 0; k < 180; ++k) {
-        const double yaw = -180 + 2 * k;
-        const auto o = overlapAt(yaw);
-        if (o && (!worst || *o < *worst)) {
+    for (int k = 0; k < kCoarseMeridians; ++k) {
+        const MeridianSpan &u = upperCoarse[size_t(k)];
+        const MeridianSpan &l = lowerCoarse[size_t(k)];
+        if (!u.hit || !l.hit)
+            continue;
+        const double o = l.hi - u.lo;
+        if (!worst || o < *worst) {
             worst = o;
-            worstYaw = yaw;
+            worstYaw = coarseYaw(k);
         }
     }
     if (worst)
@@ -665,8 +693,13 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
         report.rows.append(ro);
     }
     const std::vector<double> reach = meridianReach(checker.frames);
+    std::vector<std::vector<MeridianSpan>> coarse;
+    if (rows.size() > 1)
+        for (const Row &r : rows)
+            coarse.push_back(coarseSpans(checker.frames, r, reach));
     for (size_t k = 0; k + 1 < rows.size(); ++k) {
-        const auto between = betweenRows(checker.frames, reach, rows[k], rows[k + 1], lens);
+        const auto between =
+            betweenRows(checker.frames, reach, rows[k], rows[k + 1], coarse[k], coarse[k + 1], lens);
         report.rows[int(k)].belowPercent = between;
         report.rows[int(k) + 1].abovePercent = between;
     }
