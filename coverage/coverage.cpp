@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -678,9 +679,13 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
     checker.markAll(covered);
 
     double coveredShare = 0;
-    for (int c = 0; c < n; ++c)
-        if (covered[c])
-            coveredShare += grid.cellShare(grid.bandOf(c));
+    for (int b = 0; b < grid.bands(); ++b) {
+        const double share = grid.cellShare(b);
+        const int end = grid.bandStart(b) + grid.bandCount(b);
+        for (int c = grid.bandStart(b); c < end; ++c)
+            if (covered[c])
+                coveredShare += share;
+    }
     report.coveredPercent = coveredShare * 100;
 
     // Rows and their overlaps.
@@ -713,7 +718,12 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
     std::vector<int> region(n, -1);
     std::vector<std::vector<int>> cellsOf;
     for (int c = 0; c < n; ++c) {
-        if (covered[c] || region[c] >= 0)
+        // Most of the sky is covered: skip to the next open cell at once.
+        const void *open = std::memchr(covered.data() + c, 0, size_t(n - c));
+        if (!open)
+            break;
+        c = int(static_cast<const unsigned char *>(open) - covered.data());
+        if (region[c] >= 0)
             continue;
         const int id = int(cellsOf.size());
         cellsOf.emplace_back();

@@ -42,9 +42,9 @@ class SphereGrid {
         const int n = m_count[b];
         const int j = cell - m_start[b];
         if (n > 1) {
-            f(m_start[b] + (j + 1) % n);
+            f(m_start[b] + (j + 1 == n ? 0 : j + 1));
             if (n > 2)
-                f(m_start[b] + (j + n - 1) % n);
+                f(m_start[b] + (j == 0 ? n - 1 : j - 1));
         }
         for (int nb : {b - 1, b + 1}) {
             if (nb < 0 || nb >= m_bands)
@@ -53,8 +53,9 @@ class SphereGrid {
             // Cells of the next band whose yaw interval meets [j, j+1) * 360 / n.
             const long long first = (static_cast<long long>(j) * m) / n;
             const long long last = (static_cast<long long>(j + 1) * m + n - 1) / n - 1;
+            // first - 1 >= -1 and last + 1 <= m: one turn round the band at most.
             for (long long k = first - 1; k <= last + 1; ++k)
-                f(m_start[nb] + int(((k % m) + m) % m));
+                f(m_start[nb] + int(k < 0 ? k + m : k >= m ? k - m : k));
         }
     }
 
