@@ -230,31 +230,45 @@ struct Checker {
             }
         if (open.empty())
             return fix;
+        // A cell that lies farther than the largest distance plus the cap from a new picture's
+        // axis keeps its distance: one cosine per picture then spares the cells far from it
+        // their own (the margin is far above the rounding of either cosine).
+        auto farBound = [](const Frame &f, double largest) {
+            const double reach = largest + f.capRadiusDeg();
+            return reach >= 180 ? -2.0 : std::cos(reach * kRad) - 1e-12;
+        };
         // Distances are kept up to date against the new pictures only: the plan's own do not move.
         for (const Position &p : fix) {
             const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
             for (size_t i = 0; i < open.size(); ++i)
-                dist[i] = std::min(dist[i], f.distanceDeg(grid.point(open[i])));
+                if (dot(grid.point(open[i]), f.axis()) > bound)
+                    dist[i] = std::min(dist[i], f.distanceDeg(grid.point(open[i])));
         }
         Vec3 aim = centre;
         if (covered[grid.cellAt(yawOf(centre), pitchOf(centre))] || !fix.isEmpty())
             aim = grid.point(open[std::max_element(dist.begin(), dist.end()) - dist.begin()]);
         int added = 0;
+        std::vector<int> still;
+        std::vector<double> stillDist;
         while (!open.empty() && added++ < kMaxFixPerGap) {
             const Position pos = writablePosition(yawOf(aim), pitchOf(aim));
             fix.append(pos);
             const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
             mark(f, covered);
-            std::vector<int> still;
-            std::vector<double> stillDist;
+            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
+            still.clear();
+            stillDist.clear();
             for (size_t i = 0; i < open.size(); ++i) {
                 const int c = open[i];
                 if (covered[c])
                     continue;
                 double d = dist[i];
-                const double reach = d + f.capRadiusDeg();
-                if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
-                    d = std::min(d, f.distanceDeg(grid.point(c)));
+                if (dot(grid.point(c), f.axis()) > bound) {
+                    const double reach = d + f.capRadiusDeg();
+                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
+                        d = std::min(d, f.distanceDeg(grid.point(c)));
+                }
                 still.push_back(c);
                 stillDist.push_back(d);
             }
@@ -316,15 +330,38 @@ struct Checker {
         std::vector<Frame> frames;
         for (const Position &p : fix)
             frames.emplace_back(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+        // Each picture looks only at the open cells round its axis: in cell order they are found
+        // band by band by bisection. The order comes from a pass over a map of the sky, cheaper
+        // than a sort.
+        {
+            std::vector<unsigned char> isOpen(size_t(grid.size()), 0);
+            for (int c : open)
+                isOpen[size_t(c)] = 1;
+            open.clear();
+            const unsigned char *first = isOpen.data();
+            const unsigned char *end = first + isOpen.size();
+            for (const unsigned char *p = first; p < end; ++p) {
+                p = static_cast<const unsigned char *>(std::memchr(p, 1, size_t(end - p)));
+                if (!p)
+                    break;
+                open.push_back(int(p - first));
+            }
+        }
         std::vector<int> seenBy(open.size(), 0);
         std::vector<std::vector<int>> sees(frames.size());
         for (size_t j = 0; j < frames.size(); ++j)
-            for (size_t i = 0; i < open.size(); ++i)
-                if (dot(grid.point(open[i]), frames[j].axis()) >= frames[j].cosCap() - 1e-9 &&
-                    frames[j].contains(grid.point(open[i]))) {
-                    sees[j].push_back(int(i));
-                    ++seenBy[i];
+            grid.forCapRanges(frames[j].axis(), frames[j].capRadiusDeg(), [&](int band, int first, int last) {
+                const int s = grid.bandStart(band);
+                auto from = std::lower_bound(open.begin(), open.end(), s + first);
+                for (auto it = from; it != open.end() && *it <= s + last; ++it) {
+                    const size_t i = size_t(it - open.begin());
+                    if (dot(grid.point(open[i]), frames[j].axis()) >= frames[j].cosCap() - 1e-9 &&
+                        frames[j].contains(grid.point(open[i]))) {
+                        sees[j].push_back(int(i));
+                        ++seenBy[i];
+                    }
                 }
+            });
         for (int j = int(frames.size()) - 1; j >= 0; --j) {
             bool needed = false;
             for (int i : sees[j])
