@@ -97,6 +97,7 @@ struct Checker {
         };
         // First the cells round each axis that lie inside for sure, without a test: with the
         // pictures' usual overlap they are most of the sky, and the full tests below then skip them.
+        SphereGrid::CapWidths innerWidths, outerWidths;
         for (const Frame &f : frames) {
             grid.forInnerCapRanges(f.axis(), f.innerRadiusDeg(), [&](int band, int first, int last) {
                 const int base = grid.bandStart(band) + band;
@@ -104,7 +105,7 @@ struct Checker {
                     covered[slot - band] = 1;
                     next[slot] = slot + 1;
                 }
-            });
+            }, &innerWidths);
         }
         for (const Frame &f : frames) {
             grid.forCapRanges(f.axis(), f.capRadiusDeg(), [&](int band, int first, int last) {
@@ -116,7 +117,7 @@ struct Checker {
                         next[slot] = slot + 1;
                     }
                 }
-            });
+            }, &outerWidths);
         }
     }
 
