@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -94,6 +95,18 @@ struct Checker {
             }
             return slot;
         };
+        // First the cells round each axis that lie inside for sure, without a test: with the
+        // pictures' usual overlap they are most of the sky, and the full tests below then skip them.
+        SphereGrid::CapWidths innerWidths, outerWidths;
+        for (const Frame &f : frames) {
+            grid.forInnerCapRanges(f.axis(), f.innerRadiusDeg(), [&](int band, int first, int last) {
+                const int base = grid.bandStart(band) + band;
+                for (int slot = find(base + first); slot <= base + last; slot = find(slot + 1)) {
+                    covered[slot - band] = 1;
+                    next[slot] = slot + 1;
+                }
+            }, &innerWidths);
+        }
         for (const Frame &f : frames) {
             grid.forCapRanges(f.axis(), f.capRadiusDeg(), [&](int band, int first, int last) {
                 const int base = grid.bandStart(band) + band;
@@ -104,15 +117,32 @@ struct Checker {
                         next[slot] = slot + 1;
                     }
                 }
-            });
+            }, &outerWidths);
         }
     }
 
+    // What a run of distance look-ups near one another keeps between calls: the nearest picture
+    // of the last look-up, tried first (neighbouring points mostly share it, and once it is known
+    // nearly all others drop out on one dot product), and the pictures that can matter anywhere
+    // within `radius` degrees less the distance found of `centre`, so that the look-ups near it
+    // go through those only.
+    struct Nearby {
+        int hint = -1;
+        Vec3 centre;
+        double radius = -1;
+        std::vector<int> pictures;
+    };
+    // How far round a look-up point the kept pictures reach beyond its distance: far enough for
+    // the next cells of a region and for a climb to its farthest point.
+    static constexpr double kNearbyMargin = 15.0;
+
     // Exact distance in degrees from q to the nearest picture (180 without pictures).
-    double distance(const Vec3 &q, const std::vector<Frame> &extra = {}) const {
+    double distance(const Vec3 &q, Nearby *nearby = nullptr) const {
         double best = 180;
         double cosBest = -1, sinBest = 0;
-        auto visit = [&](const Frame &f) {
+        int nearest = -1;
+        auto visit = [&](int i) {
+            const Frame &f = frames[size_t(i)];
             // The whole frame lies farther than what is already found when the angle to its axis
             // exceeds best + cap, i.e. its cosine is below cos(best) cos(cap) - sin(best) sin(cap).
             if (best + f.capRadiusDeg() < 180 &&
@@ -121,14 +151,44 @@ struct Checker {
             const double d = f.distanceDeg(q);
             if (d < best) {
                 best = d;
+                nearest = i;
                 cosBest = std::cos(best * kRad);
                 sinBest = std::sin(best * kRad);
             }
         };
-        for (const Frame &f : frames)
-            visit(f);
-        for (const Frame &f : extra)
-            visit(f);
+        const int count = int(frames.size());
+        const int first = nearby && nearby->hint >= 0 && nearby->hint < count ? nearby->hint : -1;
+        if (first >= 0)
+            visit(first);
+        // A picture not kept lies more than radius + its cap from the centre, so more than
+        // radius - angle(q, centre) + its cap from q: farther than best when that is at least best.
+        if (nearby && first >= 0 && nearby->radius >= 0 && best + angleDeg(q, nearby->centre) <= nearby->radius) {
+            for (int i : nearby->pictures)
+                if (i != first)
+                    visit(i);
+        } else if (nearby && best < 180) {
+            // All pictures, keeping on the way those within radius + their cap of q; the distance
+            // can only shrink below what the hint gave.
+            nearby->centre = q;
+            nearby->radius = best + kNearbyMargin;
+            nearby->pictures.clear();
+            const bool all = nearby->radius >= 180;
+            const double cr = std::cos(nearby->radius * kRad), sr = std::sin(nearby->radius * kRad);
+            for (int i = 0; i < count; ++i) {
+                const Frame &f = frames[size_t(i)];
+                if (all || f.capRadiusDeg() + nearby->radius >= 180 ||
+                    dot(q, f.axis()) >= cr * f.cosCap() - sr * f.sinCap() - 1e-12)
+                    nearby->pictures.push_back(i);
+                if (i != first)
+                    visit(i);
+            }
+        } else {
+            for (int i = 0; i < count; ++i)
+                if (i != first)
+                    visit(i);
+        }
+        if (nearby && nearest >= 0)
+            nearby->hint = nearest;
         return best;
     }
 
@@ -171,31 +231,45 @@ struct Checker {
             }
         if (open.empty())
             return fix;
+        // A cell that lies farther than the largest distance plus the cap from a new picture's
+        // axis keeps its distance: one cosine per picture then spares the cells far from it
+        // their own (the margin is far above the rounding of either cosine).
+        auto farBound = [](const Frame &f, double largest) {
+            const double reach = largest + f.capRadiusDeg();
+            return reach >= 180 ? -2.0 : std::cos(reach * kRad) - 1e-12;
+        };
         // Distances are kept up to date against the new pictures only: the plan's own do not move.
         for (const Position &p : fix) {
             const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
             for (size_t i = 0; i < open.size(); ++i)
-                dist[i] = std::min(dist[i], f.distanceDeg(grid.point(open[i])));
+                if (dot(grid.point(open[i]), f.axis()) > bound)
+                    dist[i] = std::min(dist[i], f.distanceDeg(grid.point(open[i])));
         }
         Vec3 aim = centre;
         if (covered[grid.cellAt(yawOf(centre), pitchOf(centre))] || !fix.isEmpty())
             aim = grid.point(open[std::max_element(dist.begin(), dist.end()) - dist.begin()]);
         int added = 0;
+        std::vector<int> still;
+        std::vector<double> stillDist;
         while (!open.empty() && added++ < kMaxFixPerGap) {
             const Position pos = writablePosition(yawOf(aim), pitchOf(aim));
             fix.append(pos);
             const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
             mark(f, covered);
-            std::vector<int> still;
-            std::vector<double> stillDist;
+            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
+            still.clear();
+            stillDist.clear();
             for (size_t i = 0; i < open.size(); ++i) {
                 const int c = open[i];
                 if (covered[c])
                     continue;
                 double d = dist[i];
-                const double reach = d + f.capRadiusDeg();
-                if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
-                    d = std::min(d, f.distanceDeg(grid.point(c)));
+                if (dot(grid.point(c), f.axis()) > bound) {
+                    const double reach = d + f.capRadiusDeg();
+                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
+                        d = std::min(d, f.distanceDeg(grid.point(c)));
+                }
                 still.push_back(c);
                 stillDist.push_back(d);
             }
@@ -257,15 +331,38 @@ struct Checker {
         std::vector<Frame> frames;
         for (const Position &p : fix)
             frames.emplace_back(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+        // Each picture looks only at the open cells round its axis: in cell order they are found
+        // band by band by bisection. The order comes from a pass over a map of the sky, cheaper
+        // than a sort.
+        {
+            std::vector<unsigned char> isOpen(size_t(grid.size()), 0);
+            for (int c : open)
+                isOpen[size_t(c)] = 1;
+            open.clear();
+            const unsigned char *first = isOpen.data();
+            const unsigned char *end = first + isOpen.size();
+            for (const unsigned char *p = first; p < end; ++p) {
+                p = static_cast<const unsigned char *>(std::memchr(p, 1, size_t(end - p)));
+                if (!p)
+                    break;
+                open.push_back(int(p - first));
+            }
+        }
         std::vector<int> seenBy(open.size(), 0);
         std::vector<std::vector<int>> sees(frames.size());
         for (size_t j = 0; j < frames.size(); ++j)
-            for (size_t i = 0; i < open.size(); ++i)
-                if (dot(grid.point(open[i]), frames[j].axis()) >= frames[j].cosCap() - 1e-9 &&
-                    frames[j].contains(grid.point(open[i]))) {
-                    sees[j].push_back(int(i));
-                    ++seenBy[i];
+            grid.forCapRanges(frames[j].axis(), frames[j].capRadiusDeg(), [&](int band, int first, int last) {
+                const int s = grid.bandStart(band);
+                auto from = std::lower_bound(open.begin(), open.end(), s + first);
+                for (auto it = from; it != open.end() && *it <= s + last; ++it) {
+                    const size_t i = size_t(it - open.begin());
+                    if (dot(grid.point(open[i]), frames[j].axis()) >= frames[j].cosCap() - 1e-9 &&
+                        frames[j].contains(grid.point(open[i]))) {
+                        sees[j].push_back(int(i));
+                        ++seenBy[i];
+                    }
                 }
+            });
         for (int j = int(frames.size()) - 1; j >= 0; --j) {
             bool needed = false;
             for (int i : sees[j])
@@ -280,7 +377,8 @@ struct Checker {
 
     // Climbs from q to the nearby point farthest from every picture.
     Vec3 farthestNear(Vec3 q, double *dist) const {
-        double d = distance(q);
+        Nearby nearby;
+        double d = distance(q, &nearby);
         double step = std::min(0.5, std::max(d / 2, 0.05));
         while (step > 0.002) {
             bool moved = false;
@@ -294,7 +392,7 @@ struct Checker {
                 const Vec3 cand = normalized({q.x + t * (std::cos(ang) * a.x + std::sin(ang) * b.x),
                                               q.y + t * (std::cos(ang) * a.y + std::sin(ang) * b.y),
                                               q.z + t * (std::cos(ang) * a.z + std::sin(ang) * b.z)});
-                const double cd = distance(cand);
+                const double cd = distance(cand, &nearby);
                 if (cd > d + 1e-9) {
                     d = cd;
                     q = cand;
@@ -370,10 +468,13 @@ std::optional<double> alongRow(const std::vector<Frame> &frames, const Row &row,
 }
 
 // Pitch interval that one row covers along the meridian at yaw, the part that holds the row's own
-// pitch; false when the row leaves its own pitch open there.
+// pitch; false when the row leaves its own pitch open there. spans is scratch space, kept by the
+// caller so that the many meridians of a check allocate nothing.
 bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector<double> &reach, double yaw,
-             const Vec3 &meridian, double *lo, double *hi) {
-    std::vector<std::pair<double, double>> spans;
+             const Vec3 &meridian, std::vector<std::pair<double, double>> &spans, double *lo, double *hi) {
+    // The spans are kept as tangents of their pitches, which order the same way; a pitch in
+    // degrees is needed only where spans part and for the result, which saves most arctangents.
+    spans.clear();
     for (int i : row.members) {
         if (reach[i] < 180) {
             double d = std::abs(yaw - frames[i].yawDeg());
@@ -383,60 +484,131 @@ bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector
                 continue;
         }
         double l, h;
-        if (frames[i].meridianSpan(meridian, &l, &h))
+        if (frames[i].meridianSpanTangents(meridian, &l, &h))
             spans.push_back({l, h});
     }
     std::sort(spans.begin(), spans.end());
     const double eps = 1e-9;
+    auto holdsPitch = [&](double cl, double ch) {
+        return Frame::tangentPitch(cl) - eps <= row.pitch && row.pitch <= Frame::tangentPitch(ch) + eps;
+    };
     double cl = 0, ch = 0;
     bool open = false;
     for (const auto &s : spans) {
-        if (open && s.first <= ch + eps) {
+        if (open && (s.first <= ch || Frame::tangentPitch(s.first) <= Frame::tangentPitch(ch) + eps)) {
             ch = std::max(ch, s.second);
             continue;
         }
-        if (open && cl - eps <= row.pitch && row.pitch <= ch + eps)
+        if (open && holdsPitch(cl, ch))
             break;
         cl = s.first;
         ch = s.second;
         open = true;
     }
-    if (!open || !(cl - eps <= row.pitch && row.pitch <= ch + eps))
+    if (!open || !holdsPitch(cl, ch))
         return false;
-    *lo = cl;
-    *hi = ch;
+    *lo = Frame::tangentPitch(cl);
+    *hi = Frame::tangentPitch(ch);
     return true;
 }
 
-std::optional<double> betweenRows(const std::vector<Frame> &frames, const Row &upper, const Row &lower,
-                                  const Lens &lens) {
-    // How far from its own yaw each picture can reach a meridian.
+// How far from its own yaw each picture can reach a meridian, in degrees, a little more to be safe;
+// 180 for a picture that may reach them all.
+std::vector<double> meridianReach(const std::vector<Frame> &frames) {
     std::vector<double> reach(frames.size(), 180);
+    // The meridians a picture meets form one interval of yaws round its own (it is convex and holds
+    // no pole); its ends are found once per pitch and roll, as the yaw only turns the picture.
+    struct Known {
+        double pitch, roll, reach;
+    };
+    std::vector<Known> known;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const double p = std::abs(frames[i].pitchDeg());
-        const double cap = frames[i].capRadiusDeg();
-        if (p + cap < 89.9) {
-            const double s = std::sin(cap * kRad) / std::cos(p * kRad);
-            if (s < 1)
-                reach[i] = std::asin(s) / kRad + 0.01;
+        const Frame &f = frames[i];
+        const double p = std::abs(f.pitchDeg());
+        const double cap = f.capRadiusDeg();
+        if (p + cap >= 89.9)
+            continue;
+        const double s = std::sin(cap * kRad) / std::cos(p * kRad);
+        if (s >= 1)
+            continue;
+        // The bounding cap's reach; the frame itself often reaches much less far.
+        double r = std::asin(s) / kRad;
+        bool found = false;
+        for (const Known &k : known)
+            if (k.pitch == f.pitchDeg() && k.roll == f.rollDeg()) {
+                r = k.reach;
+                found = true;
+                break;
+            }
+        if (!found) {
+            double lo, hi;
+            if (f.meridianSpan(f.yawDeg(), &lo, &hi)) {
+                double ends = 0;
+                for (double sign : {-1.0, 1.0}) {
+                    double in = 0, out = r + 1; // the cap's reach bounds the frame's
+                    for (int k = 0; k < 60; ++k) {
+                        const double mid = (in + out) / 2;
+                        (f.meridianSpan(f.yawDeg() + sign * mid, &lo, &hi) ? in : out) = mid;
+                    }
+                    ends = std::max(ends, out);
+                }
+                r = std::min(r, ends);
+            }
+            known.push_back({f.pitchDeg(), f.rollDeg(), r});
         }
+        reach[i] = r + 0.01;
     }
+    return reach;
+}
+
+// A row's span on one meridian, as rowSpan gives it.
+struct MeridianSpan {
+    bool hit = false;
+    double lo = 0, hi = 0;
+};
+
+// Rows meet on the meridians every two degrees from yaw -180, then finer round the worst one.
+constexpr int kCoarseMeridians = 180;
+double coarseYaw(int k) { return -180 + 2 * k; }
+
+// A row's spans on the coarse meridians: each row meets the row above and the row below there, so
+// they are worked out once per row.
+std::vector<MeridianSpan> coarseSpans(const std::vector<Frame> &frames, const Row &row,
+                                      const std::vector<double> &reach) {
+    std::vector<MeridianSpan> out(kCoarseMeridians);
+    std::vector<std::pair<double, double>> spans;
+    for (int k = 0; k < kCoarseMeridians; ++k) {
+        const double yaw = coarseYaw(k);
+        const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
+        out[size_t(k)].hit = rowSpan(frames, row, reach, yaw, m, spans, &out[size_t(k)].lo, &out[size_t(k)].hi);
+    }
+    return out;
+}
+
+std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::vector<double> &reach, const Row &upper,
+                                  const Row &lower, const std::vector<MeridianSpan> &upperCoarse,
+                                  const std::vector<MeridianSpan> &lowerCoarse, const Lens &lens) {
+    std::vector<std::pair<double, double>> spans;
     auto overlapAt = [&](double yaw) -> std::optional<double> {
         const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
         double ul, uh, ll, lh;
-        if (!rowSpan(frames, upper, reach, yaw, m, &ul, &uh) || !rowSpan(frames, lower, reach, yaw, m, &ll, &lh))
+        if (!rowSpan(frames, upper, reach, yaw, m, spans, &ul, &uh) ||
+            !rowSpan(frames, lower, reach, yaw, m, spans, &ll, &lh))
             return std::nullopt;
         return lh - ul;
     };
     // Every two degrees, then finer round the smallest.
     std::optional<double> worst;
     double worstYaw = 0;
-    for (int k = 0; k < 180; ++k) {
-        const double yaw = -180 + 2 * k;
-        const auto o = overlapAt(yaw);
-        if (o && (!worst || *o < *worst)) {
+    for (int k = 0; k < kCoarseMeridians; ++k) {
+        const MeridianSpan &u = upperCoarse[size_t(k)];
+        const MeridianSpan &l = lowerCoarse[size_t(k)];
+        if (!u.hit || !l.hit)
+            continue;
+        const double o = l.hi - u.lo;
+        if (!worst || o < *worst) {
             worst = o;
-            worstYaw = yaw;
+            worstYaw = coarseYaw(k);
         }
     }
     if (worst)
@@ -545,9 +717,13 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
     checker.markAll(covered);
 
     double coveredShare = 0;
-    for (int c = 0; c < n; ++c)
-        if (covered[c])
-            coveredShare += grid.cellShare(grid.bandOf(c));
+    for (int b = 0; b < grid.bands(); ++b) {
+        const double share = grid.cellShare(b);
+        const int end = grid.bandStart(b) + grid.bandCount(b);
+        for (int c = grid.bandStart(b); c < end; ++c)
+            if (covered[c])
+                coveredShare += share;
+    }
     report.coveredPercent = coveredShare * 100;
 
     // Rows and their overlaps.
@@ -559,8 +735,14 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
         ro.alongPercent = alongRow(checker.frames, r, lens);
         report.rows.append(ro);
     }
+    const std::vector<double> reach = meridianReach(checker.frames);
+    std::vector<std::vector<MeridianSpan>> coarse;
+    if (rows.size() > 1)
+        for (const Row &r : rows)
+            coarse.push_back(coarseSpans(checker.frames, r, reach));
     for (size_t k = 0; k + 1 < rows.size(); ++k) {
-        const auto between = betweenRows(checker.frames, rows[k], rows[k + 1], lens);
+        const auto between =
+            betweenRows(checker.frames, reach, rows[k], rows[k + 1], coarse[k], coarse[k + 1], lens);
         report.rows[int(k)].belowPercent = between;
         report.rows[int(k) + 1].abovePercent = between;
     }
@@ -574,7 +756,12 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
     std::vector<int> region(n, -1);
     std::vector<std::vector<int>> cellsOf;
     for (int c = 0; c < n; ++c) {
-        if (covered[c] || region[c] >= 0)
+        // Most of the sky is covered: skip to the next open cell at once.
+        const void *open = std::memchr(covered.data() + c, 0, size_t(n - c));
+        if (!open)
+            break;
+        c = int(static_cast<const unsigned char *>(open) - covered.data());
+        if (region[c] >= 0)
             continue;
         const int id = int(cellsOf.size());
         cellsOf.emplace_back();
@@ -662,10 +849,20 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
             for (int c : cells) {
                 const int b = grid.bandOf(c);
                 if (spacing == 1 || (b % spacing == 0 && (c - grid.bandStart(b)) % spacing == 0))
-                    sampled.push_back({checker.distance(grid.point(c)), c});
+                    sampled.push_back({0, c});
             }
             if (sampled.empty())
-                sampled.push_back({checker.distance(grid.point(cells.front())), cells.front()});
+                sampled.push_back({0, cells.front()});
+            // Band by band the samples lie next to one another, which the look-ups make use of;
+            // the list keeps its own order.
+            std::vector<int> byCell(sampled.size());
+            for (size_t i = 0; i < byCell.size(); ++i)
+                byCell[i] = int(i);
+            std::sort(byCell.begin(), byCell.end(),
+                      [&](int a, int b) { return sampled[size_t(a)].second < sampled[size_t(b)].second; });
+            Checker::Nearby nearby;
+            for (int i : byCell)
+                sampled[size_t(i)].first = checker.distance(grid.point(sampled[size_t(i)].second), &nearby);
         }
         const size_t keep = std::min<size_t>(sampled.size(), 200);
         std::partial_sort(sampled.begin(), sampled.begin() + keep, sampled.end(),

@@ -14,10 +14,6 @@ constexpr double kDeg = 180.0 / kPi;
 
 Vec3 add(const Vec3 &a, const Vec3 &b, double s) { return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}; }
 
-// Tolerance of the inside test: a point on a shared edge of two touching pictures counts as
-// covered by both, whatever the last bit of the arithmetic says.
-constexpr double kEdgeTolerance = 1e-12;
-
 } // namespace
 
 Vec3 cross(const Vec3 &a, const Vec3 &b) {
@@ -78,41 +74,66 @@ Frame::Frame(double yawDeg, double pitchDeg, double rollDeg, double fohDeg, doub
     const double sy[4] = {-1, -1, 1, 1};
     for (int k = 0; k < 4; ++k)
         m_corner[k] = normalized(add(add(m_f, m_r, sx[k] * m_th), m_u, sy[k] * m_tv));
+    for (int k = 0; k < 4; ++k) {
+        // (a x p).(a x b) = p.((a x b) x a) and (p x b).(a x b) = p.(b x (a x b)).
+        const Vec3 &a = m_corner[k];
+        const Vec3 &b = m_corner[(k + 1) % 4];
+        const Vec3 ab = cross(a, b);
+        m_fromStart[k] = cross(ab, a);
+        m_toEnd[k] = cross(b, ab);
+    }
     m_cosCap = 1 / std::sqrt(1 + m_th * m_th + m_tv * m_tv);
     m_capDeg = std::acos(m_cosCap) * kDeg;
     m_sinCap = std::sqrt(1 - m_cosCap * m_cosCap);
-}
-
-bool Frame::contains(const Vec3 &v) const {
-    const double z = dot(v, m_f);
-    if (z <= 0)
-        return false;
-    const double lim = kEdgeTolerance * (1 + z);
-    return std::abs(dot(v, m_r)) <= m_th * z + lim && std::abs(dot(v, m_u)) <= m_tv * z + lim;
+    // A point at angle a from the axis in any direction psi has |v.r| = sin a |cos psi| and
+    // |v.u| = sin a |sin psi| against v.f = cos a: inside while tan a <= min(th, tv).
+    m_innerDeg = std::atan(std::min(m_th, m_tv)) * kDeg;
 }
 
 double Frame::distanceDeg(const Vec3 &v) const {
     if (contains(v))
         return 0;
     // Outside a convex spherical polygon the nearest point lies on one of its edges: either the
-    // foot of the perpendicular on the edge's great circle, or an end of the edge.
-    double best = 180;
+    // foot of the perpendicular on the edge's great circle, or an end of the edge. The candidates
+    // compare by their squared chord (exact also for tiny angles, and no trigonometry); only the
+    // nearest gets its angle.
+    double bestChord2 = 5; // more than any chord of the unit sphere
+    int bestEdge = -1;     // the nearest is the foot on this edge, or else corner bestCorner
+    int bestCorner = 0;
+    double bestH = 0;
+    auto chord2 = [&](const Vec3 &a) {
+        const double dx = v.x - a.x, dy = v.y - a.y, dz = v.z - a.z;
+        return dx * dx + dy * dy + dz * dz;
+    };
+    double cornerChord2[4];
+    for (int k = 0; k < 4; ++k)
+        cornerChord2[k] = chord2(m_corner[k]);
     for (int k = 0; k < 4; ++k) {
         // Edges in corner order: 0-1 lower, 1-2 right, 2-3 upper, 3-0 left.
-        const Vec3 &a = m_corner[k];
-        const Vec3 &b = m_corner[(k + 1) % 4];
         const Vec3 &n = m_inward[k];
         const double h = dot(v, n);
         const Vec3 foot = add(v, n, -h);
-        const Vec3 ab = cross(a, b);
-        double d;
-        if (dot(cross(a, foot), ab) >= 0 && dot(cross(foot, b), ab) >= 0 && dot(foot, foot) > 0)
-            d = std::asin(std::min(1.0, std::abs(h))) * kDeg;
-        else
-            d = std::min(angleDeg(v, a), angleDeg(v, b));
-        best = std::min(best, d);
+        if (dot(foot, m_fromStart[k]) >= 0 && dot(foot, m_toEnd[k]) >= 0 && dot(foot, foot) > 0) {
+            // 2 - 2 cos d with cos d = sqrt(1 - h^2), written without the cancellation.
+            const double ah = std::min(1.0, std::abs(h));
+            const double c2 = 2 * ah * ah / (1 + std::sqrt(1 - ah * ah));
+            if (c2 < bestChord2) {
+                bestChord2 = c2;
+                bestEdge = k;
+                bestH = ah;
+            }
+        } else {
+            for (int e : {k, (k + 1) % 4})
+                if (cornerChord2[e] < bestChord2) {
+                    bestChord2 = cornerChord2[e];
+                    bestEdge = -1;
+                    bestCorner = e;
+                }
+        }
     }
-    return best;
+    if (bestEdge >= 0)
+        return std::asin(bestH) * kDeg;
+    return angleDeg(v, m_corner[bestCorner]);
 }
 
 bool Frame::meridianSpan(double yawDeg, double *lo, double *hi) const {
@@ -121,6 +142,21 @@ bool Frame::meridianSpan(double yawDeg, double *lo, double *hi) const {
 }
 
 bool Frame::meridianSpan(const Vec3 &a, double *lo, double *hi) const {
+    double tl, th;
+    if (!meridianSpanTangents(a, &tl, &th))
+        return false;
+    *lo = tangentPitch(tl);
+    *hi = tangentPitch(th);
+    return true;
+}
+
+double Frame::tangentPitch(double t) {
+    if (std::isinf(t))
+        return t < 0 ? -90 : 90;
+    return std::atan(t) / kRad;
+}
+
+bool Frame::meridianSpanTangents(const Vec3 &a, double *lo, double *hi) const {
     // Along the meridian v(phi) = cos(phi) a + sin(phi) z each edge plane keeps the phi with
     // A cos(phi) + B sin(phi) >= 0: tan(phi) >= -A/B for B > 0, <= -A/B for B < 0. The tangent
     // grows with phi on (-90, 90), so the bounds compare as tangents; two arctangents at the end.
@@ -138,8 +174,8 @@ bool Frame::meridianSpan(const Vec3 &a, double *lo, double *hi) const {
     }
     if (tl > th)
         return false;
-    *lo = std::isinf(tl) ? -90 : std::atan(tl) / kRad;
-    *hi = std::isinf(th) ? 90 : std::atan(th) / kRad;
+    *lo = tl;
+    *hi = th;
     return true;
 }
 

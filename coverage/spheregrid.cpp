@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace coverage {
 
@@ -36,12 +38,25 @@ SphereGrid::SphereGrid(int bands) : m_bands(bands) {
     m_start[bands] = total;
     m_band.resize(total);
     m_point.resize(total);
+    // The same point as direction(yaw, pitch), but the band's sine and cosine are known and bands
+    // of the same count (a band and its mirror south of the equator) share the yaws' sines and
+    // cosines: the grid is built in a fraction of the trigonometry.
+    std::unordered_map<int, std::vector<std::pair<double, double>>> yawCosSin;
     for (int b = 0; b < bands; ++b) {
         const int n = m_count[b];
+        auto &cs = yawCosSin[n];
+        if (cs.empty()) {
+            cs.resize(n);
+            for (int j = 0; j < n; ++j) {
+                const double y = (-180 + (j + 0.5) * 360.0 / n) * kRad;
+                cs[j] = {std::cos(y), std::sin(y)};
+            }
+        }
+        const double cp = m_cos[b], sp = m_sin[b];
         for (int j = 0; j < n; ++j) {
             const int c = m_start[b] + j;
             m_band[c] = b;
-            m_point[c] = direction(-180 + (j + 0.5) * 360.0 / n, m_pitch[b]);
+            m_point[c] = {cp * cs[j].first, cp * cs[j].second, sp};
         }
     }
 }
