@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -191,7 +192,7 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
         s.LD = date;
         s.XMLFILE = s.mydocs + QLatin1Char('/') + s.KAMERA + QStringLiteral("-GENERIC-") +
                     stampText(s.clock()) + QStringLiteral(".xml");
-        for (const QPointF &p : qAsConst(s.pts2))
+        for (const QPointF &p : std::as_const(s.pts2))
             s.pts.append(QPointF(p.x() + xoffset, p.y() + yoffset));
         s.XMLTEXT = importedXml(s, model, focal, count - 1, entries);
         r.created = true;
