@@ -62,7 +62,7 @@ if ! skip "${ORBISK_CI_SKIP_PACKAGE:-}"; then
   done
   desktop-file-validate "$scratch/usr/share/applications/orbisk.desktop"
   appstreamcli validate --no-net "$scratch/usr/share/metainfo/org.example.orbisk.metainfo.xml"
-  "$scratch/usr/bin/orbisk-plan" --help | grep -q "^Usage: orbisk-plan"
+  "$scratch/usr/bin/orbisk-plan" --help | grep "^Usage: orbisk-plan" >/dev/null
   echo "the unpacked orbisk-plan --help runs"
 fi
 
