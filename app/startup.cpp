@@ -3,6 +3,7 @@
 #include "app/appstate.h"
 #include "app/documentsfolder.h"
 #include "app/log.h"
+#include "app/qtcompat.h"
 
 #include <QCoreApplication>
 
@@ -24,8 +25,7 @@ void prepareToolkit()
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
 #endif
     // Scaling only takes effect when set before the application object is built.
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
-    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps, true);
+    qtcompat::enableHighDpi();
 }
 
 } // namespace startup

@@ -120,7 +120,7 @@ int main(int argc, char *argv[]) {
         if (!ok)
             return fail(UsageError, QStringLiteral("SOURCE_DATE_EPOCH '%1' is not a whole number of seconds")
                                         .arg(QString::fromLocal8Bit(epoch)));
-        clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds, Qt::LocalTime));
+        clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds));
     }
 
     AppState state = AppState::startValues(clock);

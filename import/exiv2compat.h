@@ -26,6 +26,13 @@ constexpr long long maxSize = static_cast<long long>(
     std::min<unsigned long long>(static_cast<unsigned long long>(std::numeric_limits<Size>::max()),
                                  std::numeric_limits<long long>::max()));
 
+// The IFD an EXIF key or entry belongs to, as a number: 0.28 made ifdId() a scoped enum.
+template <class KeyOrDatum>
+int ifdNumber(const KeyOrDatum &k)
+{
+    return static_cast<int>(k.ifdId());
+}
+
 // 0.27 hands out a std::auto_ptr, 0.28 a std::unique_ptr; both give their image up to ours.
 inline ImagePtr openMemory(const unsigned char *data, long long size)
 {

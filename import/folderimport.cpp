@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -347,7 +348,7 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
                     stampText(s.clock()) + QStringLiteral(".xml");
         QVector<QPointF> pts;
         pts.reserve(s.pts2.size());
-        for (const QPointF &p : qAsConst(s.pts2))
+        for (const QPointF &p : std::as_const(s.pts2))
             pts.append(QPointF(p.x() + xoffset, p.y() + yoffset));
         s.pts = pts;
         s.XMLTEXT = importedXml(s, model, focal, count - 1, entries);

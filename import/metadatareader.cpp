@@ -140,7 +140,7 @@ const std::vector<ExifWanted> &exifWanted()
         for (const char *key : {metakey::model, metakey::dateTime, metakey::focal35, metakey::latitude,
                                 metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
             const Exiv2::ExifKey k(key);
-            w.push_back({k.ifdId(), k.tag(), QString::fromLatin1(key)});
+            w.push_back({exiv2compat::ifdNumber(k), k.tag(), QString::fromLatin1(key)});
         }
         return w;
     }();
@@ -266,7 +266,7 @@ void pickExif(const Exiv2::ExifData &data, MetadataMap &out)
     for (const Exiv2::Exifdatum &d : data) {
         const std::uint16_t tag = d.tag();
         for (const ExifWanted &w : wanted) {
-            if (w.tag == tag && w.ifd == d.ifdId()) {
+            if (w.tag == tag && w.ifd == exiv2compat::ifdNumber(d)) {
                 if (!out.contains(w.key)) // a repeated entry: the first one counts
                     out.insert(w.key, text(d.toString()));
                 break;

@@ -2,6 +2,7 @@
 
 #include "app/appstate.h"
 #include "app/platform.h"
+#include "app/qtcompat.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
@@ -151,15 +152,15 @@ void MainWindow::connectControls()
     connect(ui->verticalSlider_MG, &QSlider::valueChanged, this, &MainWindow::maxgimbover);
     connect(ui->verticalSlider_ZO, &QSlider::valueChanged, this, &MainWindow::kamerachange);
     ui->verticalSlider_ZO->setEnabled(false);
-    connect(ui->checkBox_nadir, &QCheckBox::stateChanged, this, &MainWindow::get);
-    connect(ui->checkBox_O, &QCheckBox::stateChanged, this, &MainWindow::get);
+    connect(ui->checkBox_nadir, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
+    connect(ui->checkBox_O, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
     // The reading puts the Linear box back to the app's choice from inside the box's own click.
-    // QCheckBox's stateChanged misses that reset (the box notes the state it last announced only
-    // outside a click), so the next click would pass unannounced; toggled follows every change.
+    // QCheckBox's state-change signal misses that reset (the box notes the state it last announced
+    // only outside a click), so the next click would pass unannounced; toggled follows every change.
     connect(ui->checkBox_lin, &QCheckBox::toggled, this, &MainWindow::get);
-    connect(ui->checkBox_dis, &QCheckBox::stateChanged, this, &MainWindow::kamerachange2);
-    connect(ui->checkBox_MavP, &QCheckBox::stateChanged, this, &MainWindow::get);
-    connect(ui->checkBox_AEB, &QCheckBox::stateChanged, this, &MainWindow::get);
+    connect(ui->checkBox_dis, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::kamerachange2);
+    connect(ui->checkBox_MavP, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
+    connect(ui->checkBox_AEB, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
     connect(ui->pushButtonOpt, &QPushButton::clicked, this, &MainWindow::optimize);
     connect(ui->commandLinkButton, &QCommandLinkButton::clicked, this, &MainWindow::onSkarvel);
 }

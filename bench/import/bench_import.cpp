@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
@@ -209,7 +210,7 @@ int main(int argc, char *argv[])
     }
 
     // The same images as large as DNGs from the card; sparse, so the disk does not fill.
-    for (const QString &path : qAsConst(files)) {
+    for (const QString &path : std::as_const(files)) {
         QFile f(path);
         if (!f.resize(25LL * 1024 * 1024)) {
             std::fprintf(stderr, "bench_import: cannot pad %s\n", qPrintable(path));

@@ -1,6 +1,7 @@
 // orbisk-makeart: draws every compiled-in image of the program (icons, aircraft pictures and the
-// default background panorama) into the folder given as argument. The output is deterministic, so
-// running it again reproduces the files kept in resources/.
+// default background panorama) into the folder given as argument, or with --icons the desktop's
+// icons of the program. The output is deterministic, so running it again reproduces the files kept
+// in resources/ and dist/.
 
 #include <QColor>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+#include <QSvgGenerator>
 #include <QTextStream>
 #include <QVector>
 
@@ -432,12 +434,9 @@ QRectF appSquare(QPainter &p, int size, const QColor &top, const QColor &bottom)
     return r;
 }
 
-// The program's own sign: a wire sphere with a ring of shooting positions.
-QImage sphereApp() {
-    const int S = 480;
-    QImage img = canvas(S, S);
-    QPainter p;
-    beginPainting(p, img);
+// The program's own sign: a wire sphere with a ring of shooting positions, on a square of S pixels.
+// Painted on any device, so the window icon and the desktop icons (PNG and SVG) are one drawing.
+void paintSphereSign(QPainter &p, int S) {
     appSquare(p, S, QColor(40, 120, 200), QColor(20, 60, 120));
     const QPointF c(S / 2.0, S / 2.0);
     const double R = S * 0.32;
@@ -462,6 +461,14 @@ QImage sphereApp() {
         const double d = S * (0.022 + 0.012 * (std::sin(a) + 1));
         p.drawEllipse(q, d, d);
     }
+}
+
+QImage sphereApp() {
+    const int S = 480;
+    QImage img = canvas(S, S);
+    QPainter p;
+    beginPainting(p, img);
+    paintSphereSign(p, S);
     p.end();
     return img;
 }
@@ -1153,6 +1160,30 @@ bool save(const QImage &img, const QString &path) {
     return true;
 }
 
+// The desktop's icons of the program: its sign as a scalable SVG and as a 256-pixel PNG.
+bool drawDesktopIcons(const QDir &out) {
+    const int S = 256;
+    QSvgGenerator svg;
+    svg.setFileName(out.filePath(QStringLiteral("orbisk.svg")));
+    svg.setSize(QSize(S, S));
+    svg.setViewBox(QRect(0, 0, S, S));
+    svg.setTitle(QStringLiteral("orbisk"));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        QTextStream(stderr) << svg.fileName() << ": cannot be written\n";
+        return false;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    paintSphereSign(p, S);
+    p.end();
+
+    QImage png = canvas(S, S);
+    beginPainting(p, png);
+    paintSphereSign(p, S);
+    p.end();
+    return save(png, out.filePath(QStringLiteral("orbisk.png")));
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -1161,15 +1192,19 @@ int main(int argc, char **argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2) {
-        QTextStream(stderr) << "usage: orbisk-makeart <output folder>\n";
+    const bool icons = args.size() == 3 && args.at(1) == QLatin1String("--icons");
+    if (args.size() != 2 && !icons) {
+        QTextStream(stderr) << "usage: orbisk-makeart <output folder>       (the compiled-in images)\n"
+                               "       orbisk-makeart --icons <output folder>  (the desktop's icons)\n";
         return 2;
     }
-    const QDir out(args.at(1));
+    const QDir out(args.last());
     if (!out.mkpath(QStringLiteral("."))) {
         QTextStream(stderr) << "cannot create " << out.path() << '\n';
         return 1;
     }
+    if (icons)
+        return drawDesktopIcons(out) ? 0 : 1;
 
     const QVector<Artwork> artworks = {
         {"xml2.png", sphereApp},
