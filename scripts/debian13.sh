@@ -90,12 +90,6 @@ mount_for_build() {
   # The checkout is seen read-only at /src: the build writes only inside the root.
   mount --bind "$src" "$root/src"
   mount -o remount,bind,ro "$root/src"
-  # Fixtures shared between projects lie beside the checkout; tests find them there as /shared.
-  if [ -d "$src/../shared" ]; then
-    mkdir -p "$root/shared"
-    mount --bind "$src/../shared" "$root/shared"
-    mount -o remount,bind,ro "$root/shared"
-  fi
   cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 }
 

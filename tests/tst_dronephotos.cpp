@@ -19,11 +19,11 @@ class TestDronePhotos : public QObject {
 
 namespace {
 
-// The shared folder lies beside the checkout; ORBISK_SHARED_DIR names it for a checkout elsewhere.
-const QString fixtures =
-    (qEnvironmentVariableIsEmpty("ORBISK_SHARED_DIR") ? QStringLiteral(ORBISK_SOURCE_DIR "/../shared")
-                                                      : qEnvironmentVariable("ORBISK_SHARED_DIR")) +
-    QStringLiteral("/fixtures/dji-aircraft");
+// Real photos' metadata kept with the tests (provenance in the folder's README); ORBISK_AIRCRAFT_DIR
+// names a larger collection of the same kind to read instead.
+const QString fixtures = qEnvironmentVariableIsEmpty("ORBISK_AIRCRAFT_DIR")
+                             ? QStringLiteral(ORBISK_TEST_DATA "/import/aircraft")
+                             : qEnvironmentVariable("ORBISK_AIRCRAFT_DIR");
 
 // Folders are named <aircraft>_<model>_<place>; the mixed folder's names start with a short
 // aircraft prefix instead.
@@ -59,7 +59,7 @@ QString xmpText(const QByteArray &bytes, const char *property) {
 void TestDronePhotos::readsWhatThePhotoSays_data() {
     QTest::addColumn<QString>("path");
     if (!QFileInfo(fixtures).isDir()) {
-        QTest::newRow("no fixtures") << QString(); // skipped with the reason
+        QTest::newRow("no fixtures") << QString(); // fails with the reason
         return;
     }
     QDirIterator it(fixtures, {QStringLiteral("*.JPG")}, QDir::Files, QDirIterator::Subdirectories);
@@ -73,7 +73,7 @@ void TestDronePhotos::readsWhatThePhotoSays_data() {
 
 void TestDronePhotos::readsWhatThePhotoSays() {
     if (!QFileInfo(fixtures).isDir())
-        QSKIP("the shared fixtures of real DJI photos are not beside this checkout");
+        QFAIL("the folder of real DJI photos' metadata is missing");
     QFETCH(QString, path);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
