@@ -1,6 +1,7 @@
 #include "fullfilesystem.h"
 
 #include "app/appstate.h"
+#include "optics/catalogue.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
 #include "shell/desktop.h"
@@ -15,6 +16,7 @@
 #include <QCommandLinkButton>
 #include <QImageWriter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QLabel>
 #include <QSlider>
@@ -90,7 +92,8 @@ private slots:
     void zenithStatusShowsTheIndex();
     void presetThenCreateShowsThePresetAgain();
     void presetWidgetSteps();
-    void agreesWithTheSessionModel();
+    void agreesWithTheController_data();
+    void agreesWithTheController();
 
     void saveXmlWritesLatin1AndEdits();
     void saveXmlStartFolder();
@@ -429,57 +432,210 @@ void TestController::presetWidgetSteps()
     QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
 }
 
-void TestController::agreesWithTheSessionModel()
+void TestController::agreesWithTheController_data()
 {
-    // orbisk-plan drives a widget-free model of this window; both must end in the same state.
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 120; ++seed)
+        QTest::addRow("sequence %u", seed) << seed;
+}
+
+void TestController::agreesWithTheController()
+{
+    // The window and a controller of its own, driven by the same random user steps, must show the
+    // same values, states, texts and status after every step and end in the same state.
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
     AppState modelState = AppState::startValues(m_state.clock);
     modelState.SYSTEM = m_state.SYSTEM;
     modelState.mydocs = m_state.mydocs;
-    modelState.XMLTEXT = m_state.XMLTEXT; // the window starts with its help text
-    PlanSession model(modelState, m_state.XOFFSET, m_state.YOFFSET);
+    PlanSession model(modelState, m_state.XOFFSET, m_state.YOFFSET, m_state.SX);
+    model.showHelp(helpText()); // the window starts with its help text
+    QString modelStatus = model.status;
+    QString modelText = modelState.XMLTEXT;
+    QString modelFont = QStringLiteral("Arial");
+    connect(&model, &PlanSession::statusChanged, this, [&](const QString &text) { modelStatus = text; });
+    connect(&model, &PlanSession::textChanged, this, [&](const QString &text, const QString &family, int) {
+        modelText = text;
+        if (!family.isEmpty())
+            modelFont = family;
+    });
 
-    auto same = [&](const char *step) {
+    QString step = QStringLiteral("start");
+    auto same = [&] {
         const AppState &a = m_state, &b = modelState;
         QStringList differ;
 #define ORBISK_SAME(field)                                                                                        \
     if (!(a.field == b.field))                                                                                     \
         differ << QStringLiteral(#field);
-        ORBISK_SAME(KAMERA) ORBISK_SAME(GRID_DIRECTION) ORBISK_SAME(RASTER) ORBISK_SAME(SPLIT) ORBISK_SAME(AHO)
-        ORBISK_SAME(AVE) ORBISK_SAME(MAXGIMB) ORBISK_SAME(MAXGIMBOVER) ORBISK_SAME(FOCAL) ORBISK_SAME(FOH)
-        ORBISK_SAME(FOV) ORBISK_SAME(CROP) ORBISK_SAME(PIXH) ORBISK_SAME(XMLTEXT) ORBISK_SAME(CSVTEXT)
-        ORBISK_SAME(JAVTEXT) ORBISK_SAME(XMLFILE) ORBISK_SAME(pts)
+        ORBISK_SAME(XMLTEXT) ORBISK_SAME(XMLFILE) ORBISK_SAME(CSVTEXT) ORBISK_SAME(CSVFILE) ORBISK_SAME(JAVTEXT)
+        ORBISK_SAME(JAVFILE) ORBISK_SAME(SVGFILE) ORBISK_SAME(LASTFILE) ORBISK_SAME(KAMERA)
+        ORBISK_SAME(GRID_DIRECTION) ORBISK_SAME(RASTER) ORBISK_SAME(SPLIT) ORBISK_SAME(GIMBAL) ORBISK_SAME(AHO)
+        ORBISK_SAME(AVE) ORBISK_SAME(ZENITH) ORBISK_SAME(ZENIT) ORBISK_SAME(NADIR) ORBISK_SAME(MAVP)
+        ORBISK_SAME(ROLL) ORBISK_SAME(DISTORTION) ORBISK_SAME(AEB) ORBISK_SAME(MAXGIMBOVER) ORBISK_SAME(CROP)
+        ORBISK_SAME(FOCAL) ORBISK_SAME(CCDB) ORBISK_SAME(CCDH) ORBISK_SAME(PIXH) ORBISK_SAME(PIXV)
+        ORBISK_SAME(RATIO) ORBISK_SAME(FOH) ORBISK_SAME(FOV) ORBISK_SAME(CUT) ORBISK_SAME(MAXGIMB)
+        ORBISK_SAME(XOFFSET) ORBISK_SAME(YOFFSET) ORBISK_SAME(SCALE) ORBISK_SAME(SX) ORBISK_SAME(pts)
+        ORBISK_SAME(pts2) ORBISK_SAME(FD) ORBISK_SAME(LD) ORBISK_SAME(COOR)
 #undef ORBISK_SAME
-        QVERIFY2(differ.isEmpty(), qPrintable(QLatin1String(step) + QStringLiteral(": ") + differ.join(QLatin1Char(' '))));
-        QCOMPARE(status(), model.status);
-        QCOMPARE(child<QAction>("actionSave_JavaScript")->isEnabled(), model.saveJsEnabled);
-        QCOMPARE(child<QSlider>("verticalSlider_MG")->isEnabled(), model.maxGimbalEnabled);
+        const ControlView v = model.view();
+        const Controls &c = v.values;
+        auto widget = [&](bool shown, bool modelled, const char *what) {
+            if (shown != modelled)
+                differ << QLatin1String(what);
+        };
+        widget(child<QComboBox>("comboBox_D")->currentIndex() == c.camera, true, "camera");
+        widget(child<QComboBox>("comboBox_P")->currentIndex() == c.app, true, "app");
+        widget(child<QComboBox>("comboBox_F")->currentIndex() == c.focal, true, "focal");
+        widget(child<QComboBox>("comboBox_Z")->currentIndex() == c.zenith, true, "zenith");
+        widget(child<QSlider>("horizontalSlider_H")->value() == c.h, true, "columns");
+        widget(child<QSlider>("verticalSlider_V")->value() == c.v, true, "rows");
+        widget(child<QSlider>("verticalSlider_MG")->value() == c.mg, true, "max gimbal");
+        widget(child<QSlider>("verticalSlider_ZO")->value() == c.zoom, true, "zoom");
+        widget(child<QSpinBox>("spinBoxCut")->value() == c.overlap, true, "overlap");
+        widget(child<QCheckBox>("checkBox_nadir")->isChecked(), c.nadir, "nadir box");
+        widget(child<QCheckBox>("checkBox_O")->isChecked(), c.osmo, "osmo box");
+        widget(child<QCheckBox>("checkBox_lin")->isChecked(), c.linear, "linear box");
+        widget(child<QCheckBox>("checkBox_dis")->isChecked(), c.distortion, "distortion box");
+        widget(child<QCheckBox>("checkBox_MavP")->isChecked(), c.portrait, "portrait box");
+        widget(child<QCheckBox>("checkBox_AEB")->isChecked(), c.aeb, "AEB box");
+        widget(child<QLabel>("label_H")->text() == v.labelH, true, "label_H");
+        widget(child<QLabel>("label_V")->text() == v.labelV, true, "label_V");
+        widget(child<QLabel>("label_MG")->text() == v.labelMG, true, "label_MG");
+        widget(child<QLabel>("label_ZO")->text() == v.labelZO, true, "label_ZO");
+        widget(child<QComboBox>("comboBox_F")->isEnabled(), v.focalEnabled, "focal enabled");
+        widget(child<QCheckBox>("checkBox_MavP")->isEnabled(), v.portraitEnabled, "portrait enabled");
+        widget(child<QSlider>("verticalSlider_ZO")->isEnabled(), v.zoomEnabled, "zoom enabled");
+        widget(child<QLabel>("label_ZO")->isEnabled(), v.zoomLabelEnabled, "zoom label enabled");
+        widget(child<QSlider>("verticalSlider_MG")->isEnabled(), v.maxGimbalEnabled, "max gimbal enabled");
+        widget(child<QAction>("actionSave_JavaScript")->isEnabled(), v.saveJsEnabled, "save JS enabled");
+        widget(status() == modelStatus, true, "status");
+        widget(child<QTextEdit>("textEdit")->toPlainText() == modelText, true, "text pane");
+        widget(child<QTextEdit>("textEdit")->font().family() == modelFont, true, "text font");
+        QVERIFY2(differ.isEmpty(), qPrintable(step + QStringLiteral(": ") + differ.join(QStringLiteral(", "))));
     };
-    same("start");
-    child<QComboBox>("comboBox_D")->setCurrentIndex(3);
-    model.setCamera(3);
-    same("X5S");
-    child<QComboBox>("comboBox_F")->setCurrentIndex(4);
-    model.setFocal(4);
-    same("45 mm");
-    child<QSlider>("verticalSlider_MG")->setValue(55);
-    model.setMaxGimbal(55);
-    same("gimbal 55");
-    child<QComboBox>("comboBox_P")->setCurrentIndex(0);
-    model.setApp(0);
-    same("Litchi up down");
-    child<QAction>("actionSpark")->trigger();
-    model.loadPreset(*presets::byCode(QStringLiteral("SPA")));
-    same("Spark preset");
-    child<QCheckBox>("checkBox_nadir")->setChecked(false);
-    model.setNadir(false);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(4);
-    model.setApp(4);
-    same("split without nadir");
-    child<QComboBox>("comboBox_D")->setCurrentIndex(8);
-    model.setCamera(8);
-    child<QSlider>("verticalSlider_ZO")->setValue(60);
-    model.setZoom(60);
-    same("zoom 60");
+    same();
+    if (QTest::currentTestFailed())
+        return;
+
+    const char *const boxes[] = {"checkBox_nadir", "checkBox_O", "checkBox_lin",
+                                 "checkBox_dis",   "checkBox_MavP", "checkBox_AEB"};
+    const char *const presetActions[] = {"actionMavic", "actionMavic_Air", "actionMavic_2_Pro",
+                                         "actionMavic_2_Zoom", "actionSpark", "actionP4P"};
+    const char *const presetCodes[] = {"MAV", "AIR", "HAS", "ZOO", "SPA", "X4S"};
+    for (int n = 0; n < 25; ++n) {
+        const int kind = random.bounded(13);
+        // A user reaches only enabled widgets; the window's own states decide, the check above
+        // proves the controller agrees with them.
+        switch (kind) {
+        case 0: {
+            const int i = random.bounded(CAM().size());
+            step = QStringLiteral("camera %1").arg(i);
+            child<QComboBox>("comboBox_D")->setCurrentIndex(i);
+            model.setCamera(i);
+            break;
+        }
+        case 1: {
+            const int i = random.bounded(5);
+            step = QStringLiteral("app %1").arg(i);
+            child<QComboBox>("comboBox_P")->setCurrentIndex(i);
+            model.setApp(i);
+            break;
+        }
+        case 2: {
+            if (!child<QComboBox>("comboBox_F")->isEnabled())
+                continue;
+            const int i = random.bounded(I_F().size());
+            step = QStringLiteral("focal %1").arg(i);
+            child<QComboBox>("comboBox_F")->setCurrentIndex(i);
+            model.setFocal(i);
+            break;
+        }
+        case 3: {
+            const int i = random.bounded(4);
+            step = QStringLiteral("zenith %1").arg(i);
+            child<QComboBox>("comboBox_Z")->setCurrentIndex(i);
+            model.setZenith(i);
+            break;
+        }
+        case 4: {
+            const int value = random.bounded(ranges::ahoMin - 2, ranges::ahoMax + 3);
+            step = QStringLiteral("columns %1").arg(value);
+            child<QSlider>("horizontalSlider_H")->setValue(value);
+            model.setColumns(value);
+            break;
+        }
+        case 5: {
+            const int value = random.bounded(ranges::aveMin - 2, ranges::aveMax + 3);
+            step = QStringLiteral("rows %1").arg(value);
+            child<QSlider>("verticalSlider_V")->setValue(value);
+            model.setRows(value);
+            break;
+        }
+        case 6: {
+            if (!child<QSlider>("verticalSlider_MG")->isEnabled())
+                continue;
+            const int value = random.bounded(ranges::maxGimbMin, ranges::maxGimbMax + 3);
+            step = QStringLiteral("max gimbal %1").arg(value);
+            child<QSlider>("verticalSlider_MG")->setValue(value);
+            model.setMaxGimbal(value);
+            break;
+        }
+        case 7: {
+            if (!child<QSlider>("verticalSlider_ZO")->isEnabled())
+                continue;
+            const int value = random.bounded(ranges::zoomMin, ranges::zoomMax + 1);
+            step = QStringLiteral("zoom %1").arg(value);
+            child<QSlider>("verticalSlider_ZO")->setValue(value);
+            model.setZoom(value);
+            break;
+        }
+        case 8: {
+            const int i = random.bounded(6);
+            auto *box = child<QCheckBox>(boxes[i]);
+            if (!box->isEnabled())
+                continue;
+            step = QStringLiteral("click %1").arg(QLatin1String(boxes[i]));
+            box->click();
+            Controls &c = model.controls();
+            switch (i) {
+            case 0: model.setNadir(!c.nadir); break;
+            case 1: model.setOsmo(!c.osmo); break;
+            case 2: model.setLinear(!c.linear); break;
+            case 3: model.setDistortion(!c.distortion); break;
+            case 4: model.setPortrait(!c.portrait); break;
+            default: model.setAeb(!c.aeb); break;
+            }
+            break;
+        }
+        case 9:
+            step = QStringLiteral("create");
+            child<QAction>("actionCreate_XML")->trigger();
+            model.create();
+            break;
+        case 10:
+            step = QStringLiteral("optimize");
+            child<QPushButton>("pushButtonOpt")->click();
+            model.optimize();
+            break;
+        case 11: {
+            const int value = random.bounded(ranges::overlapMin, ranges::overlapMax + 1);
+            step = QStringLiteral("overlap %1").arg(value);
+            child<QSpinBox>("spinBoxCut")->setValue(value);
+            model.setOverlap(value);
+            break;
+        }
+        default: {
+            const int i = random.bounded(6);
+            step = QStringLiteral("preset %1").arg(QLatin1String(presetCodes[i]));
+            child<QAction>(presetActions[i])->trigger();
+            model.loadPreset(QLatin1String(presetCodes[i]));
+            break;
+        }
+        }
+        same();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestController::saveXmlWritesLatin1AndEdits()
