@@ -163,12 +163,10 @@ int main(int argc, char *argv[]) {
         if (!acceptChosenFolder(folder))
             return fail(UsageError, QStringLiteral("--import '%1' cannot be an image folder").arg(folder));
         ImportHooks hooks;
-        hooks.selectCamera = [&session](int row) { session.setCamera(row); };
-        hooks.setMaxGimbal = [&session](int value) { session.setMaxGimbal(value); };
         hooks.warnNotSynchronized = [] {
             std::fprintf(stderr, "orbisk-plan: warning: %s\n", importtext::notSynchronized);
         };
-        const ImportResult result = importFolder(state, folder, lensControls(c), state.XOFFSET, state.YOFFSET, hooks);
+        const ImportResult result = session.importFolder(folder, hooks);
         for (int i = 0; i < result.skipped.size(); ++i)
             std::fprintf(stderr, "orbisk-plan: skipped %s: %s\n", result.skipped[i].toLocal8Bit().constData(),
                          result.problems.value(i).toLocal8Bit().constData());
@@ -201,7 +199,7 @@ int main(int argc, char *argv[]) {
     }
 
     if (options.closeGaps) {
-        const int added = coverage::closeGaps(state);
+        const int added = session.closeCoverageGaps();
         std::fprintf(stderr, "orbisk-plan: %d picture%s added to close the coverage gaps\n", added,
                      added == 1 ? "" : "s");
     }

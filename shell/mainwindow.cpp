@@ -24,12 +24,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QToolBar>
-
-namespace {
-const QString kGeneric = QStringLiteral("GENERIC");
-} // namespace
 
 MainWindow::MainWindow(AppState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
@@ -38,8 +35,6 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     theme.register_window(this);
     theme.apply_time_theme();
-
-    connectControls();
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
@@ -75,11 +70,17 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     th = m_ui->textEdit->height();
 
     setupCoverage();
+    // The session starts as the window does: overlap 30, a reading and an optimize.
+    m_session = new PlanSession(m_state, xoffset, yoffset, m_ui->widget->width(), this);
+    connect(m_session, &PlanSession::controlsChanged, this, &MainWindow::showControls);
+    connect(m_session, &PlanSession::statusChanged, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(m_session, &PlanSession::textChanged, this, &MainWindow::showText);
+    connect(m_session, &PlanSession::previewChanged, this, QOverload<>::of(&QWidget::update));
+    showControls(m_session->view());
+    statusBar()->showMessage(m_session->status);
+    connectControls();
     onHelp();
-    m_ui->spinBoxCut->setValue(30);
-    get();
-    optimize();
-    m_ui->label_ZO->setEnabled(false);
 }
 
 MainWindow::~MainWindow()
@@ -103,25 +104,27 @@ void MainWindow::buildLayout()
 void MainWindow::connectControls()
 {
     auto *ui = m_ui;
+    PlanSession *session = m_session;
     connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::onAbout);
-    connect(ui->actionCreate_XML, &QAction::triggered, this, &MainWindow::create);
+    connect(ui->actionCreate_XML, &QAction::triggered, session, &PlanSession::create);
     connect(ui->actionCreate_XML_from_Exif, &QAction::triggered, this, &MainWindow::exif);
     connect(ui->actionSave_XML, &QAction::triggered, this, &MainWindow::save);
     connect(ui->actionSave_SVG, &QAction::triggered, this, &MainWindow::paintsvg);
     connect(ui->actionMission, &QAction::triggered, this, &MainWindow::onMission);
     connect(ui->actionSkarvel, &QAction::triggered, this, &MainWindow::onSkarvel);
     connect(ui->actionSave_JavaScript, &QAction::triggered, this, &MainWindow::saveJavaScript);
-    connect(ui->actionOptimize, &QAction::triggered, this, &MainWindow::optimize);
-    ui->actionSave_JavaScript->setEnabled(false);
+    connect(ui->actionOptimize, &QAction::triggered, session, &PlanSession::optimize);
     connect(ui->actionLoad_Pano, &QAction::triggered, this, &MainWindow::openPano);
     connect(ui->actionSave_CSV, &QAction::triggered, this, &MainWindow::saveCSV);
     connect(ui->actionReadme, &QAction::triggered, this, &MainWindow::onHelp);
-    connect(ui->actionMavic, &QAction::triggered, this, &MainWindow::load_Mavic);
-    connect(ui->actionMavic_Air, &QAction::triggered, this, &MainWindow::load_Mavic_Air);
-    connect(ui->actionSpark, &QAction::triggered, this, &MainWindow::load_Spark);
-    connect(ui->actionP4P, &QAction::triggered, this, &MainWindow::load_P4P);
-    connect(ui->actionMavic_2_Pro, &QAction::triggered, this, &MainWindow::load_M2P);
-    connect(ui->actionMavic_2_Zoom, &QAction::triggered, this, &MainWindow::load_M2Z);
+    const std::pair<QAction *, const char *> presetActions[] = {
+        {ui->actionMavic, "MAV"},       {ui->actionMavic_Air, "AIR"},    {ui->actionSpark, "SPA"},
+        {ui->actionP4P, "X4S"},         {ui->actionMavic_2_Pro, "HAS"}, {ui->actionMavic_2_Zoom, "ZOO"},
+    };
+    for (const auto &[action, code] : presetActions) {
+        const QString camera = QLatin1String(code);
+        connect(action, &QAction::triggered, session, [session, camera] { session->loadPreset(camera); });
+    }
     connect(ui->actionTolvane, &QAction::triggered, this, &MainWindow::TolvaneAPP);
     connect(ui->actionskarvel, &QAction::triggered, this, &MainWindow::skarvelAPP);
     connect(ui->actionLitchi, &QAction::triggered, this, &MainWindow::LitchiAPP);
@@ -130,127 +133,74 @@ void MainWindow::connectControls()
     connect(ui->actionCube_2_Equi, &QAction::triggered, this, &MainWindow::Cube2Equi);
 
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
-    connect(ui->comboBox_D, indexChanged, this, &MainWindow::kamerachange2);
-    connect(ui->comboBox_P, indexChanged, this, &MainWindow::kamerachange);
-    connect(ui->comboBox_F, indexChanged, this, &MainWindow::kamerachange);
-    connect(ui->comboBox_Z, indexChanged, this, &MainWindow::kamerachange);
-    connect(ui->horizontalSlider_H, &QSlider::valueChanged, this, &MainWindow::get);
-    connect(ui->verticalSlider_V, &QSlider::valueChanged, this, &MainWindow::get);
-    connect(ui->verticalSlider_MG, &QSlider::valueChanged, this, &MainWindow::maxgimbover);
-    connect(ui->verticalSlider_ZO, &QSlider::valueChanged, this, &MainWindow::kamerachange);
-    ui->verticalSlider_ZO->setEnabled(false);
-    connect(ui->checkBox_nadir, &QCheckBox::stateChanged, this, &MainWindow::get);
-    connect(ui->checkBox_O, &QCheckBox::stateChanged, this, &MainWindow::get);
-    // The reading puts the Linear box back to the app's choice from inside the box's own click.
-    // QCheckBox's stateChanged misses that reset (the box notes the state it last announced only
-    // outside a click), so the next click would pass unannounced; toggled follows every change.
-    connect(ui->checkBox_lin, &QCheckBox::toggled, this, &MainWindow::get);
-    connect(ui->checkBox_dis, &QCheckBox::stateChanged, this, &MainWindow::kamerachange2);
-    connect(ui->checkBox_MavP, &QCheckBox::stateChanged, this, &MainWindow::get);
-    connect(ui->checkBox_AEB, &QCheckBox::stateChanged, this, &MainWindow::get);
-    connect(ui->pushButtonOpt, &QPushButton::clicked, this, &MainWindow::optimize);
+    connect(ui->comboBox_D, indexChanged, session, &PlanSession::setCamera);
+    connect(ui->comboBox_P, indexChanged, session, &PlanSession::setApp);
+    connect(ui->comboBox_F, indexChanged, session, &PlanSession::setFocal);
+    connect(ui->comboBox_Z, indexChanged, session, &PlanSession::setZenith);
+    connect(ui->horizontalSlider_H, &QSlider::valueChanged, session, &PlanSession::setColumns);
+    connect(ui->verticalSlider_V, &QSlider::valueChanged, session, &PlanSession::setRows);
+    connect(ui->verticalSlider_MG, &QSlider::valueChanged, session, &PlanSession::setMaxGimbal);
+    connect(ui->verticalSlider_ZO, &QSlider::valueChanged, session, &PlanSession::setZoom);
+    connect(ui->spinBoxCut, QOverload<int>::of(&QSpinBox::valueChanged), session, &PlanSession::setOverlap);
+    // toggled, not stateChanged: QCheckBox announces stateChanged only for states it has not
+    // announced before, and the session puts the Linear box back while its click is running.
+    connect(ui->checkBox_nadir, &QCheckBox::toggled, session, &PlanSession::setNadir);
+    connect(ui->checkBox_O, &QCheckBox::toggled, session, &PlanSession::setOsmo);
+    connect(ui->checkBox_lin, &QCheckBox::toggled, session, &PlanSession::setLinear);
+    connect(ui->checkBox_dis, &QCheckBox::toggled, session, &PlanSession::setDistortion);
+    connect(ui->checkBox_MavP, &QCheckBox::toggled, session, &PlanSession::setPortrait);
+    connect(ui->checkBox_AEB, &QCheckBox::toggled, session, &PlanSession::setAeb);
+    connect(ui->pushButtonOpt, &QPushButton::clicked, session, &PlanSession::optimize);
     connect(ui->commandLinkButton, &QCommandLinkButton::clicked, this, &MainWindow::onSkarvel);
 }
 
-Controls MainWindow::controls() const
+void MainWindow::showControls(const ControlView &view)
 {
-    Controls c;
-    c.camera = m_ui->comboBox_D->currentIndex();
-    c.app = m_ui->comboBox_P->currentIndex();
-    c.focal = m_ui->comboBox_F->currentIndex();
-    c.zenith = m_ui->comboBox_Z->currentIndex();
-    c.h = m_ui->horizontalSlider_H->value();
-    c.v = m_ui->verticalSlider_V->value();
-    c.mg = m_ui->verticalSlider_MG->value();
-    c.zoom = m_ui->verticalSlider_ZO->value();
-    c.overlap = m_ui->spinBoxCut->value();
-    c.nadir = m_ui->checkBox_nadir->isChecked();
-    c.osmo = m_ui->checkBox_O->isChecked();
-    c.linear = m_ui->checkBox_lin->isChecked();
-    c.distortion = m_ui->checkBox_dis->isChecked();
-    c.portrait = m_ui->checkBox_MavP->isChecked();
-    c.aeb = m_ui->checkBox_AEB->isChecked();
-    return c;
+    auto *ui = m_ui;
+    const Controls &c = view.values;
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(ui->comboBox_D),        QSignalBlocker(ui->comboBox_P),
+        QSignalBlocker(ui->comboBox_F),        QSignalBlocker(ui->comboBox_Z),
+        QSignalBlocker(ui->horizontalSlider_H), QSignalBlocker(ui->verticalSlider_V),
+        QSignalBlocker(ui->verticalSlider_MG), QSignalBlocker(ui->verticalSlider_ZO),
+        QSignalBlocker(ui->spinBoxCut),        QSignalBlocker(ui->checkBox_nadir),
+        QSignalBlocker(ui->checkBox_O),        QSignalBlocker(ui->checkBox_lin),
+        QSignalBlocker(ui->checkBox_dis),      QSignalBlocker(ui->checkBox_MavP),
+        QSignalBlocker(ui->checkBox_AEB),
+    };
+    ui->comboBox_D->setCurrentIndex(c.camera);
+    ui->comboBox_P->setCurrentIndex(c.app);
+    ui->comboBox_F->setCurrentIndex(c.focal);
+    ui->comboBox_Z->setCurrentIndex(c.zenith);
+    ui->horizontalSlider_H->setValue(c.h);
+    ui->verticalSlider_V->setValue(c.v);
+    ui->verticalSlider_MG->setValue(c.mg);
+    ui->verticalSlider_ZO->setValue(c.zoom);
+    ui->spinBoxCut->setValue(c.overlap);
+    ui->checkBox_nadir->setChecked(c.nadir);
+    ui->checkBox_O->setChecked(c.osmo);
+    ui->checkBox_lin->setChecked(c.linear);
+    ui->checkBox_dis->setChecked(c.distortion);
+    ui->checkBox_MavP->setChecked(c.portrait);
+    ui->checkBox_AEB->setChecked(c.aeb);
+
+    ui->label_H->setText(view.labelH);
+    ui->label_V->setText(view.labelV);
+    ui->label_MG->setText(view.labelMG);
+    ui->label_ZO->setText(view.labelZO);
+    ui->comboBox_F->setEnabled(view.focalEnabled);
+    ui->checkBox_MavP->setEnabled(view.portraitEnabled);
+    ui->verticalSlider_ZO->setEnabled(view.zoomEnabled);
+    ui->label_ZO->setEnabled(view.zoomLabelEnabled);
+    ui->verticalSlider_MG->setEnabled(view.maxGimbalEnabled);
+    ui->actionSave_JavaScript->setEnabled(view.saveJsEnabled);
 }
 
-void MainWindow::get()
+void MainWindow::showText(const QString &text, const QString &fontFamily, int pointSize)
 {
-    // Setting the Linear box to a state it does not have yet runs this reader again, nested.
-    const GetOutcome out = readControls(m_state, controls(), [this](bool on) { m_ui->checkBox_lin->setChecked(on); });
-    m_ui->comboBox_F->setEnabled(out.focalEnabled);
-    m_ui->checkBox_MavP->setEnabled(out.portraitEnabled);
-    m_ui->verticalSlider_ZO->setEnabled(out.zoomEnabled);
-    m_ui->label_ZO->setEnabled(out.zoomEnabled);
-    if (!out.zoomLabel.isEmpty())
-        m_ui->label_ZO->setText(out.zoomLabel);
-    m_ui->label_H->setText(out.labelH);
-    m_ui->label_V->setText(out.labelV);
-    update();
-    statusBar()->showMessage(getStatus(m_state));
-}
-
-void MainWindow::maxgimbover()
-{
-    ::maxgimbover(m_state, controls());
-    m_ui->label_MG->setText(maxGimbalLabel(m_ui->verticalSlider_MG->value()));
-}
-
-void MainWindow::calc()
-{
-    ::calc(m_state, lensControls(controls()));
-}
-
-void MainWindow::optimize()
-{
-    const CountSuggestion counts = optimizeCounts(m_state, lensControls(controls()));
-    // Each slider clamps the value and, when it really changes, runs its handler right here.
-    m_ui->horizontalSlider_H->setValue(counts.aho);
-    m_ui->verticalSlider_V->setValue(counts.ave);
-    m_ui->verticalSlider_MG->setValue(counts.maxGimb);
-    m_ui->label_H->setText(numtext::integer(m_ui->horizontalSlider_H->value()));
-    m_ui->label_V->setText(numtext::integer(m_ui->verticalSlider_V->value()));
-    m_ui->label_MG->setText(maxGimbalLabel(m_ui->verticalSlider_MG->value()));
-    update();
-    statusBar()->showMessage(optimizeStatus(m_state));
-}
-
-void MainWindow::kamerachange()
-{
-    if (m_state.GRID_DIRECTION == kGeneric)
-        return;
-    get();
-    optimize();
-    m_ui->verticalSlider_MG->setEnabled(true);
-    create();
-}
-
-void MainWindow::kamerachange2()
-{
-    if (m_state.GRID_DIRECTION == kGeneric)
-        return;
-    m_state.pts = {QPointF(0, 0)};
-    get();
-    optimize();
-}
-
-void MainWindow::create()
-{
-    if (!cameraByCode(m_state.KAMERA))
-        return;
-    statusBar()->showMessage(QLatin1String(createStartStatus));
-    m_ui->actionSave_JavaScript->setEnabled(false);
-    const CreateOutcome out = createPlan(m_state, controls());
-    m_ui->actionSave_JavaScript->setEnabled(out.saveJsEnabled);
-    statusBar()->showMessage(QLatin1String(createdStatus));
-    showXmlText();
-    update();
-    statusBar()->showMessage(createStatus(m_state));
-}
-
-void MainWindow::showXmlText()
-{
-    m_ui->textEdit->setFont(QFont(QStringLiteral("Courier New"), 10 + fs));
-    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    if (!fontFamily.isEmpty())
+        m_ui->textEdit->setFont(QFont(fontFamily, pointSize + fs));
+    m_ui->textEdit->setPlainText(text);
 }
 
 bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
@@ -269,14 +219,13 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
 
 void MainWindow::save()
 {
-    const QString start = !m_state.LASTFILE.isEmpty() && QFileInfo::exists(m_state.LASTFILE) ? m_state.LASTFILE
-                                                                                             : QDir::currentPath();
+    const QString start = m_session->xmlSaveFolder();
     const QString name = m_state.XMLFILE.isEmpty() ? QString() : QFileInfo(m_state.XMLFILE).fileName();
     const QString path = desktop().saveFileName(this, QStringLiteral("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
     writeText(path, textfile::xmlFileBytes(m_ui->textEdit->toPlainText()));
-    m_state.LASTFILE = start; // the start folder, not the one the user chose
+    m_session->xmlSaveChosen(start);
 }
 
 void MainWindow::saveCSV()
@@ -298,9 +247,7 @@ void MainWindow::saveJavaScript()
 
 void MainWindow::onHelp()
 {
-    m_state.XMLTEXT = helpText();
-    m_ui->textEdit->setFont(QFont(QStringLiteral("Arial"), 9 + fs));
-    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    m_session->showHelp(helpText());
 }
 
 void MainWindow::onAbout()
@@ -382,20 +329,12 @@ void MainWindow::exif()
         progress.setValue(done);
         return !progress.wasCanceled();
     };
-    hooks.selectCamera = [this](int row) { m_ui->comboBox_D->setCurrentIndex(row); };
     hooks.warnNotSynchronized = [this, &progress] {
         progress.close();
         desktop().warning(this, QLatin1String(importtext::warningTitle), QLatin1String(importtext::notSynchronized));
     };
-    hooks.setMaxGimbal = [this](int value) { m_ui->verticalSlider_MG->setValue(value); };
-
-    const ImportResult result = importFolder(m_state, folder, lensControls(controls()), xoffset, yoffset, hooks);
+    m_session->importFolder(folder, hooks);
     progress.close();
-
-    m_ui->textEdit->setFont(QFont(result.fontFamily, result.fontSize + fs));
-    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
-    statusBar()->showMessage(result.status);
-    update();
 }
 
 void MainWindow::openPano()
@@ -421,58 +360,6 @@ void MainWindow::paintsvg()
     if (!writePreviewSvg(path, m_state, grafik.image(), xoffset, yoffset, &error, m_ui->widget->size(),
                          actionShow_coverage_gaps->isChecked()))
         statusBar()->showMessage(QStringLiteral("SVG file ") + path + QStringLiteral(" could not be saved: ") + error);
-}
-
-void MainWindow::loadPreset(const QString &code)
-{
-    const presets::Preset *preset = presets::byCode(code);
-    if (!preset)
-        return;
-    presets::selectCamera(m_state, *preset);
-    // A real change of camera runs kamerachange2 here, nested.
-    m_ui->comboBox_D->setCurrentIndex(cameraIndex(m_state.KAMERA));
-    calc();
-    m_ui->verticalSlider_MG->setValue(preset->maxGimbal);
-    m_ui->verticalSlider_MG->setEnabled(false);
-    m_ui->label_MG->setText(maxGimbalLabel(m_ui->verticalSlider_MG->value()));
-    presets::makePlan(m_state, *preset, xoffset, yoffset);
-    showXmlText();
-    if (preset->disablesZoom) {
-        m_ui->verticalSlider_ZO->setEnabled(false);
-        m_ui->label_ZO->setEnabled(false);
-    }
-    statusBar()->showMessage(QLatin1String(presets::statusText));
-    update();
-}
-
-void MainWindow::load_Mavic()
-{
-    loadPreset(QStringLiteral("MAV"));
-}
-
-void MainWindow::load_Mavic_Air()
-{
-    loadPreset(QStringLiteral("AIR"));
-}
-
-void MainWindow::load_M2P()
-{
-    loadPreset(QStringLiteral("HAS"));
-}
-
-void MainWindow::load_M2Z()
-{
-    loadPreset(QStringLiteral("ZOO"));
-}
-
-void MainWindow::load_Spark()
-{
-    loadPreset(QStringLiteral("SPA"));
-}
-
-void MainWindow::load_P4P()
-{
-    loadPreset(QStringLiteral("X4S"));
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)
@@ -582,15 +469,8 @@ void MainWindow::refreshCoverage()
 
 void MainWindow::closeCoverageGaps()
 {
-    const int added = coverage::closeGaps(m_state);
-    if (added > 0) {
-        m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    if (m_session->closeCoverageGaps() > 0)
         refreshCoverage();
-    }
-    statusBar()->showMessage(QStringLiteral("Close coverage gaps: %1 picture%2 added")
-                                 .arg(added)
-                                 .arg(added == 1 ? QString() : QStringLiteral("s")));
-    update();
 }
 
 void MainWindow::showCoverageGaps(bool)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plans/controls.h"
+#include "plans/plansession.h"
 #include "preview/previewbackground.h"
 #include "shell/mission.h"
 #include "theme/dark_theme.h"
@@ -25,9 +25,9 @@ namespace Ui {
 class MainWindow;
 }
 
-// The program's one window and its controller: it owns the controls, the preview's background
-// and offsets, and maps the controls onto the shared state. The rules themselves live in the
-// logic library; the handlers here read the widgets, call them and show the outcome.
+// The program's one window: it owns the widgets, the preview's background and offsets. Every
+// control is forwarded to the plan session, the one controller it shares with orbisk-plan, and the
+// window shows what the session announces; it holds no planning rule of its own.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,22 +35,13 @@ public:
     ~MainWindow() override;
 
     AppState &state() const { return m_state; }
-    // The controls' current values as the logic reads them.
-    Controls controls() const;
+    PlanSession &session() const { return *m_session; }
     Mission *missionDialog() const { return mission; }
     // How long a folder import runs before its progress dialog shows (and, with it, the event
     // processing that lets the window repaint during the import).
     void setImportProgressDelay(int ms) { importProgressDelay = ms; }
 
 public slots:
-    // Control reading and plan dispatch
-    void get();
-    void kamerachange();
-    void kamerachange2();
-    void maxgimbover();
-    void calc();
-    void optimize();
-    void create();
     // File and information commands
     void save();
     void saveCSV();
@@ -70,13 +61,6 @@ public slots:
     // Preview
     void openPano();
     void paintsvg();
-    // DJI GO4 presets
-    void load_Mavic();
-    void load_Mavic_Air();
-    void load_M2P();
-    void load_M2Z();
-    void load_Spark();
-    void load_P4P();
     // Coverage check
     void refreshCoverage();
     void closeCoverageGaps();
@@ -88,12 +72,15 @@ protected:
 private:
     void buildLayout();
     void connectControls();
-    void loadPreset(const QString &code);
-    void showXmlText();
+    // Shows what the session announces; the widgets' own signals are blocked meanwhile, so that
+    // showing a value never reads as a user's change.
+    void showControls(const ControlView &view);
+    void showText(const QString &text, const QString &fontFamily, int pointSize);
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
     Ui::MainWindow *m_ui;
+    PlanSession *m_session = nullptr;
 
     dark_theme theme;
     PreviewBackground grafik;  // preview background
