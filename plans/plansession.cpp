@@ -30,6 +30,8 @@ PlanSession::Step::~Step() {
 
 PlanSession::PlanSession(AppState &state, int xoffset, int yoffset, int width, QObject *parent)
     : QObject(parent), m_state(state) {
+    // Queued connections and signal spies carry the view by value.
+    qRegisterMetaType<ControlView>();
     Step step(this);
     saveJsEnabled = false;
     zoomEnabled = false;

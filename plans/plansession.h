@@ -23,6 +23,7 @@ struct ControlView {
     bool maxGimbalEnabled = true;
     bool saveJsEnabled = true; // "Save JS ..." in the file menu and the toolbar
 };
+Q_DECLARE_METATYPE(ControlView)
 
 // The one controller of the planner, shared by the window and orbisk-plan: it holds the controls
 // as values and runs the cascade a user action sets off. A control that a handler sets runs its

@@ -77,20 +77,9 @@ private slots:
     void cleanup();
 
     void startupState();
-    void cameraChangeClearsThePlan();
-    void appChangeMakesAPlan_data();
-    void appChangeMakesAPlan();
-    void countSlidersRepaintWithoutPlanning();
-    void linearBoxSnapsBack_data();
-    void linearBoxSnapsBack();
+    void planShowsInTheTextPane();
     void linearBoxAfterEveryClick_data();
     void linearBoxAfterEveryClick();
-    void maximumGimbalOverride();
-    void osmoWithLitchiLeftRightMakesNoPlan();
-    void portraitSurvivesACameraChange();
-    void zenithChangeReoptimisesRows();
-    void zenithStatusShowsTheIndex();
-    void presetThenCreateShowsThePresetAgain();
     void presetWidgetSteps();
     void agreesWithTheController_data();
     void agreesWithTheController();
@@ -149,33 +138,7 @@ void TestController::cleanup()
 
 void TestController::startupState()
 {
-    const AppState &s = m_state;
-    QCOMPARE(s.KAMERA, QStringLiteral("X3"));
-    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
-    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
-    QCOMPARE(s.SPLIT, false);
-    QCOMPARE(s.GIMBAL, QStringLiteral("drone"));
-    QCOMPARE(s.AHO, 6);
-    QCOMPARE(s.AVE, 3);
-    QCOMPARE(s.ZENITH, 0);
-    QCOMPARE(s.ZENIT, 0);
-    QVERIFY(s.NADIR);
-    QVERIFY(!s.MAVP);
-    QCOMPARE(s.ROLL, 0);
-    QVERIFY(!s.DISTORTION);
-    QVERIFY(!s.AEB);
-    QCOMPARE(s.CROP, 5.835);
-    QCOMPARE(s.FOCAL, Number::real(3.428));
-    QCOMPARE(s.CCDB, 6.17);
-    QCOMPARE(s.CCDH, 4.55);
-    QCOMPARE(s.PIXH, 4000);
-    QCOMPARE(s.PIXV, 3000);
-    QCOMPARE(s.RATIO, QStringLiteral("4:3"));
-    QCOMPARE(s.CUT, 30.0);
-    QCOMPARE(s.FOH, 83.97);
-    QCOMPARE(s.FOV, 67.14);
-    QCOMPARE(s.MAXGIMB, 30);
-    QCOMPARE(s.MAXGIMBOVER, 30);
+    // The controller's start values are its own test's business; here the widgets show them.
     QCOMPARE(child<QSlider>("horizontalSlider_H")->value(), 6);
     QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
     QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 30);
@@ -192,99 +155,21 @@ void TestController::startupState()
     QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
     QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
     QCOMPARE(status(), QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
-    QCOMPARE(s.pts.size(), 1);
-    QVERIFY(s.XMLFILE.isEmpty());
 }
 
-void TestController::cameraChangeClearsThePlan()
-{
-    child<QComboBox>("comboBox_P")->setCurrentIndex(1); // makes a plan
-    QVERIFY(m_state.pts.size() > 1);
-    const QString xml = m_state.XMLTEXT;
-    child<QComboBox>("comboBox_D")->setCurrentIndex(5); // MAV
-    QCOMPARE(m_state.pts.size(), 1);
-    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
-    QCOMPARE(m_state.XMLTEXT, xml); // no new plan
-    QVERIFY(child<QCheckBox>("checkBox_MavP")->isEnabled());
-    QVERIFY(status().startsWith(QStringLiteral("Optimize camera MAV")));
-}
-
-void TestController::appChangeMakesAPlan_data()
-{
-    QTest::addColumn<int>("app");
-    QTest::addColumn<QString>("grid");
-    QTest::addColumn<QString>("raster");
-    QTest::addColumn<bool>("linearBox");
-    QTest::addColumn<bool>("saveJs");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("0 Litchi up down") << 0 << "Litchi" << "linear" << true << false
-                                      << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("1 Litchi left right") << 1 << "Litchi" << "spherical" << false << false
-                                         << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("2 skarvel up down") << 2 << "skarvelLinear" << "linear" << true << false
-                                       << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical" << "spherical" << false << true
-                                     << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-}
-
-void TestController::appChangeMakesAPlan()
-{
-    QFETCH(int, app);
-    QFETCH(QString, title);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
-    QTEST(m_state.GRID_DIRECTION, "grid");
-    QTEST(m_state.RASTER, "raster");
-    QTEST(child<QCheckBox>("checkBox_lin")->isChecked(), "linearBox");
-    QTEST(child<QAction>("actionSave_JavaScript")->isEnabled(), "saveJs");
-    QCOMPARE(m_state.SPLIT, app == 4);
-    QVERIFY2(m_state.XMLTEXT.contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
-             qPrintable(m_state.XMLTEXT.left(400)));
-    auto *pane = child<QTextEdit>("textEdit");
-    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
-    QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(pane->font().pointSize(), 14);
-    QCOMPARE(status(), QStringLiteral("Simulate camera X3 ") + m_state.GRID_DIRECTION + QStringLiteral(" No AEB"));
-    QVERIFY(m_state.XMLFILE.startsWith(m_docs.path() + QLatin1Char('/')));
-}
-
-void TestController::countSlidersRepaintWithoutPlanning()
+void TestController::planShowsInTheTextPane()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    const QString xml = m_state.XMLTEXT;
-    const auto pts = m_state.pts;
-    child<QSlider>("horizontalSlider_H")->setValue(9);
-    QCOMPARE(m_state.AHO, 9);
-    QCOMPARE(child<QLabel>("label_H")->text(), QStringLiteral("9"));
-    QCOMPARE(m_state.XMLTEXT, xml);
-    QCOMPARE(m_state.pts, pts);
-    QCOMPARE(status(), QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
-    child<QCheckBox>("checkBox_AEB")->setChecked(true);
-    QVERIFY(m_state.AEB);
-    QCOMPARE(m_state.XMLTEXT, xml);
-    // The plan changes only with Create XML.
-    child<QAction>("actionCreate_XML")->trigger();
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("Litchi X3 9x3")));
-    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi AEB 3"));
-}
-
-void TestController::linearBoxSnapsBack_data()
-{
-    QTest::addColumn<int>("app");
-    QTest::addColumn<bool>("checked");
-    QTest::newRow("app 3 stays unchecked") << 3 << false;
-    QTest::newRow("app 0 stays checked") << 0 << true;
-}
-
-void TestController::linearBoxSnapsBack()
-{
-    QFETCH(int, app);
-    QFETCH(bool, checked);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
-    auto *box = child<QCheckBox>("checkBox_lin");
-    QCOMPARE(box->isChecked(), checked);
-    box->click();
-    QCOMPARE(box->isChecked(), checked);
-    QCOMPARE(m_state.RASTER, checked ? QStringLiteral("linear") : QStringLiteral("spherical"));
+    auto *pane = child<QTextEdit>("textEdit");
+    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("<?xml")));
+    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
+    // The session's plan font with the window's font step.
+    QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(pane->font().pointSize(), 14);
+    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi No AEB"));
+    QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
+    child<QComboBox>("comboBox_P")->setCurrentIndex(3);
+    QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
 }
 
 void TestController::linearBoxAfterEveryClick_data()
@@ -324,89 +209,6 @@ void TestController::linearBoxAfterEveryClick()
         QVERIFY2(box->isChecked() == checked, qPrintable(QStringLiteral("after click %1").arg(click)));
         QCOMPARE(m_state.RASTER, raster);
     }
-}
-
-void TestController::maximumGimbalOverride()
-{
-    child<QSlider>("verticalSlider_MG")->setValue(50);
-    QCOMPARE(m_state.MAXGIMBOVER, 50);
-    QCOMPARE(m_state.MAXGIMB, 50);
-    QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("50°"));
-    QCOMPARE(m_state.pts.size(), 1); // no plan
-    child<QAction>("actionCreate_XML")->trigger();
-    // The first row stands at 90 - 50 = 40 degrees below the zenith: pitch 50.
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("pitch=\"50\"")));
-    child<QPushButton>("pushButtonOpt")->click();
-    QCOMPARE(m_state.MAXGIMB, 30);
-    QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 30);
-}
-
-void TestController::osmoWithLitchiLeftRightMakesNoPlan()
-{
-    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(3);
-    QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
-    const QString xml = m_state.XMLTEXT;
-    child<QCheckBox>("checkBox_O")->setChecked(true);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(1); // Litchi left right with OSMO: no generator
-    QCOMPARE(m_state.XMLTEXT, xml);
-    child<QAction>("actionCreate_XML")->trigger();
-    QCOMPARE(m_state.XMLTEXT, xml);
-    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), xml);
-    QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi No AEB"));
-    QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
-}
-
-void TestController::portraitSurvivesACameraChange()
-{
-    child<QComboBox>("comboBox_D")->setCurrentIndex(5); // MAV
-    child<QCheckBox>("checkBox_MavP")->setChecked(true);
-    QVERIFY(m_state.MAVP);
-    QCOMPARE(m_state.ROLL, 90);
-    QCOMPARE(m_state.FOH, 50.73);
-    child<QComboBox>("comboBox_D")->setCurrentIndex(0); // X3
-    QVERIFY(child<QCheckBox>("checkBox_MavP")->isChecked());
-    QVERIFY(!child<QCheckBox>("checkBox_MavP")->isEnabled());
-    QVERIFY(m_state.MAVP);
-    QCOMPARE(m_state.PIXH, 3000); // portrait geometry applies to the new camera
-}
-
-void TestController::zenithChangeReoptimisesRows()
-{
-    child<QSlider>("verticalSlider_V")->setValue(8);
-    QCOMPARE(m_state.AVE, 8);
-    child<QComboBox>("comboBox_Z")->setCurrentIndex(2);
-    QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
-    QCOMPARE(m_state.AVE, 3);
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 5 Zenith")));
-}
-
-void TestController::zenithStatusShowsTheIndex()
-{
-    child<QComboBox>("comboBox_Z")->setCurrentIndex(3);
-    child<QCheckBox>("checkBox_AEB")->setChecked(true); // a control read without planning
-    QCOMPARE(status(), QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL drone ZENITH 3"));
-    QCOMPARE(m_state.ZENIT, 9);
-}
-
-void TestController::presetThenCreateShowsThePresetAgain()
-{
-    child<QAction>("actionMavic")->trigger();
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
-    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
-    QCOMPARE(m_state.XMLFILE, m_docs.path() + QStringLiteral("/MAV-GO4-ZENITH-0.xml"));
-    QCOMPARE(m_state.pts.size(), 34);
-    const QString preset = m_state.XMLTEXT;
-    QVERIFY(preset.contains(QStringLiteral("<title>DJI GO4 MAV</title>")));
-    child<QAction>("actionCreate_XML")->trigger();
-    QCOMPARE(m_state.XMLTEXT, preset);
-    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), preset);
-    QCOMPARE(status(), QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
-    child<QComboBox>("comboBox_Z")->setCurrentIndex(1); // back to a computed plan
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
-    QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
 }
 
 void TestController::presetWidgetSteps()

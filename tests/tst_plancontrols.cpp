@@ -3,9 +3,11 @@
 #include "plans/controls.h"
 #include "plans/plansession.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
-// The control reader, the plan dispatcher and the handler cascades as the window runs them.
+// The control reader, the plan dispatcher and the handler cascades of the one controller that the
+// window and orbisk-plan drive, with what it announces after each user step.
 class TestPlanControls : public QObject {
     Q_OBJECT
   private slots:
@@ -26,6 +28,13 @@ class TestPlanControls : public QObject {
     void createKeepsTheFocalListValueButReadsTheZoom();
     void cameraChangeClearsThePlan();
     void unknownCameraCreatesNothing();
+    void appChangeMakesAPlan_data();
+    void appChangeMakesAPlan();
+    void countSlidersMakeNoPlan();
+    void presetThenCreateShowsThePresetAgain();
+    void presetViewSteps();
+    void oneAnnouncementPerUserStep();
+    void helpTextIsTheTextASaveWrites();
 };
 
 namespace {
@@ -406,6 +415,174 @@ void TestPlanControls::unknownCameraCreatesNothing() {
     QCOMPARE(w.status, status);
     QVERIFY(w.saveJsEnabled); // left as the last plan left it
     QCOMPARE(createPlan(s, w.controls()).cameraKnown, false);
+}
+
+void TestPlanControls::appChangeMakesAPlan_data() {
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("raster");
+    QTest::addColumn<bool>("linearBox");
+    QTest::addColumn<bool>("saveJs");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("0 Litchi up down") << 0 << "Litchi" << "linear" << true << false
+                                      << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("1 Litchi left right") << 1 << "Litchi" << "spherical" << false << false
+                                         << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("2 skarvel up down") << 2 << "skarvelLinear" << "linear" << true << false
+                                       << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical" << "spherical" << false << true
+                                     << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+}
+
+void TestPlanControls::appChangeMakesAPlan() {
+    QFETCH(int, app);
+    QFETCH(QString, title);
+    AppState s = freshState();
+    PlanSession w(s);
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    QSignalSpy views(&w, &PlanSession::controlsChanged);
+    w.setApp(app);
+    QTEST(s.GRID_DIRECTION, "grid");
+    QTEST(s.RASTER, "raster");
+    QTEST(w.controls().linear, "linearBox");
+    QTEST(w.saveJsEnabled, "saveJs");
+    QCOMPARE(s.SPLIT, app == 4);
+    QVERIFY2(s.XMLTEXT.contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
+             qPrintable(s.XMLTEXT.left(400)));
+    // The text pane gets the plan in the plan font.
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.last().value(0).toString(), s.XMLTEXT);
+    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Courier New"));
+    QCOMPARE(texts.last().value(2).toInt(), 10);
+    QCOMPARE(views.size(), 1);
+    const ControlView view = views.last().value(0).value<ControlView>();
+    QTEST(view.values.linear, "linearBox");
+    QTEST(view.saveJsEnabled, "saveJs");
+    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 ") + s.GRID_DIRECTION + QStringLiteral(" No AEB"));
+    QVERIFY(s.XMLFILE.startsWith(QStringLiteral("/docs/")));
+}
+
+void TestPlanControls::countSlidersMakeNoPlan() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setApp(1);
+    const QString xml = s.XMLTEXT;
+    const auto pts = s.pts;
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    QSignalSpy repaints(&w, &PlanSession::previewChanged);
+    w.setColumns(9);
+    QCOMPARE(s.AHO, 9);
+    QCOMPARE(w.labelH, QStringLiteral("9"));
+    QCOMPARE(s.XMLTEXT, xml);
+    QCOMPARE(s.pts, pts);
+    QCOMPARE(texts.size(), 0);
+    QCOMPARE(repaints.size(), 1); // the preview's first line shows the count
+    QCOMPARE(w.status, QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
+    w.setAeb(true);
+    QVERIFY(s.AEB);
+    QCOMPARE(s.XMLTEXT, xml);
+    // The plan changes only with Create XML.
+    w.create();
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("Litchi X3 9x3")));
+    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi AEB 3"));
+}
+
+void TestPlanControls::presetThenCreateShowsThePresetAgain() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.loadPreset(QStringLiteral("MAV"));
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+    QCOMPARE(s.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(s.pts.size(), 34);
+    const QString preset = s.XMLTEXT;
+    QVERIFY(preset.contains(QStringLiteral("<title>DJI GO4 MAV</title>")));
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    w.create();
+    QCOMPARE(s.XMLTEXT, preset);
+    QCOMPARE(texts.size(), 1); // shown again
+    QCOMPARE(texts.last().value(0).toString(), preset);
+    QCOMPARE(w.status, QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
+    w.setZenith(1); // back to a computed plan
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
+    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+    QVERIFY(w.maxGimbalEnabled);
+}
+
+void TestPlanControls::presetViewSteps() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QStringLiteral("ZOO")));
+    QVERIFY(w.zoomEnabled);
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    w.loadPreset(QStringLiteral("ZOO"));
+    const ControlView v = w.view();
+    QCOMPARE(v.values.camera, cameraIndex(QStringLiteral("ZOO")));
+    QCOMPARE(v.values.mg, 13);
+    QVERIFY(!v.maxGimbalEnabled);
+    QCOMPARE(v.labelMG, QStringLiteral("13°"));
+    QVERIFY(!v.zoomEnabled);
+    QVERIFY(!v.zoomLabelEnabled);
+    QCOMPARE(w.status, QStringLiteral("DJI GO4"));
+    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Courier New"));
+    QCOMPARE(s.pts.size(), 26);
+
+    w.loadPreset(QStringLiteral("AIR")); // camera changes: nested re-reading
+    QCOMPARE(w.controls().camera, cameraIndex(QStringLiteral("AIR")));
+    QCOMPARE(s.KAMERA, QStringLiteral("AIR"));
+    QCOMPARE(s.pts.size(), 25);
+    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+
+    const QString before = s.XMLTEXT;
+    w.loadPreset(QStringLiteral("P4P")); // no such camera code: nothing happens
+    QCOMPARE(s.XMLTEXT, before);
+}
+
+void TestPlanControls::oneAnnouncementPerUserStep() {
+    AppState s = freshState();
+    PlanSession w(s);
+    QSignalSpy views(&w, &PlanSession::controlsChanged);
+    QSignalSpy statuses(&w, &PlanSession::statusChanged);
+    QSignalSpy repaints(&w, &PlanSession::previewChanged);
+    // M4PT at overlap 40: the selector's reading, optimize and the three sliders it moves with
+    // their nested readings, all one step.
+    w.setOverlap(40);
+    QCOMPARE(views.size(), 1);
+    QCOMPARE(repaints.size(), 0);
+    w.setCamera(cameraIndex(QStringLiteral("M4PT")));
+    QCOMPARE(views.size(), 2);
+    QCOMPARE(repaints.size(), 1);
+    QVERIFY(statuses.size() > 1);
+    QCOMPARE(statuses.last().value(0).toString(), w.status);
+    const ControlView v = views.last().value(0).value<ControlView>();
+    QCOMPARE(v.values.h, 21);
+    QCOMPARE(v.values.v, 12);
+    QCOMPARE(v.values.mg, 70);
+    QCOMPARE(v.values.overlap, 40);
+    QCOMPARE(v.labelV, QStringLiteral("12"));
+
+    // The maximum-gimbal slider alone repaints nothing and leaves the status as it is.
+    statuses.clear();
+    w.setMaxGimbal(20);
+    QCOMPARE(statuses.size(), 0);
+    QCOMPARE(repaints.size(), 1);
+    QCOMPARE(views.last().value(0).value<ControlView>().labelMG, QStringLiteral("20°"));
+
+    // The overlap box is held to its range.
+    w.setOverlap(90);
+    QCOMPARE(w.controls().overlap, 40);
+}
+
+void TestPlanControls::helpTextIsTheTextASaveWrites() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    w.showHelp(QStringLiteral("help"));
+    QCOMPARE(s.XMLTEXT, QStringLiteral("help"));
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Arial"));
+    QCOMPARE(texts.last().value(2).toInt(), 9);
 }
 
 QTEST_APPLESS_MAIN(TestPlanControls)
