@@ -148,7 +148,7 @@ void PlanSession::loadPreset(const presets::Preset &preset) {
     setMaxGimbal(preset.maxGimbal);
     maxGimbalEnabled = false;
     labelMG = maxGimbalLabel(m_controls.mg);
-    presets::makePlan(m_state, preset, m_state.XOFFSET, m_state.YOFFSET);
+    presets::makePlan(m_state, preset);
     showPlanText();
     if (preset.disablesZoom) {
         zoomEnabled = false;

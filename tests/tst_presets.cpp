@@ -12,6 +12,8 @@ class TestPresets : public QObject {
     Q_OBJECT
   private slots:
     void mavicProMatchesFixture();
+    void writtenAnglesDoNotDependOnThePreviewScale_data();
+    void writtenAnglesDoNotDependOnThePreviewScale();
     void pointCounts_data();
     void pointCounts();
     void mavicProPoint32();
@@ -81,6 +83,32 @@ void TestPresets::mavicProMatchesFixture() {
     QVERIFY(!w.maxGimbalEnabled);
     QCOMPARE(w.labelMG, QStringLiteral("15°"));
     QCOMPARE(s.MAXGIMB, 15);
+}
+
+void TestPresets::writtenAnglesDoNotDependOnThePreviewScale_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("firstPitch");
+    QTest::newRow("Mavic Pro") << "MAV" << -90;
+    QTest::newRow("Mavic Air") << "AIR" << -15;
+    QTest::newRow("Mavic 2 Pro") << "HAS" << -17;
+    QTest::newRow("Mavic 2 Zoom") << "ZOO" << -17;
+    QTest::newRow("Spark") << "SPA" << 15;
+    QTest::newRow("Phantom 4 Pro") << "X4S" << -90;
+}
+
+void TestPresets::writtenAnglesDoNotDependOnThePreviewScale() {
+    QFETCH(QString, code);
+    AppState usual = freshState();
+    PlanSession atUsualScale(usual, 20, 100, 540);
+    atUsualScale.setZenith(3);
+    atUsualScale.loadPreset(code);
+    AppState wide = freshState();
+    PlanSession atWideScale(wide, 20, 100, 720); // 2 pixels per degree
+    atWideScale.setZenith(3);
+    atWideScale.loadPreset(code);
+    QCOMPARE(wide.SCALE, 2.0);
+    QCOMPARE(wide.XMLTEXT, usual.XMLTEXT);
+    QTEST(entries(wide.XMLTEXT).first().pitch, "firstPitch");
 }
 
 void TestPresets::pointCounts_data() {
