@@ -52,13 +52,11 @@ struct AppState {
     double CUT = 25.0;
     int MAXGIMB = 30;
 
-    // Preview geometry and points
-    int XOFFSET = 0;
-    int YOFFSET = 0;
-    double SCALE = 1.0;
-    int SX = 540;
+    // The plan's pictures as the preview places them, in degrees: x the yaw (0 to 360, the preview
+    // turns it by half a turn), y the angle below the zenith (0 at the top edge, 180 at the bottom).
+    // The preview maps them to its own pixels.
     QVector<QPointF> pts{QPointF(0, 0)}; // one point: no plan
-    QVector<QPointF> pts2;
+    QVector<QPointF> pts2;               // an import's points while its images are read
 
     // Time stamps, paths and constants
     QString FD;

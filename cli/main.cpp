@@ -230,8 +230,7 @@ int main(int argc, char *argv[]) {
                                                                    : QString();
     if (!svgPath.isEmpty())
         outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,
-                        previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET, state.YOFFSET,
-                                   QSize(540, 270), true)});
+                        previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())
         outputs.append({QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});

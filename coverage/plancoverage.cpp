@@ -137,7 +137,7 @@ int appendPictures(AppState &s, const QVector<Position> &extra) {
 
     for (const Position &p : extra) {
         const double yaw = p.yaw < 0 ? p.yaw + 360.0 : double(p.yaw);
-        s.pts.append(QPointF(s.XOFFSET + yaw * s.SCALE, s.YOFFSET + (90 - p.pitch) * s.SCALE));
+        s.pts.append(QPointF(yaw, 90 - p.pitch));
     }
     return extra.size();
 }

@@ -272,8 +272,8 @@ QString statusSuffixes(const ImportResult &r)
 
 } // namespace
 
-ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens, int xoffset,
-                          int yoffset, const ImportHooks &hooks)
+ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
+                          const ImportHooks &hooks)
 {
     ImportResult r;
     s.LASTFILE = folder;
@@ -344,11 +344,7 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
         s.LD = date;
         s.XMLFILE = s.mydocs + QLatin1Char('/') + s.KAMERA + QStringLiteral("-GENERIC-") +
                     stampText(s.clock()) + QStringLiteral(".xml");
-        QVector<QPointF> pts;
-        pts.reserve(s.pts2.size());
-        for (const QPointF &p : qAsConst(s.pts2))
-            pts.append(QPointF(p.x() + xoffset, p.y() + yoffset));
-        s.pts = pts;
+        s.pts = s.pts2;
         s.XMLTEXT = importedXml(s, model, focal, count - 1, entries);
         r.created = true;
         r.fontFamily = QStringLiteral("Courier New");

@@ -134,8 +134,9 @@ EntryAngles entryAngles(const QString &kamera, const ImageValues &values)
 
 QPointF previewPoint(double yaw, double pitch)
 {
-    return QPointF(double(numtext::roundToInt(yaw + 180)) * 1.5,
-                   double(numtext::roundToInt((-pitch + 90) * 1.5)));
+    // The angle below the zenith on the preview's old grid of two thirds of a degree, rounded.
+    return QPointF(double(numtext::roundToInt(yaw + 180)),
+                   double(numtext::roundToInt((-pitch + 90) * 1.5)) / 1.5);
 }
 
 QString coordinatesText(const ImageValues &values)

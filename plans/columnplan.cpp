@@ -23,9 +23,6 @@ void Shooting_up_down(AppState &s, int h, int v) {
     const bool handHeld = s.GIMBAL == QLatin1String("osmo");
     const bool litchi = s.GRID_DIRECTION == QLatin1String("Litchi");
     const bool skarvelLinear = s.GRID_DIRECTION == QLatin1String("skarvelLinear");
-    const double x0 = s.XOFFSET;
-    const double y0px = s.YOFFSET;
-    const double scale = s.SCALE;
 
     const double step_tm = numtext::round(360.0 / g.aho, 2);
     double xw = 0;
@@ -36,27 +33,27 @@ void Shooting_up_down(AppState &s, int h, int v) {
 
     for (int x = 0; x < g.aho; ++x) {
         pics.comment(xmlcomment::newRow);
-        const double px = x0 + numtext::trunc(xw * scale);
+        const double px = previewGrid(xw);
         for (int y = 0; y < g.ave; ++y) {
             double yw = start + g.whc * y;
             if (handHeld) {
                 yw = yw - 30; // used as the pitch itself
                 if (yw != 90) {
                     ++counter;
-                    pics.add(xw, yw, counter, QPointF(px, y0px + numtext::trunc((90 - yw) * scale)));
+                    pics.add(xw, yw, counter, QPointF(px, previewGrid(90 - yw)));
                 }
                 continue;
             }
             if (bandTop < yw && yw < bandBottom &&
                 ((x % 2 == 0 && y == g.ave - 2) || y < g.ave - 2 || litchi)) {
                 ++counter;
-                pics.add(xw, 90 - yw, counter, QPointF(px, y0px + numtext::trunc(yw * scale)));
+                pics.add(xw, 90 - yw, counter, QPointF(px, previewGrid(yw)));
             }
             // The skarvel linear nadir follows the pictures of the first column.
             if (skarvelLinear && x == 0 && y == g.ave - 1 && s.NADIR) {
                 ++counter;
                 pics.comment(xmlcomment::nadir);
-                pics.add(xw, spark ? -85 : -90, counter, QPointF(px, y0px + (spark ? 175 : 180) * scale));
+                pics.add(xw, spark ? -85 : -90, counter, QPointF(px, spark ? 175 : 180));
             }
         }
         xw = xw + step_tm;
@@ -67,17 +64,17 @@ void Shooting_up_down(AppState &s, int h, int v) {
         if (!skarvelLinear && s.NADIR) {
             pics.comment(xmlcomment::nadir);
             if (spark)
-                pics.add(0, -85, counter, QPointF(x0, y0px + 175 * scale));
+                pics.add(0, -85, counter, QPointF(0, 175));
             else
-                pics.add(-180, -90, counter, QPointF(x0 + numtext::trunc(-180 * scale), y0px + 180 * scale));
+                pics.add(-180, -90, counter, QPointF(previewGrid(-180), 180));
         }
-        pics.addZenith(s.ZENITH, counter, 0, x0, y0px, scale);
+        pics.addZenith(s.ZENITH, counter, 0, 0);
     } else if (s.ZENITH == 1) {
         // The hand-held gimbal has no nadir and only the two-picture zenith.
         pics.comment(xmlcomment::zenithHandHeld);
-        pics.add(0, 90, counter, QPointF(x0, y0px));
+        pics.add(0, 90, counter, QPointF(0, 0));
         ++counter;
-        pics.add(90, 90, counter, QPointF(x0 + 90 * scale, y0px));
+        pics.add(90, 90, counter, QPointF(90, 0));
     }
 
     s.XMLTEXT = xmlfooter(pics.xml);

@@ -9,6 +9,11 @@ bool isSpark(const AppState &s) {
     return s.KAMERA == QLatin1String("SPA");
 }
 
+double previewGrid(double degrees) {
+    constexpr double stepsPerDegree = 1.5;
+    return double(numtext::trunc(degrees * stepsPerDegree)) / stepsPerDegree;
+}
+
 PlanGeometry planGeometry(const AppState &s, int h, int v) {
     const get_cam lens;
     PlanGeometry g;
@@ -47,14 +52,14 @@ void PlanPictures::comment(const char *line) {
     xml = appendLine(std::move(xml), QString::fromLatin1(line));
 }
 
-void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double px, double top, double scale)
+void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double previewYaw)
 {
     if (zenithIndex == 1) {
         comment(xmlcomment::zenith2);
         ++counter;
-        add(xw, 90, counter, QPointF(px, top));
+        add(xw, 90, counter, QPointF(previewYaw, 0));
         ++counter;
-        add(xw + 90, 90, counter, QPointF(px + 90 * scale, top));
+        add(xw + 90, 90, counter, QPointF(previewYaw + 90, 0));
     } else if (zenithIndex == 2 || zenithIndex == 3) {
         const int ring = zenithIndex == 2 ? 4 : 8;
         const double step = 360.0 / ring;
@@ -62,9 +67,9 @@ void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double px
         comment(zenithIndex == 2 ? xmlcomment::zenith5 : xmlcomment::zenith9);
         ++counter;
         for (int i = 0; i < ring; ++i) {
-            add(xw + i * step, pitch, counter, QPointF(px + i * step * scale, top + (90 - pitch) * scale));
+            add(xw + i * step, pitch, counter, QPointF(previewYaw + i * step, 90 - pitch));
             ++counter;
         }
-        add(xw, 90, counter, QPointF(px, top));
+        add(xw, 90, counter, QPointF(previewYaw, 0));
     }
 }

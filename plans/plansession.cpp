@@ -28,17 +28,13 @@ PlanSession::Step::~Step() {
     }
 }
 
-PlanSession::PlanSession(AppState &state, int xoffset, int yoffset, int width, QObject *parent)
+PlanSession::PlanSession(AppState &state, QObject *parent)
     : QObject(parent), m_state(state) {
     // Queued connections and signal spies carry the view by value.
     qRegisterMetaType<ControlView>();
     Step step(this);
     saveJsEnabled = false;
     zoomEnabled = false;
-    m_state.XOFFSET = xoffset;
-    m_state.YOFFSET = yoffset;
-    m_state.SX = width;
-    m_state.SCALE = m_state.SX / 360.0;
     m_controls.overlap = 30;
     get();
     optimize();
@@ -175,7 +171,7 @@ ImportResult PlanSession::importFolder(const QString &folder, ImportHooks hooks)
     hooks.setMaxGimbal = [this](int value) { setMaxGimbal(value); };
     // The lens values as the controls stand when the import starts.
     const ImportResult result =
-        ::importFolder(m_state, folder, lensControls(m_controls), m_state.XOFFSET, m_state.YOFFSET, hooks);
+        ::importFolder(m_state, folder, lensControls(m_controls), hooks);
     emit textChanged(m_state.XMLTEXT, result.fontFamily, result.fontSize);
     setStatus(result.status);
     m_previewChanged = true;

@@ -38,10 +38,8 @@ Q_DECLARE_METATYPE(ControlView)
 class PlanSession : public QObject {
     Q_OBJECT
   public:
-    // What the window's constructor does after its layout: overlap 30, get, optimize. xoffset and
-    // yoffset are the preview's top-left corner in the window, width its width in pixels.
-    explicit PlanSession(AppState &state, int xoffset = 20, int yoffset = 100, int width = 540,
-                         QObject *parent = nullptr);
+    // What the window's constructor does after its layout: overlap 30, get, optimize.
+    explicit PlanSession(AppState &state, QObject *parent = nullptr);
 
     // Direct access, as the layout sets controls before anything is connected: no handler runs.
     Controls &controls() { return m_controls; }

@@ -174,7 +174,7 @@ void makePlan(AppState &s, const Preset &p) {
     QVector<QPointF> pts;
     int counter = 1;
     for (const Direction &d : pictures) {
-        pts.append(QPointF(s.XOFFSET + d.yaw * s.SCALE, s.YOFFSET + (90 - d.pitch) * s.SCALE));
+        pts.append(QPointF(d.yaw, 90 - d.pitch));
         xml = xml_line(s, std::move(xml), d.yaw, d.pitch, counter);
         ++counter;
     }

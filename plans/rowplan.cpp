@@ -48,9 +48,6 @@ void Shooting_left_right(AppState &s, int h, int v) {
 
     const bool spark = isSpark(s);
     const bool litchi = s.GRID_DIRECTION == QLatin1String("Litchi");
-    const double x0 = s.XOFFSET;
-    const double y0px = s.YOFFSET;
-    const double scale = s.SCALE;
     const double pictureLimit = spark ? 175 : 179;
 
     for (int y = 0; y < g.ave; ++y) {
@@ -76,32 +73,31 @@ void Shooting_left_right(AppState &s, int h, int v) {
         pics.comment(leftToRight ? xmlcomment::leftToRight : xmlcomment::rightToLeft);
         if (!(yw < pictureLimit))
             continue;
-        const double rowY = y0px + numtext::trunc(yw * scale);
+        const double rowY = previewGrid(yw);
         for (int x = 0; x < aho_tm; ++x) {
             ++counter;
             const double yaw = leftToRight ? xw : 360 - xw;
             double xmlYaw = yaw;
             if (s.SPLIT && yw == 60)
                 xmlYaw = leftToRight ? xw - 180 : 360 - xw + 180;
-            const double px =
-                leftToRight ? x0 + numtext::trunc(xw * scale) : x0 + (360 - numtext::trunc(xw)) * scale;
+            const double px = leftToRight ? previewGrid(xw) : 360 - numtext::trunc(xw);
             pics.add(xmlYaw, yaw, 90 - yw, counter, QPointF(px, rowY));
             xw = xw + step_tm;
         }
     }
 
     const double xw = litchi ? -180 : 0;
-    const double px = x0 + numtext::trunc(xw * scale);
+    const double px = previewGrid(xw);
     ++counter;
     if (s.NADIR) {
         pics.comment(xmlcomment::nadir);
         const int nadirPitch = spark ? -85 : -90;
-        pics.add(xw, nadirPitch, counter, QPointF(px, y0px + (spark ? 175 : 180) * scale));
+        pics.add(xw, nadirPitch, counter, QPointF(px, spark ? 175 : 180));
         js = appendLine(js, QStringLiteral("pitchGimbal(") + integer(nadirPitch) + QStringLiteral(");"));
         js = appendLine(js, QStringLiteral("takePhoto();"));
         js = appendLine(js, QStringLiteral("pitchGimbal(0);"));
     }
-    pics.addZenith(s.ZENITH, counter, xw, px, y0px, scale);
+    pics.addZenith(s.ZENITH, counter, xw, px);
 
     s.XMLTEXT = xmlfooter(pics.xml);
     s.CSVTEXT = pics.csv;

@@ -54,10 +54,6 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     xoffset = m_ui->widget->x();
     yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
-    m_state.XOFFSET = xoffset;
-    m_state.YOFFSET = yoffset;
-    m_state.SCALE = m_ui->widget->width() / 360.0;
-    m_state.SX = m_ui->widget->width();
 
     setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
                    QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
@@ -71,7 +67,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     setupCoverage();
     // The session starts as the window does: overlap 30, a reading and an optimize.
-    m_session = new PlanSession(m_state, xoffset, yoffset, m_ui->widget->width(), this);
+    m_session = new PlanSession(m_state, this);
     connect(m_session, &PlanSession::controlsChanged, this, &MainWindow::showControls);
     connect(m_session, &PlanSession::statusChanged, this,
             [this](const QString &text) { statusBar()->showMessage(text); });
@@ -357,7 +353,7 @@ void MainWindow::paintsvg()
     if (path.isEmpty())
         return;
     QString error;
-    if (!writePreviewSvg(path, m_state, grafik.image(), xoffset, yoffset, &error, m_ui->widget->size(),
+    if (!writePreviewSvg(path, m_state, grafik.image(), &error, m_ui->widget->size(),
                          actionShow_coverage_gaps->isChecked()))
         statusBar()->showMessage(QStringLiteral("SVG file ") + path + QStringLiteral(" could not be saved: ") + error);
 }

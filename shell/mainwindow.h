@@ -25,7 +25,7 @@ namespace Ui {
 class MainWindow;
 }
 
-// The program's one window: it owns the widgets, the preview's background and offsets. Every
+// The program's one window: it owns the widgets, the preview's background and position. Every
 // control is forwarded to the plan session, the one controller it shares with orbisk-plan, and the
 // window shows what the session announces; it holds no planning rule of its own.
 class MainWindow : public QMainWindow {
@@ -37,6 +37,8 @@ public:
     AppState &state() const { return m_state; }
     PlanSession &session() const { return *m_session; }
     Mission *missionDialog() const { return mission; }
+    // Where the preview's top-left corner is drawn in the window.
+    QPoint previewOrigin() const { return QPoint(xoffset, yoffset); }
     // How long a folder import runs before its progress dialog shows (and, with it, the event
     // processing that lets the window repaint during the import).
     void setImportProgressDelay(int ms) { importProgressDelay = ms; }

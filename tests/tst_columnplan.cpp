@@ -158,31 +158,30 @@ void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
 
 void TestColumnPlan::previewPoints() {
     AppState s = freshState();
-    PlanSession w(s, 20, 130);
+    PlanSession w(s);
     w.setApp(2); // skarvel up down
-    // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60 (90 px).
-    QCOMPARE(s.pts.mid(0, 6),
-             QVector<QPointF>({{20, 220}, {20, 280}, {20, 340}, {20, 400}, {110, 220}, {110, 280}}));
+    // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60.
+    QCOMPARE(s.pts.mid(0, 6), QVector<QPointF>({{0, 60}, {0, 100}, {0, 140}, {0, 180}, {60, 60}, {60, 100}}));
     QCOMPARE(s.pts.size(), 16);
 
     w.setApp(0); // Litchi: nadir after the grid at yaw -180
-    QCOMPARE(s.pts.last(), QPointF(20 - 270, 400));
-    QCOMPARE(s.pts.at(17), QPointF(20 + 450, 340)); // column 5 at xw 300, row yw 140
+    QCOMPARE(s.pts.last(), QPointF(-180, 180));
+    QCOMPARE(s.pts.at(17), QPointF(300, 140)); // column 5 at xw 300, row yw 140
 }
 
 void TestColumnPlan::handHeldPreviewAndZenith() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.controls().osmo = true;
     w.controls().zenith = 1;
     w.controls().app = 0;
     w.get();
     w.optimize();
     w.create();
-    // Pitch -30 is drawn (90 + 30) x 1.5 below the top edge.
-    QCOMPARE(s.pts.at(0), QPointF(20, 100 + 180));
-    QCOMPARE(s.pts.at(2), QPointF(20, 100 + 60));
-    QCOMPARE(s.pts.mid(s.pts.size() - 2), QVector<QPointF>({{20, 100}, {20 + 135, 100}}));
+    // Pitch -30 is drawn 90 + 30 degrees below the zenith.
+    QCOMPARE(s.pts.at(0), QPointF(0, 120));
+    QCOMPARE(s.pts.at(2), QPointF(0, 40));
+    QCOMPARE(s.pts.mid(s.pts.size() - 2), QVector<QPointF>({{0, 0}, {90, 0}}));
     QVERIFY(!s.XMLTEXT.contains(QStringLiteral("NADIR")));
 }
 
@@ -201,15 +200,15 @@ void TestColumnPlan::scriptIsLeftAlone() {
 
 void TestColumnPlan::sparkNadirPoint() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.controls().camera = 9;
     w.controls().app = 2;
     w.get();
     w.optimize();
     w.create();
-    QCOMPARE(s.pts.at(3), QPointF(20, 100 + 175 * 1.5));
+    QCOMPARE(s.pts.at(3), QPointF(0, 175));
     w.setApp(0); // Litchi: the Spark's nadir after the grid is at yaw 0, pitch -85
-    QCOMPARE(s.pts.last(), QPointF(20, 100 + 175 * 1.5));
+    QCOMPARE(s.pts.last(), QPointF(0, 175));
     QVERIFY(s.XMLTEXT.endsWith(
         QStringLiteral("<position pitch=\"-85\" roll=\"0\" yaw=\"0\"/></pict>\n</shoot>\n</papywizard>\n")));
 }

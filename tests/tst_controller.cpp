@@ -225,7 +225,7 @@ void TestController::presetWidgetSteps()
     QCOMPARE(status(), QStringLiteral("DJI GO4"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(m_state.pts.size(), 26);
-    QCOMPARE(m_state.pts.first(), QPointF(0 + 20, 160.5 + m_state.YOFFSET));
+    QCOMPARE(m_state.pts.first(), QPointF(0, 107));
 
     child<QAction>("actionMavic_Air")->trigger(); // camera changes: nested re-reading
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 6);
@@ -250,7 +250,7 @@ void TestController::agreesWithTheController()
     AppState modelState = AppState::startValues(m_state.clock);
     modelState.SYSTEM = m_state.SYSTEM;
     modelState.mydocs = m_state.mydocs;
-    PlanSession model(modelState, m_state.XOFFSET, m_state.YOFFSET, m_state.SX);
+    PlanSession model(modelState);
     model.showHelp(helpText()); // the window starts with its help text
     QString modelStatus = model.status;
     QString modelText = modelState.XMLTEXT;
@@ -276,7 +276,7 @@ void TestController::agreesWithTheController()
         ORBISK_SAME(ROLL) ORBISK_SAME(DISTORTION) ORBISK_SAME(AEB) ORBISK_SAME(MAXGIMBOVER) ORBISK_SAME(CROP)
         ORBISK_SAME(FOCAL) ORBISK_SAME(CCDB) ORBISK_SAME(CCDH) ORBISK_SAME(PIXH) ORBISK_SAME(PIXV)
         ORBISK_SAME(RATIO) ORBISK_SAME(FOH) ORBISK_SAME(FOV) ORBISK_SAME(CUT) ORBISK_SAME(MAXGIMB)
-        ORBISK_SAME(XOFFSET) ORBISK_SAME(YOFFSET) ORBISK_SAME(SCALE) ORBISK_SAME(SX) ORBISK_SAME(pts)
+        ORBISK_SAME(pts)
         ORBISK_SAME(pts2) ORBISK_SAME(FD) ORBISK_SAME(LD) ORBISK_SAME(COOR)
 #undef ORBISK_SAME
         const ControlView v = model.view();
@@ -692,7 +692,8 @@ void TestController::refusedBackgroundKeepsTheOldOne()
     // A background pixel clear of the grid lines, the footprint and the texts.
     auto backgroundPixel = [this] {
         const QImage shown = m_window->grab().toImage();
-        return QColor(shown.pixel(m_state.XOFFSET + 7, m_state.YOFFSET + 7));
+        const QPoint corner = m_window->previewOrigin();
+        return QColor(shown.pixel(corner.x() + 7, corner.y() + 7));
     };
     QCOMPARE(backgroundPixel(), QColor(Qt::red));
 

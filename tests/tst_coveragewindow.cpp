@@ -51,10 +51,10 @@ void TestCoverageWindow::cleanup() {
 
 QColor TestCoverageWindow::pixelAt(const QImage &shot, double yaw, double pitch) const {
     const QWidget *area = m_window->findChild<QWidget *>(QStringLiteral("widget"));
-    const int yoffset = m_state.YOFFSET;
-    const double x = m_state.XOFFSET + (yaw + 180) * m_state.SCALE;
-    const double y = yoffset + (90 - pitch) * m_state.SCALE;
-    Q_UNUSED(area);
+    const QPoint corner = m_window->previewOrigin();
+    const double scale = area->width() / 360.0;
+    const double x = corner.x() + (yaw + 180) * scale;
+    const double y = corner.y() + (90 - pitch) * scale;
     return shot.pixelColor(int(x), int(y));
 }
 
@@ -108,8 +108,10 @@ void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
     QVERIFY(!m_window->showCoverageGapsAction()->isChecked());
     const QImage hiddenShot = m_window->grab().toImage();
     // In the gap the red layer is gone, leaving the background: less red against green.
-    const QColor was = pixelAt(shown, gap.yaw, gap.pitch);
-    const QColor hidden = pixelAt(hiddenShot, gap.yaw, gap.pitch);
+    // A degree into the gap: its centre may lie on the red meridian at yaw -180.
+    const double yaw = gap.yaw + qMin(1.0, gap.radiusDeg / 2);
+    const QColor was = pixelAt(shown, yaw, gap.pitch);
+    const QColor hidden = pixelAt(hiddenShot, yaw, gap.pitch);
     QVERIFY2(was != hidden, qPrintable(hidden.name()));
     QVERIFY2(was.red() - was.green() > hidden.red() - hidden.green(), qPrintable(was.name() + hidden.name()));
     // Covered sky looks the same either way.

@@ -285,7 +285,7 @@ void TestFolderImport::threeImages()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("L1D-20c", "10:00:09", -119.5, -90, -110, 1)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
     QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
@@ -295,8 +295,8 @@ void TestFolderImport::threeImages()
                           "    <time>2024:05:01 10:00:09</time>"}));
     QCOMPARE(s.XMLFILE, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
     // HAS: the gimbal's angles; 300.5 rounds to 300, 60.5 to 60
-    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(270.0, 181), QPointF(450.0, 180), QPointF(90.0, 270)}));
-    QCOMPARE(s.pts, (QVector<QPointF>{QPointF(290.0, 311), QPointF(470.0, 310), QPointF(110.0, 400)}));
+    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
+    QCOMPARE(s.pts, s.pts2);
     QCOMPARE(s.GRID_DIRECTION, QString());
     QCOMPARE(s.LASTFILE, dir.path());
     QCOMPARE(
@@ -319,7 +319,7 @@ void TestFolderImport::oneImage()
     s.LD = QStringLiteral("before");
     s.XMLFILE = QStringLiteral("/docs/earlier.xml");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
     QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
@@ -346,7 +346,7 @@ void TestFolderImport::twoImages()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QCOMPARE(lines(s.XMLTEXT, "<title>"),
              QStringList{"    <title>24mm model FC220 CAM MAV 2 pictures</title>"});
@@ -368,7 +368,7 @@ void TestFolderImport::nonLocalThirdOfFive()
         asked << QFileInfo(path).fileName();
         return !path.endsWith(QLatin1String("DJI_0003.JPG"));
     };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(r.notSynchronized);
     QCOMPARE(asked, (QStringList{"DJI_0001.JPG", "DJI_0002.JPG", "DJI_0003.JPG"}));
     QCOMPARE(calls.log.count(QStringLiteral("warning")), 1);
@@ -390,7 +390,7 @@ void TestFolderImport::zeroLengthFileStopsScan()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(undated)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.notSynchronized);
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
@@ -411,7 +411,7 @@ void TestFolderImport::cameraWithRow()
     s.MAXGIMBOVER = 40;
     s.MAXGIMB = 40;
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("HAS")));
     QCOMPARE(calls.gridDuringSelect, QStringLiteral("GENERIC"));
     QCOMPARE(s.KAMERA, QStringLiteral("HAS"));
@@ -446,7 +446,7 @@ void TestFolderImport::cameraWithoutCatalogueRow()
     s.MAXGIMBOVER = 33;
     s.RATIO = QStringLiteral("16:9");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(r.cameraRow, -1);
     QCOMPARE(s.KAMERA, kamera);
@@ -473,7 +473,7 @@ void TestFolderImport::unicodeFolders()
                 dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(path, "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, path, LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, path, LensControls());
     QVERIFY(r.created);
     QVERIFY(r.skipped.isEmpty());
     QCOMPARE(r.images, 2);
@@ -497,7 +497,7 @@ void TestFolderImport::hemispheresInHeader()
     e.dateTime = "2024:05:01 10:00:02";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    importFolder(s, dir.path(), LensControls(), 20, 130);
+    importFolder(s, dir.path(), LensControls());
     QCOMPARE(lines(s.XMLTEXT, "<gps>"),
              QStringList{
                  QStringLiteral("    <gps>-70.66666666666667\u00B0 -33.859833333333334\u00B0 12.5m</gps>")});
@@ -515,7 +515,7 @@ void TestFolderImport::textsFromImagesAreEscaped()
     e.dateTime = "2024:05:01 10:00:02</time></pict>";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QString error;
     const QStringList texts = xmlTexts(s.XMLTEXT, &error);
@@ -535,7 +535,7 @@ void TestFolderImport::unreadableFilesSkipped()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0004.JPG")));
     QVERIFY(put(dir.path(), "DJI_0005.JPG", dated("FC220", "10:00:05")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QCOMPARE(r.images, 2);
     QVERIFY(r.created);
     QCOMPARE(r.skipped, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG"),
@@ -552,7 +552,7 @@ void TestFolderImport::unreadableFilesSkipped()
     QTemporaryDir few;
     QVERIFY(put(few.path(), "DJI_0001.JPG", "broken"));
     QVERIFY(put(few.path(), "DJI_0002.JPG", dated("FC220", "10:00:01")));
-    const ImportResult f = importFolder(s, few.path(), LensControls(), 20, 130);
+    const ImportResult f = importFolder(s, few.path(), LensControls());
     QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
 }
 
@@ -595,7 +595,7 @@ void TestFolderImport::oddEntriesAreSkipped()
     }
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QFile::setPermissions(odd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!r.notSynchronized);
     QVERIFY(!calls.log.contains(QStringLiteral("warning")));
@@ -625,7 +625,7 @@ void TestFolderImport::unrepresentableNameIsNamed()
     std::fclose(f);
 
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QCOMPARE(r.images, 3);
     QCOMPARE(r.skipped, QStringList{dir.filePath(QStringLiteral("DJI_\\xE9t\\xE9.JPG"))});
     QCOMPARE(r.problems, QStringList{QStringLiteral("the name is not valid in the file-name encoding")});
@@ -668,7 +668,7 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
     QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:04", 0, -30, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QCOMPARE(r.images, 4);
     QCOMPARE(r.withoutAngles, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG")}));
@@ -683,7 +683,7 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     // With every image carrying its angles nothing is added.
     QVERIFY(QFile::remove(dir.filePath("DJI_0002.JPG")));
     QVERIFY(QFile::remove(dir.filePath("DJI_0003.JPG")));
-    const ImportResult all = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult all = importFolder(s, dir.path(), LensControls());
     QVERIFY(all.withoutAngles.isEmpty());
     QVERIFY(all.status.endsWith(QStringLiteral(", 2 images")));
 }
@@ -704,7 +704,7 @@ void TestFolderImport::miniThree()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(s.KAMERA, QStringLiteral("MMI3"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MMI3")));
@@ -727,7 +727,7 @@ void TestFolderImport::realAircraftImages()
         QVERIFY(QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
     QVERIFY(r.skipped.isEmpty());
@@ -759,7 +759,7 @@ void TestFolderImport::cancelKeepsImagesReadSoFar()
     AppState s = startState();
     ImportHooks hooks;
     hooks.progress = [](int done, int) { return done < 2; };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(r.cancelled);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
@@ -769,7 +769,7 @@ void TestFolderImport::cancelKeepsImagesReadSoFar()
 
     // Cancelled before the first image: as an empty folder.
     hooks.progress = [](int, int) { return false; };
-    const ImportResult none = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult none = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(none.cancelled);
     QCOMPARE(none.images, 0);
     QCOMPARE(none.status, QStringLiteral("No valid XMP Exif data found!"));
@@ -789,7 +789,7 @@ void TestFolderImport::progressCounts()
         return true;
     };
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(!r.cancelled);
     QCOMPARE(calls, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
 }
@@ -809,7 +809,7 @@ void TestFolderImport::nonDjiImageFirst()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QCOMPARE(r.images, 3);
     QCOMPARE(s.KAMERA, QString());
     QCOMPARE(lines(s.XMLTEXT, "yaw="),
@@ -835,7 +835,7 @@ void TestFolderImport::laterImageReadsAsAlone()
     QVERIFY(put(both.path(), "DJI_0002.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:02", "+60.00")));
     QVERIFY(put(both.path(), "DJI_0003.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:03", "+90.00")));
     AppState s = startState();
-    importFolder(s, both.path(), LensControls(), 20, 130);
+    importFolder(s, both.path(), LensControls());
     QCOMPARE(lines(s.XMLTEXT, "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"60\"/></pict>",
@@ -851,7 +851,7 @@ void TestFolderImport::realImages()
          {"DJI_H20T.jpg", "DJI_XT2.jpg", "DJI_XTR.jpg", "DJI_XTS.jpg", "H20T_DJI_0001_R.jpg"})
         QVERIFY(QFile::copy(goldenPath(name), dir.filePath(name)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QCOMPARE(r.images, 5);
     QCOMPARE(s.KAMERA, QString());
@@ -885,7 +885,7 @@ void TestFolderImport::leavesOtherPlanTexts()
     s.CSVFILE = QStringLiteral("/docs/plan.csv");
     s.JAVTEXT = QStringLiteral("js");
     s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
-    importFolder(s, dir.path(), LensControls(), 20, 130);
+    importFolder(s, dir.path(), LensControls());
     QCOMPARE(s.CSVTEXT, QStringLiteral("csv"));
     QCOMPARE(s.CSVFILE, QStringLiteral("/docs/plan.csv"));
     QCOMPARE(s.JAVTEXT, QStringLiteral("js"));

@@ -277,7 +277,7 @@ void TestImageEntry::noPropertiesNoPosition()
     m.readable = true;
     const QString entry = xmpDNG(s, m, 1, QStringLiteral("2024:05:01 10:00:01"), false);
     QCOMPARE(position(entry), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
-    QCOMPARE(s.pts2, QVector<QPointF>{QPointF(270.0, 135)});
+    QCOMPARE(s.pts2, QVector<QPointF>{QPointF(180.0, 90)});
     QCOMPARE(s.COOR, QStringLiteral("0\u00B0 0\u00B0 0m"));
 }
 
@@ -436,12 +436,13 @@ void TestImageEntry::previewRounding_data()
     QTest::addColumn<double>("yaw");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<QPointF>("point");
-    QTest::newRow("0.5: 180.5 rounds to 180") << 0.5 << 0.0 << QPointF(270.0, 135);
-    QTest::newRow("1.5: 181.5 rounds to 182") << 1.5 << 0.0 << QPointF(273.0, 135);
-    QTest::newRow("pitch -0.3: 135.45 rounds to 135") << 0.0 << -0.3 << QPointF(270.0, 135);
-    QTest::newRow("nadir") << 0.0 << -90.0 << QPointF(270.0, 270);
-    QTest::newRow("raw yaw, not folded") << 300.0 << 0.0 << QPointF(720.0, 135);
-    QTest::newRow("pitch 1/3: 134.5 rounds to 134") << -180.0 << 1.0 / 3 << QPointF(0.0, 134);
+    // y: the angle below the zenith on a grid of two thirds of a degree.
+    QTest::newRow("0.5: 180.5 rounds to 180") << 0.5 << 0.0 << QPointF(180.0, 90);
+    QTest::newRow("1.5: 181.5 rounds to 182") << 1.5 << 0.0 << QPointF(182.0, 90);
+    QTest::newRow("pitch -0.3: 135.45 rounds to 135") << 0.0 << -0.3 << QPointF(180.0, 90);
+    QTest::newRow("nadir") << 0.0 << -90.0 << QPointF(180.0, 180);
+    QTest::newRow("raw yaw, not folded") << 300.0 << 0.0 << QPointF(480.0, 90);
+    QTest::newRow("pitch 1/3: 134.5 rounds to 134") << -180.0 << 1.0 / 3 << QPointF(0.0, 134 / 1.5);
 }
 
 void TestImageEntry::previewRounding()
@@ -532,7 +533,7 @@ void TestImageEntry::appendsPreviewPoints()
     s.pts2 = {QPointF(1, 2)};
     xmpDNG(s, image("+0.50", "-0.30"), 2, QString(), false);
     xmpDNG(s, image("+1.50", "-90.00"), 3, QString(), false);
-    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(1, 2), QPointF(270.0, 135), QPointF(273.0, 270)}));
+    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
 }
 
 QTEST_GUILESS_MAIN(TestImageEntry)

@@ -86,10 +86,7 @@ void TestMainWindow::constructedState()
     QVERIFY(!child<QLabel>(w, "label_ZO")->isEnabled());
     QVERIFY(!child<QSlider>(w, "verticalSlider_ZO")->isEnabled());
     QVERIFY(!child<QAction>(w, "actionSave_JavaScript")->isEnabled());
-    QCOMPARE(s.XOFFSET, 20);
-    QCOMPARE(s.YOFFSET, 100 + child<QToolBar>(w, "toolBar")->height());
-    QCOMPARE(s.SCALE, 1.5);
-    QCOMPARE(s.SX, 540);
+    QCOMPARE(w.previewOrigin(), QPoint(20, 100 + child<QToolBar>(w, "toolBar")->height()));
     // Off Windows the pane grows by the menu bar's height, its width stays.
     QCOMPARE(pane->width(), 791);
     QCOMPARE(pane->height(), 201 + w.menuBar()->height());

@@ -52,7 +52,7 @@ AppState freshState() {
 
 void TestPlanControls::startupState() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     QCOMPARE(s.KAMERA, QStringLiteral("X3"));
     QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
     QCOMPARE(s.RASTER, QStringLiteral("spherical"));
@@ -79,9 +79,6 @@ void TestPlanControls::startupState() {
     QCOMPARE(s.FOV, 67.14);
     QCOMPARE(s.MAXGIMB, 30);
     QCOMPARE(s.MAXGIMBOVER, 30);
-    QCOMPARE(s.SCALE, 1.5);
-    QCOMPARE(s.XOFFSET, 20);
-    QCOMPARE(s.YOFFSET, 100);
     const Controls &c = w.controls();
     QCOMPARE(c.h, 6);
     QCOMPARE(c.v, 3);

@@ -12,8 +12,8 @@ class TestPresets : public QObject {
     Q_OBJECT
   private slots:
     void mavicProMatchesFixture();
-    void writtenAnglesDoNotDependOnThePreviewScale_data();
-    void writtenAnglesDoNotDependOnThePreviewScale();
+    void pointsAreTheWrittenAngles_data();
+    void pointsAreTheWrittenAngles();
     void pointCounts_data();
     void pointCounts();
     void mavicProPoint32();
@@ -67,7 +67,7 @@ QVector<int> yaws(const QVector<Entry> &list) {
 
 void TestPresets::mavicProMatchesFixture() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
     QFile f(QStringLiteral(ORBISK_TEST_DATA "/plans/mav-go4-zenith-0.xml"));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -76,8 +76,8 @@ void TestPresets::mavicProMatchesFixture() {
     QCOMPARE(s.GRID_DIRECTION, QStringLiteral("DJI GO4"));
     QCOMPARE(s.KAMERA, QStringLiteral("MAV"));
     QCOMPARE(s.pts.size(), 34);
-    QCOMPARE(s.pts.first(), QPointF(20, 370));
-    QCOMPARE(s.pts.last(), QPointF(530, 235));
+    QCOMPARE(s.pts.first(), QPointF(0, 180));
+    QCOMPARE(s.pts.last(), QPointF(340, 90));
     QCOMPARE(w.status, QStringLiteral("DJI GO4"));
     QCOMPARE(w.controls().mg, 15);
     QVERIFY(!w.maxGimbalEnabled);
@@ -85,7 +85,7 @@ void TestPresets::mavicProMatchesFixture() {
     QCOMPARE(s.MAXGIMB, 15);
 }
 
-void TestPresets::writtenAnglesDoNotDependOnThePreviewScale_data() {
+void TestPresets::pointsAreTheWrittenAngles_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("firstPitch");
     QTest::newRow("Mavic Pro") << "MAV" << -90;
@@ -96,19 +96,24 @@ void TestPresets::writtenAnglesDoNotDependOnThePreviewScale_data() {
     QTest::newRow("Phantom 4 Pro") << "X4S" << -90;
 }
 
-void TestPresets::writtenAnglesDoNotDependOnThePreviewScale() {
+void TestPresets::pointsAreTheWrittenAngles() {
+    // The tables are angles: the XML and the preview points come from the same degrees, whatever
+    // size the preview has.
     QFETCH(QString, code);
-    AppState usual = freshState();
-    PlanSession atUsualScale(usual, 20, 100, 540);
-    atUsualScale.setZenith(3);
-    atUsualScale.loadPreset(code);
-    AppState wide = freshState();
-    PlanSession atWideScale(wide, 20, 100, 720); // 2 pixels per degree
-    atWideScale.setZenith(3);
-    atWideScale.loadPreset(code);
-    QCOMPARE(wide.SCALE, 2.0);
-    QCOMPARE(wide.XMLTEXT, usual.XMLTEXT);
-    QTEST(entries(wide.XMLTEXT).first().pitch, "firstPitch");
+    QFETCH(int, firstPitch);
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setZenith(3);
+    w.loadPreset(code);
+    const QVector<Entry> list = entries(s.XMLTEXT);
+    QCOMPARE(list.first().pitch, firstPitch);
+    QCOMPARE(list.size(), s.pts.size());
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(90 - s.pts.at(i).y(), double(list.at(i).pitch));
+        // The XML folds the yaw into -180..179; the preview keeps 0..360.
+        const int yaw = int(s.pts.at(i).x());
+        QCOMPARE(yaw >= 180 ? yaw - 360 : yaw, list.at(i).yaw);
+    }
 }
 
 void TestPresets::pointCounts_data() {
@@ -157,7 +162,7 @@ void TestPresets::mavicProPoint32() {
 
 void TestPresets::mavicAirStartsAtYawZeroInTheMiddle() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
     const QVector<Entry> list = entries(s.XMLTEXT);
     QCOMPARE(list.size(), 25);
@@ -166,7 +171,7 @@ void TestPresets::mavicAirStartsAtYawZeroInTheMiddle() {
     QCOMPARE(yaws(list.mid(4, 4)), QVector<int>({-45, -45, -45, -90}));
     QCOMPARE(list.last().yaw, 45);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(s.pts.at(i).x(), 560.0);
+        QCOMPARE(s.pts.at(i).x(), 360.0);
     QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/AIR-GO4-ZENITH-0.xml"));
     QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <title>DJI GO4 AIR</title>\n")));
 }

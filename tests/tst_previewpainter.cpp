@@ -17,7 +17,6 @@ class TestPreviewPainter : public QObject {
     void noPlanShowsOneFootprintInTheMiddle();
     void onePointPlanHasNoCircle();
     void twoPointPlanHasCirclesButNoFootprints();
-    void storesTopEdgeInState();
     void nothingOutsideTheArea();
     void textLines();
     void textPaneGrowsWithTheWindow();
@@ -40,17 +39,14 @@ AppState x3State() {
     s.CUT = 30.0;
     s.PIXH = 4000;
     s.PIXV = 3000;
-    s.XOFFSET = 20;
-    s.YOFFSET = 100;
-    s.SCALE = 1.5;
-    s.SX = 540;
     return s;
 }
 
-// Stored points (left edge = yaw 0 of the plan): after the half-turn shift they land at
-// x 290 (yaw 0), 155 (yaw -90), 425 (yaw +90), all on the horizon, and 200 on the top edge.
+// Points in degrees (yaw, below the zenith): on an area at (20, 100) and 1.5 pixels per degree,
+// after the half-turn shift, they land at x 290 (yaw 0), 155 (yaw -90), 425 (yaw +90), all on the
+// horizon, and 200 on the top edge.
 QVector<QPointF> fourPoints() {
-    return {QPointF(20, 235), QPointF(425, 235), QPointF(155, 235), QPointF(470, 100)};
+    return {QPointF(0, 90), QPointF(270, 90), QPointF(90, 90), QPointF(300, 0)};
 }
 
 QImage render(AppState &s) {
@@ -128,7 +124,7 @@ void TestPreviewPainter::polePictureIsYellow() {
     QCOMPARE_COLOR(image.pixelColor(240, 111), over(previewcolors::yellow));
     // The same picture at pitch 60 keeps its even count's blue.
     s.pts = fourPoints();
-    s.pts[3] = QPointF(470, 145);
+    s.pts[3] = QPointF(300, 30);
     const QImage lower = render(s);
     QCOMPARE_COLOR(lower.pixelColor(210, 152), over(previewcolors::blue));
 }
@@ -146,7 +142,7 @@ void TestPreviewPainter::numberBelowCircleAtTopEdge() {
     QVERIFY2(dark > 3, qPrintable(QString::number(dark)));
 
     // Moved down to pitch 60 the number goes above and left of the circle instead.
-    s.pts[3] = QPointF(470, 145);
+    s.pts[3] = QPointF(300, 30);
     const QImage lower = render(s);
     int below = 0;
     for (int x = 186; x < 200; ++x)
@@ -160,14 +156,14 @@ void TestPreviewPainter::noPlanShowsOneFootprintInTheMiddle() {
     AppState s = x3State();
     s.pts.clear();
     const QImage image = render(s);
-    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
+    QVERIFY(s.pts.isEmpty()); // the state is only read
     QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
     QCOMPARE_COLOR(image.pixelColor(296, 290), kGrey);
 }
 
 void TestPreviewPainter::onePointPlanHasNoCircle() {
     AppState s = x3State();
-    s.pts = {QPointF(155, 235)}; // would be drawn at x 425
+    s.pts = {QPointF(90, 90)}; // would be drawn at x 425
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
     QCOMPARE_COLOR(image.pixelColor(428, 238), kGrey);
@@ -176,7 +172,7 @@ void TestPreviewPainter::onePointPlanHasNoCircle() {
 
 void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
     AppState s = x3State();
-    s.pts = {QPointF(20, 235), QPointF(155, 175)}; // drawn at (290, 235) and (425, 175)
+    s.pts = {QPointF(0, 90), QPointF(90, 50)}; // drawn at (290, 235) and (425, 175)
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(300, 242), kGrey);                       // no footprint
     QCOMPARE_COLOR(image.pixelColor(427, 177), over(previewcolors::blue));   // circle 2
@@ -185,13 +181,6 @@ void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
     for (int y = 200; y <= 210; ++y)
         path = path || image.pixelColor(357, y) == QColor(Qt::black);
     QVERIFY(path);
-}
-
-void TestPreviewPainter::storesTopEdgeInState() {
-    AppState s = x3State();
-    s.YOFFSET = 0;
-    render(s);
-    QCOMPARE(s.YOFFSET, 100);
 }
 
 void TestPreviewPainter::nothingOutsideTheArea() {

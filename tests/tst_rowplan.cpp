@@ -144,11 +144,11 @@ void TestRowPlan::plans() {
 
 void TestRowPlan::splitKeepsCsvAndPreviewUnshifted() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     plan(w, 0, 4, 0, true);
     const QStringList csv = s.CSVTEXT.split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(2, 6), QStringList({"0;30", "72;30", "144;30", "216;30", "288;30", "360;-10"}));
-    QCOMPARE(s.pts.mid(0, 5), QVector<QPointF>({{20, 190}, {128, 190}, {236, 190}, {344, 190}, {452, 190}}));
+    QCOMPARE(s.pts.mid(0, 5), QVector<QPointF>({{0, 60}, {72, 60}, {144, 60}, {216, 60}, {288, 60}}));
     QVERIFY(s.XMLTEXT.contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
     QVERIFY(s.XMLFILE.contains(QStringLiteral("/skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical")));
 }
@@ -181,7 +181,7 @@ void TestRowPlan::sevenRowsScriptAndXmlPitches() {
 
 void TestRowPlan::litchiScriptAndClosingPoints() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     plan(w, 0, 1, 1, true);
     QVERIFY(!w.saveJsEnabled); // the Litchi row plan fills the script all the same
     QVERIFY(s.JAVTEXT.startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 60;\n"
@@ -190,25 +190,23 @@ void TestRowPlan::litchiScriptAndClosingPoints() {
         QStringLiteral("/Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True "
                        "zenith=2 01-03-2026_14h05m09s.js")));
     // The first picture at yaw 30; nadir and zenith start at yaw -180, left of the area.
-    QCOMPARE(s.pts.first(), QPointF(20 + 45, 190));
-    QCOMPARE(s.pts.mid(s.pts.size() - 3),
-             QVector<QPointF>({{20 - 270, 370}, {20 - 270, 100}, {20 - 270 + 135, 100}}));
+    QCOMPARE(s.pts.first(), QPointF(30, 60));
+    QCOMPARE(s.pts.mid(s.pts.size() - 3), QVector<QPointF>({{-180, 180}, {-180, 0}, {-90, 0}}));
 }
 
 void TestRowPlan::previewPointsOfRightToLeftRows() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.create();
-    // Row 1 (yw 100) from xw 0: x = offset + (360 - xw) x 1.5.
+    // Row 1 (yw 100) from xw 0: the preview's yaw is 360 - xw.
     QCOMPARE(s.pts.mid(5, 6),
-             QVector<QPointF>({{560, 250}, {470, 250}, {380, 250}, {290, 250}, {200, 250}, {110, 250}}));
-    QCOMPARE(s.pts.last(), QPointF(20, 370));
+             QVector<QPointF>({{360, 100}, {300, 100}, {240, 100}, {180, 100}, {120, 100}, {60, 100}}));
+    QCOMPARE(s.pts.last(), QPointF(0, 180));
 
     // 7 per row: row 0 takes 6, row 1 takes 7 at a step of 51.43; the yaw is cut before scaling.
     w.setColumns(7);
     w.create();
-    QCOMPARE(s.pts.mid(6, 3),
-             QVector<QPointF>({{20 + 540, 250}, {20 + 309 * 1.5, 250}, {20 + 258 * 1.5, 250}}));
+    QCOMPARE(s.pts.mid(6, 3), QVector<QPointF>({{360, 100}, {309, 100}, {258, 100}}));
 }
 
 void TestRowPlan::noNadirNoScriptLines() {

@@ -54,8 +54,6 @@ void TestStartup::startValues()
     QCOMPARE(s.CUT, 25.0);
     QCOMPARE(s.MAXGIMB, 30);
     QCOMPARE(s.MAXGIMBOVER, 30);
-    QCOMPARE(s.SCALE, 1.0);
-    QCOMPARE(s.SX, 540);
     QCOMPARE(QString(AppState::VERSION), QStringLiteral("2.5.4"));
     QVERIFY(!s.SYSTEM.isEmpty());
 }
