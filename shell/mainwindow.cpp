@@ -9,6 +9,7 @@
 #include "plans/textfile.h"
 #include "preview/panoloader.h"
 #include "preview/previewpainter.h"
+#include "preview/previewwidget.h"
 #include "preview/svgexport.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"
@@ -52,14 +53,17 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
                              platform::runtimeVersionText() + QStringLiteral(" QT ") +
                              platform::toolkitVersionText());
 
-    xoffset = m_ui->widget->x();
-    yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
+    // The preview lies under the central widget: the placeholder and the controls around it stay
+    // on top, as they were over the window's own drawing.
+    m_preview = new PreviewWidget(m_state, this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setBackground(&grafik);
+    m_preview->setFontStep(fs);
+    m_preview->lower();
+    placePreview();
 
     setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
                    QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
-
-    pen = QPen(QColor(0, 0, 0), 1);
-    brush = QBrush(QColor(141, 180, 226, 100));
 
     h = height();
     tw = m_ui->textEdit->width();
@@ -358,25 +362,23 @@ void MainWindow::paintsvg()
         statusBar()->showMessage(QStringLiteral("SVG file ") + path + QStringLiteral(" could not be saved: ") + error);
 }
 
+void MainWindow::placePreview()
+{
+    xoffset = m_ui->widget->x();
+    yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
+    const QRect place(QPoint(xoffset, yoffset), m_ui->widget->size());
+    if (m_preview->geometry() != place)
+        m_preview->setGeometry(place);
+}
+
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
     // The toolbar's height can change after construction (style, font), so the preview's top
-    // edge is taken afresh on every paint.
-    yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
-    PreviewContext ctx;
-    ctx.xoffset = xoffset;
-    ctx.yoffset = yoffset;
-    ctx.area = m_ui->widget->size();
-    ctx.fs = fs;
-    ctx.pen = pen;
-    ctx.brush = brush;
-    ctx.background = &grafik;
+    // edge is taken afresh on every paint; the preview paints after the window.
+    placePreview();
     refreshCoverage();
-    if (actionShow_coverage_gaps->isChecked())
-        ctx.gaps = &coverageGaps;
-    QPainter painter(this);
-    paintPreview(painter, m_state, ctx);
+    m_preview->setGaps(actionShow_coverage_gaps->isChecked() ? &coverageGaps : nullptr);
     if (const auto size = grownTextPaneSize(height(), h, tw, th))
         m_ui->textEdit->resize(*size);
 }

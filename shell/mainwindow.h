@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QAction;
+class PreviewWidget;
 class QLabel;
 
 struct AppState;
@@ -73,6 +74,8 @@ protected:
 
 private:
     void buildLayout();
+    // Puts the preview where the placeholder is drawn: the one place its position is worked out.
+    void placePreview();
     void connectControls();
     // Shows what the session announces; the widgets' own signals are blocked meanwhile, so that
     // showing a value never reads as a user's change.
@@ -83,6 +86,7 @@ private:
     AppState &m_state;
     Ui::MainWindow *m_ui;
     PlanSession *m_session = nullptr;
+    PreviewWidget *m_preview = nullptr;
 
     dark_theme theme;
     PreviewBackground grafik;  // preview background
@@ -90,8 +94,6 @@ private:
     int fs = 4;                // font step added to every font size the program sets
     int xoffset = 0;
     int yoffset = 0;
-    QPen pen;
-    QBrush brush;
     int h = 0;  // window height at construction; the text pane grows by what it gains
     int tw = 0; // text pane size after the platform adjustment
     int th = 0;

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "preview/previewbackground.h"
 #include "preview/previewpainter.h"
+#include "preview/previewwidget.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -21,6 +22,7 @@ class TestPreviewPainter : public QObject {
     void textLines();
     void textPaneGrowsWithTheWindow();
     void scaledBackgroundFillsTheArea();
+    void widgetMapsDegreesToItsOwnSize();
 };
 
 namespace {
@@ -239,6 +241,25 @@ void TestPreviewPainter::scaledBackgroundFillsTheArea() {
     painter.end();
     QCOMPARE(image.pixelColor(27, 360), QColor(200, 0, 0));
     QCOMPARE(image.pixelColor(553, 360), QColor(0, 0, 200));
+}
+
+void TestPreviewPainter::widgetMapsDegreesToItsOwnSize() {
+    // At 720 x 360 the widget has 2 pixels per degree: the same plan, twice as large.
+    AppState s = x3State();
+    s.pts = {QPointF(0, 90), QPointF(90, 50)}; // circles at (360, 180) and (540, 100)
+    const AppState before = s;
+    QImage grey(2, 1, QImage::Format_RGB32);
+    grey.fill(kGrey);
+    const PreviewBackground background(grey);
+    PreviewWidget widget(s);
+    widget.setBackground(&background);
+    widget.resize(720, 360);
+    const QImage image = widget.grab().toImage();
+    QCOMPARE(image.size(), QSize(720, 360));
+    QCOMPARE_COLOR(image.pixelColor(362, 182), over(previewcolors::yellow)); // circle 1
+    QCOMPARE_COLOR(image.pixelColor(542, 102), over(previewcolors::blue));   // circle 2
+    QCOMPARE_COLOR(image.pixelColor(455, 182), kGrey); // plain background between them
+    QCOMPARE(s.pts, before.pts);
 }
 
 QTEST_MAIN(TestPreviewPainter)
