@@ -177,7 +177,7 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "orbisk-plan: no gimbal angles in %s: entered with yaw 0 and pitch 0\n",
                          path.toLocal8Bit().constData());
         if (!result.created)
-            return fail(NotWritten, state.XMLTEXT);
+            return fail(NotWritten, state.plan.xml);
     } else if (preset) {
         session.loadPreset(*presets::byCode(options.preset));
         if (!options.csvPath.isEmpty())
@@ -210,23 +210,23 @@ int main(int argc, char *argv[]) {
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
          options.coveragePath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
-                             : toOutDir                 ? state.XMLFILE
+                             : toOutDir                 ? state.plan.xmlFile
                                                         : QStringLiteral("-");
         outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"),
-                        path, textfile::xmlFileBytes(state.XMLTEXT)});
+                        path, textfile::xmlFileBytes(state.plan.xml)});
     }
     if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
         outputs.append({options.csvPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--csv"),
-                        options.csvPath.isEmpty() ? state.CSVFILE : options.csvPath,
-                        textfile::plainFileBytes(state.CSVTEXT)});
+                        options.csvPath.isEmpty() ? state.plan.csvFile : options.csvPath,
+                        textfile::plainFileBytes(state.plan.csv)});
     if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
         outputs.append({options.jsPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--js"),
-                        options.jsPath.isEmpty() ? state.JAVFILE : options.jsPath,
-                        textfile::plainFileBytes(state.JAVTEXT)});
+                        options.jsPath.isEmpty() ? state.plan.scriptFile : options.jsPath,
+                        textfile::plainFileBytes(state.plan.script)});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
     const QString svgPath = !options.svgPath.isEmpty()          ? options.svgPath
-                            : toOutDir && !state.SVGFILE.isEmpty() ? state.SVGFILE
+                            : toOutDir && !state.plan.svgFile.isEmpty() ? state.plan.svgFile
                                                                    : QString();
     if (!svgPath.isEmpty())
         outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,

@@ -149,9 +149,9 @@ QString coordinatesText(const ImageValues &values)
 QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB)
 {
     const ImageValues values = imageValues(image);
-    const EntryAngles angles = entryAngles(s.KAMERA, values);
+    const EntryAngles angles = entryAngles(s.options.camera, values);
     const QString entry = xml_lineR(QString(), angles.yaw, angles.pitch, count, AEB, date);
-    s.pts2.append(previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
-    s.COOR = coordinatesText(values);
+    s.plan.importPoints.append(previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
+    s.plan.coordinates = coordinatesText(values);
     return entry;
 }

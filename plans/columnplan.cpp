@@ -4,25 +4,25 @@
 #include "plans/xmlwriter.h"
 
 void Shooting_up_down(AppState &s, int h, int v) {
-    s.XMLTEXT.clear();
-    s.CSVTEXT.clear();
+    s.plan.xml.clear();
+    s.plan.csv.clear();
 
     const PlanGeometry g = planGeometry(s, h, v);
     int counter = 0;
 
     const QString base = planFileBase(s, QStringLiteral(" up down "), g);
-    s.XMLFILE = base + QStringLiteral(".xml");
-    s.CSVFILE = base + QStringLiteral(".csv");
-    s.SVGFILE = base + QStringLiteral(".svg");
+    s.plan.xmlFile = base + QStringLiteral(".xml");
+    s.plan.csvFile = base + QStringLiteral(".csv");
+    s.plan.svgFile = base + QStringLiteral(".svg");
 
     PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-                      csvheader(s, QString(), s.GRID_DIRECTION + QStringLiteral(" up down ") + s.KAMERA,
+                      csvheader(s, QString(), s.options.gridDirection + QStringLiteral(" up down ") + s.options.camera,
                                 g.aho, g.ave, g.wb, g.wh));
 
     const bool spark = isSpark(s);
-    const bool handHeld = s.GIMBAL == QLatin1String("osmo");
-    const bool litchi = s.GRID_DIRECTION == QLatin1String("Litchi");
-    const bool skarvelLinear = s.GRID_DIRECTION == QLatin1String("skarvelLinear");
+    const bool handHeld = s.options.gimbal == QLatin1String("osmo");
+    const bool litchi = s.options.gridDirection == QLatin1String("Litchi");
+    const bool skarvelLinear = s.options.gridDirection == QLatin1String("skarvelLinear");
 
     const double step_tm = numtext::round(360.0 / g.aho, 2);
     double xw = 0;
@@ -50,7 +50,7 @@ void Shooting_up_down(AppState &s, int h, int v) {
                 pics.add(xw, 90 - yw, counter, QPointF(px, previewGrid(yw)));
             }
             // The skarvel linear nadir follows the pictures of the first column.
-            if (skarvelLinear && x == 0 && y == g.ave - 1 && s.NADIR) {
+            if (skarvelLinear && x == 0 && y == g.ave - 1 && s.options.nadir) {
                 ++counter;
                 pics.comment(xmlcomment::nadir);
                 pics.add(xw, spark ? -85 : -90, counter, QPointF(px, spark ? 175 : 180));
@@ -61,15 +61,15 @@ void Shooting_up_down(AppState &s, int h, int v) {
 
     ++counter;
     if (!handHeld) {
-        if (!skarvelLinear && s.NADIR) {
+        if (!skarvelLinear && s.options.nadir) {
             pics.comment(xmlcomment::nadir);
             if (spark)
                 pics.add(0, -85, counter, QPointF(0, 175));
             else
                 pics.add(-180, -90, counter, QPointF(previewGrid(-180), 180));
         }
-        pics.addZenith(s.ZENITH, counter, 0, 0);
-    } else if (s.ZENITH == 1) {
+        pics.addZenith(s.options.zenithIndex, counter, 0, 0);
+    } else if (s.options.zenithIndex == 1) {
         // The hand-held gimbal has no nadir and only the two-picture zenith.
         pics.comment(xmlcomment::zenithHandHeld);
         pics.add(0, 90, counter, QPointF(0, 0));
@@ -77,8 +77,8 @@ void Shooting_up_down(AppState &s, int h, int v) {
         pics.add(90, 90, counter, QPointF(90, 0));
     }
 
-    s.XMLTEXT = xmlfooter(pics.xml);
-    s.CSVTEXT = pics.csv;
+    s.plan.xml = xmlfooter(pics.xml);
+    s.plan.csv = pics.csv;
     if (!pics.points.isEmpty())
-        s.pts = pics.points;
+        s.plan.points = pics.points;
 }

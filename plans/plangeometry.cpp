@@ -6,7 +6,7 @@
 using numtext::integer;
 
 bool isSpark(const AppState &s) {
-    return s.KAMERA == QLatin1String("SPA");
+    return s.options.camera == QLatin1String("SPA");
 }
 
 double previewGrid(double degrees) {
@@ -17,26 +17,26 @@ double previewGrid(double degrees) {
 PlanGeometry planGeometry(const AppState &s, int h, int v) {
     const get_cam lens;
     PlanGeometry g;
-    g.wb = numtext::round(lens.alpha(s.CCDB, s.FOCAL.value()), 2);
-    g.wh = numtext::round(lens.alpha(s.CCDH, s.FOCAL.value()), 2);
-    g.PH = isSpark(s) ? 85 + g.wh : 90 + s.MAXGIMB + g.wh;
+    g.wb = numtext::round(lens.alpha(s.optics.sensorWidth, s.optics.focal.value()), 2);
+    g.wh = numtext::round(lens.alpha(s.optics.sensorHeight, s.optics.focal.value()), 2);
+    g.PH = isSpark(s) ? 85 + g.wh : 90 + s.optics.maxGimbal + g.wh;
     g.wbc = lens.winkel_cut_korr(360, g.wb, h - 1);
     g.whc = isSpark(s) ? 30 : lens.winkel_cut_korr(g.PH, g.wh, v);
     g.aho = h;
     g.ave = v + 1;
     g.cut_h_real = int(numtext::trunc((1 - g.wbc / g.wb) * 100));
     g.cut_v_real = int(numtext::trunc((1 - g.whc / g.wh) * 100));
-    g.start = 90 - s.MAXGIMB;
+    g.start = 90 - s.optics.maxGimbal;
     return g;
 }
 
 QString planFileBase(const AppState &s, const QString &pattern, const PlanGeometry &g) {
-    return s.mydocs + QLatin1Char('/') + s.GRID_DIRECTION + pattern + s.KAMERA + QLatin1Char(' ') +
-           integer(numtext::trunc(s.FOCAL.value() * s.CROP)) + QStringLiteral("mm ") + integer(g.aho) +
-           QLatin1Char('x') + integer(g.ave - 1) + QStringLiteral(" gimbal=") + s.GIMBAL +
-           QStringLiteral(" grid=") + s.RASTER + QStringLiteral(" FOH=") + numtext::real(g.wh) +
-           QStringLiteral(" nadir=") + numtext::flag(s.NADIR) + QStringLiteral(" zenith=") +
-           integer(s.ZENIT) + fileStampText(s.clock());
+    return s.mydocs + QLatin1Char('/') + s.options.gridDirection + pattern + s.options.camera + QLatin1Char(' ') +
+           integer(numtext::trunc(s.optics.focal.value() * s.optics.crop)) + QStringLiteral("mm ") + integer(g.aho) +
+           QLatin1Char('x') + integer(g.ave - 1) + QStringLiteral(" gimbal=") + s.options.gimbal +
+           QStringLiteral(" grid=") + s.options.raster + QStringLiteral(" FOH=") + numtext::real(g.wh) +
+           QStringLiteral(" nadir=") + numtext::flag(s.options.nadir) + QStringLiteral(" zenith=") +
+           integer(s.options.zenithPictures) + fileStampText(s.clock());
 }
 
 PlanPictures::PlanPictures(const AppState &s, QString xmlText, QString csvText)

@@ -63,7 +63,7 @@ void PlanSession::setStatus(const QString &text) {
 }
 
 void PlanSession::showPlanText() {
-    emit textChanged(m_state.XMLTEXT, planFont, planFontSize);
+    emit textChanged(m_state.plan.xml, planFont, planFontSize);
 }
 
 void PlanSession::get() {
@@ -103,7 +103,7 @@ void PlanSession::maxgimbover() {
 
 void PlanSession::kamerachange() {
     Step step(this);
-    if (m_state.GRID_DIRECTION == QLatin1String("GENERIC"))
+    if (m_state.options.gridDirection == QLatin1String("GENERIC"))
         return;
     get();
     optimize();
@@ -113,16 +113,16 @@ void PlanSession::kamerachange() {
 
 void PlanSession::kamerachange2() {
     Step step(this);
-    if (m_state.GRID_DIRECTION == QLatin1String("GENERIC"))
+    if (m_state.options.gridDirection == QLatin1String("GENERIC"))
         return;
-    m_state.pts = {QPointF(0, 0)};
+    m_state.plan.points = {QPointF(0, 0)};
     get();
     optimize();
 }
 
 void PlanSession::create() {
     Step step(this);
-    if (!cameraByCode(m_state.KAMERA))
+    if (!cameraByCode(m_state.options.camera))
         return;
     setStatus(QString::fromLatin1(createStartStatus));
     saveJsEnabled = false;
@@ -161,8 +161,8 @@ void PlanSession::loadPreset(const QString &code) {
 
 void PlanSession::showHelp(const QString &text) {
     Step step(this);
-    m_state.XMLTEXT = text;
-    emit textChanged(m_state.XMLTEXT, helpFont, helpFontSize);
+    m_state.plan.xml = text;
+    emit textChanged(m_state.plan.xml, helpFont, helpFontSize);
 }
 
 ImportResult PlanSession::importFolder(const QString &folder, ImportHooks hooks) {
@@ -172,7 +172,7 @@ ImportResult PlanSession::importFolder(const QString &folder, ImportHooks hooks)
     // The lens values as the controls stand when the import starts.
     const ImportResult result =
         ::importFolder(m_state, folder, lensControls(m_controls), hooks);
-    emit textChanged(m_state.XMLTEXT, result.fontFamily, result.fontSize);
+    emit textChanged(m_state.plan.xml, result.fontFamily, result.fontSize);
     setStatus(result.status);
     m_previewChanged = true;
     return result;
@@ -182,7 +182,7 @@ int PlanSession::closeCoverageGaps() {
     Step step(this);
     const int added = coverage::closeGaps(m_state);
     if (added > 0)
-        emit textChanged(m_state.XMLTEXT, QString(), 0);
+        emit textChanged(m_state.plan.xml, QString(), 0);
     setStatus(QStringLiteral("Close coverage gaps: %1 picture%2 added")
                   .arg(added)
                   .arg(added == 1 ? QString() : QStringLiteral("s")));

@@ -160,17 +160,17 @@ QVector<Direction> zenithExtension(int zenithIndex) {
 }
 
 void selectCamera(AppState &s, const Preset &p) {
-    s.KAMERA = p.code;
+    s.options.camera = p.code;
 }
 
 void makePlan(AppState &s, const Preset &p) {
-    s.XMLFILE = s.mydocs + QStringLiteral("/") + s.KAMERA + QStringLiteral("-GO4-ZENITH-") +
-                numtext::integer(s.ZENITH) + QStringLiteral(".xml");
-    s.GRID_DIRECTION = QStringLiteral("DJI GO4");
+    s.plan.xmlFile = s.mydocs + QStringLiteral("/") + s.options.camera + QStringLiteral("-GO4-ZENITH-") +
+                numtext::integer(s.options.zenithIndex) + QStringLiteral(".xml");
+    s.options.gridDirection = QStringLiteral("DJI GO4");
     // With the short "DJI GO4" title these four numbers appear nowhere in the text.
     QString xml = xmlheader(s, QString(), 7, 4, 30, 30);
 
-    const QVector<Direction> pictures = p.table + zenithExtension(s.ZENITH);
+    const QVector<Direction> pictures = p.table + zenithExtension(s.options.zenithIndex);
     QVector<QPointF> pts;
     int counter = 1;
     for (const Direction &d : pictures) {
@@ -178,8 +178,8 @@ void makePlan(AppState &s, const Preset &p) {
         xml = xml_line(s, std::move(xml), d.yaw, d.pitch, counter);
         ++counter;
     }
-    s.pts = pts;
-    s.XMLTEXT = xmlfooter(xml);
+    s.plan.points = pts;
+    s.plan.xml = xmlfooter(xml);
 }
 
 } // namespace presets

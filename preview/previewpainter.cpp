@@ -50,12 +50,12 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
     const double bottom = top + d.area.height();
     const double scale = d.scale();
     const int width = d.area.width();
-    const QVector<QPointF> &pts = s.pts;
+    const QVector<QPointF> &pts = s.plan.points;
 
     if (window && pts.size() <= 1) {
         // No plan: the current camera's field at yaw 0, pitch 0, wherever the point lies.
         painter.setBrush(d.brush);
-        painter.drawPolygon(QPolygon(polyF12(0, 0, s.FOH, s.FOV, scale, left, top)));
+        painter.drawPolygon(QPolygon(polyF12(0, 0, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
         return;
     }
 
@@ -83,7 +83,7 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
         painter.setBrush(fill);
 
         if (pts.size() > 2)
-            painter.drawPolygon(QPolygon(polyF12(xx, yy, s.FOH, s.FOV, scale, left, top)));
+            painter.drawPolygon(QPolygon(polyF12(xx, yy, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
 
         if (window)
             painter.drawEllipse(QRect(cut(x - 4), cut(y - 4), 8, 8));
@@ -96,8 +96,8 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
 
 void drawPath(QPainter &painter, const AppState &s, const MapDrawing &d) {
     QVector<QPointF> pixels;
-    pixels.reserve(s.pts.size());
-    for (const QPointF &p : s.pts)
+    pixels.reserve(s.plan.points.size());
+    for (const QPointF &p : s.plan.points)
         pixels.append(d.pixel(p));
     const QVector<QPointF> shifted = transpose(pixels, d.area.width(), d.left);
     if (shifted.size() < 2)
@@ -172,21 +172,21 @@ void paintPreview(QPainter &painter, const AppState &s, const PreviewContext &ct
 }
 
 long long focal35(const AppState &s) {
-    return numtext::trunc(s.FOCAL.value() * s.CROP + 0.5);
+    return numtext::trunc(s.optics.focal.value() * s.optics.crop + 0.5);
 }
 
 QString previewLensLine(const AppState &s, long long focalMm) {
-    return numtext::integer(s.AHO) + QLatin1Char('x') + numtext::integer(s.AVE) + QLatin1Char(' ') +
-           s.KAMERA + QStringLiteral(" FOV ") + numtext::real(s.FOV) + QStringLiteral("\u00b0 x FOH ") +
-           numtext::real(s.FOH) + QStringLiteral("\u00b0 ") + numtext::integer(focalMm) +
+    return numtext::integer(s.options.picturesPerRow) + QLatin1Char('x') + numtext::integer(s.options.rows) + QLatin1Char(' ') +
+           s.options.camera + QStringLiteral(" FOV ") + numtext::real(s.optics.verticalField) + QStringLiteral("\u00b0 x FOH ") +
+           numtext::real(s.optics.horizontalField) + QStringLiteral("\u00b0 ") + numtext::integer(focalMm) +
            QStringLiteral("mm");
 }
 
 QString previewPixelLine(const AppState &s) {
     // The division comes before the multiplication.
-    const long long w = cutOrZero(double(s.PIXH) / s.FOH * 360);
-    const long long h = cutOrZero(double(s.PIXV) / s.FOV * 180);
-    return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.CUT)) + QStringLiteral("% Pixel ") +
+    const long long w = cutOrZero(double(s.optics.pixelWidth) / s.optics.horizontalField * 360);
+    const long long h = cutOrZero(double(s.optics.pixelHeight) / s.optics.verticalField * 180);
+    return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.optics.overlap)) + QStringLiteral("% Pixel ") +
            numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
 }
 

@@ -31,7 +31,7 @@ QByteArray previewSvg(const AppState &s, const QImage &background, const QSize &
     d.brush = QBrush(QColor(141, 180, 226, 100));
     d.numberFont = QFont(QStringLiteral("Arial"), 8);
     d.textFont = d.numberFont;
-    d.focalMm = numtext::trunc(s.FOCAL.value());
+    d.focalMm = numtext::trunc(s.optics.focal.value());
     d.image = &background;
     if (withGaps)
         d.gaps = coverage::planGapOutline(s, area);

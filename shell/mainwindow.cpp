@@ -220,7 +220,7 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
 void MainWindow::save()
 {
     const QString start = m_session->xmlSaveFolder();
-    const QString name = m_state.XMLFILE.isEmpty() ? QString() : QFileInfo(m_state.XMLFILE).fileName();
+    const QString name = m_state.plan.xmlFile.isEmpty() ? QString() : QFileInfo(m_state.plan.xmlFile).fileName();
     const QString path = desktop().saveFileName(this, QStringLiteral("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
@@ -230,19 +230,19 @@ void MainWindow::save()
 
 void MainWindow::saveCSV()
 {
-    const QString path = desktop().saveFileName(this, QStringLiteral("Save CSV File"), m_state.CSVFILE);
+    const QString path = desktop().saveFileName(this, QStringLiteral("Save CSV File"), m_state.plan.csvFile);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.CSVTEXT));
+    writeText(path, textfile::plainFileBytes(m_state.plan.csv));
 }
 
 void MainWindow::saveJavaScript()
 {
     const QString path =
-        desktop().saveFileName(this, QStringLiteral("Save DroneScript JavaScript File"), m_state.JAVFILE);
+        desktop().saveFileName(this, QStringLiteral("Save DroneScript JavaScript File"), m_state.plan.scriptFile);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.JAVTEXT));
+    writeText(path, textfile::plainFileBytes(m_state.plan.script));
 }
 
 void MainWindow::onHelp()
@@ -353,7 +353,7 @@ void MainWindow::openPano()
 
 void MainWindow::paintsvg()
 {
-    const QString path = desktop().saveFileName(this, QStringLiteral("Save SVG File"), m_state.SVGFILE);
+    const QString path = desktop().saveFileName(this, QStringLiteral("Save SVG File"), m_state.plan.svgFile);
     if (path.isEmpty())
         return;
     QString error;
@@ -418,8 +418,8 @@ void MainWindow::refreshCoverage()
 {
     // Plans are made in many handlers (create, presets, import, the extra pictures); the check
     // follows whatever plan and lens the preview is about to show.
-    const QString key = m_state.XMLTEXT + QLatin1Char('|') + QString::number(m_state.FOH) + QLatin1Char('|') +
-                        QString::number(m_state.FOV) + QLatin1Char('|') + QString::number(m_state.pts.size());
+    const QString key = m_state.plan.xml + QLatin1Char('|') + QString::number(m_state.optics.horizontalField) + QLatin1Char('|') +
+                        QString::number(m_state.optics.verticalField) + QLatin1Char('|') + QString::number(m_state.plan.points.size());
     if (key == checkedPlan)
         return;
     checkedPlan = key;

@@ -75,18 +75,18 @@ QImage pattern(int width, int height) {
 } // namespace
 
 void BenchPreviewPainter::initTestCase() {
-    m_state.KAMERA = QStringLiteral("X3");
-    m_state.AHO = 25;
-    m_state.AVE = 12;
-    m_state.FOH = 83.97;
-    m_state.FOV = 67.14;
-    m_state.FOCAL = Number::real(3.61);
-    m_state.CROP = 5.538;
-    m_state.PIXH = 4000;
-    m_state.PIXV = 3000;
-    m_state.pts = largestRowPlan();
-    qInfo("points in the plan: %d", int(m_state.pts.size()));
-    QVERIFY(m_state.pts.size() > 200);
+    m_state.options.camera = QStringLiteral("X3");
+    m_state.options.picturesPerRow = 25;
+    m_state.options.rows = 12;
+    m_state.optics.horizontalField = 83.97;
+    m_state.optics.verticalField = 67.14;
+    m_state.optics.focal = Number::real(3.61);
+    m_state.optics.crop = 5.538;
+    m_state.optics.pixelWidth = 4000;
+    m_state.optics.pixelHeight = 3000;
+    m_state.plan.points = largestRowPlan();
+    qInfo("points in the plan: %d", int(m_state.plan.points.size()));
+    QVERIFY(m_state.plan.points.size() > 200);
 
     m_large.setImage(pattern(7500, 3750));
     m_small.setImage(pattern(540, 270));

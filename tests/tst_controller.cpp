@@ -161,8 +161,8 @@ void TestController::planShowsInTheTextPane()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     auto *pane = child<QTextEdit>("textEdit");
-    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("<?xml")));
-    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
+    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("<?xml")));
+    QCOMPARE(pane->toPlainText(), m_state.plan.xml);
     // The session's plan font with the window's font step.
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 14);
@@ -207,7 +207,7 @@ void TestController::linearBoxAfterEveryClick()
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);
         }
         QVERIFY2(box->isChecked() == checked, qPrintable(QStringLiteral("after click %1").arg(click)));
-        QCOMPARE(m_state.RASTER, raster);
+        QCOMPARE(m_state.options.raster, raster);
     }
 }
 
@@ -224,14 +224,14 @@ void TestController::presetWidgetSteps()
     QVERIFY(!child<QLabel>("label_ZO")->isEnabled());
     QCOMPARE(status(), QStringLiteral("DJI GO4"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(m_state.pts.size(), 26);
-    QCOMPARE(m_state.pts.first(), QPointF(0, 107));
+    QCOMPARE(m_state.plan.points.size(), 26);
+    QCOMPARE(m_state.plan.points.first(), QPointF(0, 107));
 
     child<QAction>("actionMavic_Air")->trigger(); // camera changes: nested re-reading
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 6);
-    QCOMPARE(m_state.KAMERA, QStringLiteral("AIR"));
-    QCOMPARE(m_state.pts.size(), 25);
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+    QCOMPARE(m_state.options.camera, QStringLiteral("AIR"));
+    QCOMPARE(m_state.plan.points.size(), 25);
+    QCOMPARE(m_state.options.gridDirection, QStringLiteral("DJI GO4"));
 }
 
 void TestController::agreesWithTheController_data()
@@ -253,7 +253,7 @@ void TestController::agreesWithTheController()
     PlanSession model(modelState);
     model.showHelp(helpText()); // the window starts with its help text
     QString modelStatus = model.status;
-    QString modelText = modelState.XMLTEXT;
+    QString modelText = modelState.plan.xml;
     QString modelFont = QStringLiteral("Arial");
     connect(&model, &PlanSession::statusChanged, this, [&](const QString &text) { modelStatus = text; });
     connect(&model, &PlanSession::textChanged, this, [&](const QString &text, const QString &family, int) {
@@ -269,15 +269,15 @@ void TestController::agreesWithTheController()
 #define ORBISK_SAME(field)                                                                                        \
     if (!(a.field == b.field))                                                                                     \
         differ << QStringLiteral(#field);
-        ORBISK_SAME(XMLTEXT) ORBISK_SAME(XMLFILE) ORBISK_SAME(CSVTEXT) ORBISK_SAME(CSVFILE) ORBISK_SAME(JAVTEXT)
-        ORBISK_SAME(JAVFILE) ORBISK_SAME(SVGFILE) ORBISK_SAME(LASTFILE) ORBISK_SAME(KAMERA)
-        ORBISK_SAME(GRID_DIRECTION) ORBISK_SAME(RASTER) ORBISK_SAME(SPLIT) ORBISK_SAME(GIMBAL) ORBISK_SAME(AHO)
-        ORBISK_SAME(AVE) ORBISK_SAME(ZENITH) ORBISK_SAME(ZENIT) ORBISK_SAME(NADIR) ORBISK_SAME(MAVP)
-        ORBISK_SAME(ROLL) ORBISK_SAME(DISTORTION) ORBISK_SAME(AEB) ORBISK_SAME(MAXGIMBOVER) ORBISK_SAME(CROP)
-        ORBISK_SAME(FOCAL) ORBISK_SAME(CCDB) ORBISK_SAME(CCDH) ORBISK_SAME(PIXH) ORBISK_SAME(PIXV)
-        ORBISK_SAME(RATIO) ORBISK_SAME(FOH) ORBISK_SAME(FOV) ORBISK_SAME(CUT) ORBISK_SAME(MAXGIMB)
-        ORBISK_SAME(pts)
-        ORBISK_SAME(pts2) ORBISK_SAME(FD) ORBISK_SAME(LD) ORBISK_SAME(COOR)
+        ORBISK_SAME(plan.xml) ORBISK_SAME(plan.xmlFile) ORBISK_SAME(plan.csv) ORBISK_SAME(plan.csvFile) ORBISK_SAME(plan.script)
+        ORBISK_SAME(plan.scriptFile) ORBISK_SAME(plan.svgFile) ORBISK_SAME(LASTFILE) ORBISK_SAME(options.camera)
+        ORBISK_SAME(options.gridDirection) ORBISK_SAME(options.raster) ORBISK_SAME(options.split) ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow)
+        ORBISK_SAME(options.rows) ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures) ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait)
+        ORBISK_SAME(options.roll) ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb) ORBISK_SAME(options.maxGimbalOverride) ORBISK_SAME(optics.crop)
+        ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth) ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth) ORBISK_SAME(optics.pixelHeight)
+        ORBISK_SAME(optics.ratio) ORBISK_SAME(optics.horizontalField) ORBISK_SAME(optics.verticalField) ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal)
+        ORBISK_SAME(plan.points)
+        ORBISK_SAME(plan.importPoints) ORBISK_SAME(plan.firstDate) ORBISK_SAME(plan.lastDate) ORBISK_SAME(plan.coordinates)
 #undef ORBISK_SAME
         const ControlView v = model.view();
         const Controls &c = v.values;
@@ -469,8 +469,8 @@ void TestController::saveXmlStartFolder()
     child<QComboBox>("comboBox_P")->setCurrentIndex(0);
     child<QAction>("actionSave_XML")->trigger();
     QCOMPARE(m_desktop.proposed.last(),
-             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.XMLFILE).fileName());
-    QVERIFY(QFileInfo(m_state.XMLFILE).fileName().startsWith(
+             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.plan.xmlFile).fileName());
+    QVERIFY(QFileInfo(m_state.plan.xmlFile).fileName().startsWith(
         QStringLiteral("Litchi up down X3 20mm 6x3 gimbal=drone grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026")));
 }
 
@@ -480,18 +480,18 @@ void TestController::saveCsvAndScript()
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.csv"));
     child<QAction>("actionSave_CSV")->trigger();
-    QCOMPARE(readAll(m_desktop.nextPath), m_state.CSVTEXT.toLatin1());
+    QCOMPARE(readAll(m_desktop.nextPath), m_state.plan.csv.toLatin1());
     QVERIFY(readAll(m_desktop.nextPath).startsWith(
         "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n0;30\n"));
-    QCOMPARE(m_desktop.proposed.last(), m_state.CSVFILE);
+    QCOMPARE(m_desktop.proposed.last(), m_state.plan.csvFile);
 
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.js"));
     QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
     child<QAction>("actionSave_JavaScript")->trigger();
     QVERIFY(readAll(m_desktop.nextPath).startsWith("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 72;\n"));
     QCOMPARE(m_desktop.captions.last(), QStringLiteral("Save DroneScript JavaScript File"));
-    QCOMPARE(m_desktop.proposed.last(), m_state.JAVFILE);
-    QVERIFY(m_state.JAVFILE.endsWith(QStringLiteral(".js")));
+    QCOMPARE(m_desktop.proposed.last(), m_state.plan.scriptFile);
+    QVERIFY(m_state.plan.scriptFile.endsWith(QStringLiteral(".js")));
 }
 
 void TestController::failedSaveIsReportedAndKeepsTheOldFile()
@@ -585,7 +585,7 @@ void TestController::namedPipeIsNeverReplaced()
     ::close(reader);
     QVERIFY(isFifo());
     QCOMPARE(status(), QStringLiteral("File ") + pipe + QStringLiteral("saved"));
-    QCOMPARE(got.left(int(n)), m_state.XMLTEXT.toLatin1());
+    QCOMPARE(got.left(int(n)), m_state.plan.xml.toLatin1());
 }
 
 void TestController::cancelledSaveChangesNothing()
@@ -601,9 +601,9 @@ void TestController::cancelledSaveChangesNothing()
 void TestController::helpResetsTheText()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("<?xml")));
+    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("<?xml")));
     child<QAction>("actionReadme")->trigger();
-    QCOMPARE(m_state.XMLTEXT, helpText());
+    QCOMPARE(m_state.plan.xml, helpText());
     QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
 }

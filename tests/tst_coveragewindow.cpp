@@ -129,16 +129,16 @@ void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
     makeSparkPlanWithTwoZenith();
     m_window->grab();
     const int before = coverage::writtenPictures(m_state).size();
-    const QString xml = m_state.XMLTEXT;
+    const QString xml = m_state.plan.xml;
     m_window->closeCoverageGapsAction()->trigger();
     const int after = coverage::writtenPictures(m_state).size();
     QVERIFY(after > before);
     QVERIFY(m_window->statusBar()->currentMessage().contains(
         QStringLiteral("%1 picture").arg(after - before)));
-    QVERIFY(m_state.XMLTEXT.startsWith(xml.left(xml.size() - 24)));
+    QVERIFY(m_state.plan.xml.startsWith(xml.left(xml.size() - 24)));
     m_window->grab();
     QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
-    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_state.XMLTEXT);
+    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_state.plan.xml);
 }
 
 QTEST_MAIN(TestCoverageWindow)

@@ -77,7 +77,7 @@ void TestMainWindow::constructedState()
     MainWindow w(s);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("orbisk 2.5.4 Linux ")));
     QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) || w.windowTitle().endsWith(QStringLiteral(" 32bit")));
-    QCOMPARE(s.XMLTEXT, helpText());
+    QCOMPARE(s.plan.xml, helpText());
     auto *pane = child<QTextEdit>(w, "textEdit");
     QCOMPARE(pane->toPlainText(), helpText());
     QCOMPARE(pane->font().family(), QStringLiteral("Arial"));
@@ -90,7 +90,7 @@ void TestMainWindow::constructedState()
     // Off Windows the pane grows by the menu bar's height, its width stays.
     QCOMPARE(pane->width(), 791);
     QCOMPARE(pane->height(), 201 + w.menuBar()->height());
-    QCOMPARE(s.pts.size(), 1);
+    QCOMPARE(s.plan.points.size(), 1);
 }
 
 void TestMainWindow::textPaneGrowsWithTheWindow()

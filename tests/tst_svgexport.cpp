@@ -77,16 +77,16 @@ QStringList texts(const QVector<Element> &all) {
 
 AppState x3State() {
     AppState s;
-    s.KAMERA = QStringLiteral("X3");
-    s.AHO = 6;
-    s.AVE = 3;
-    s.FOH = 83.97;
-    s.FOV = 67.14;
-    s.FOCAL = Number::real(4.8);
-    s.CROP = 5.833; // 35 mm equivalent 28
-    s.CUT = 30.0;
-    s.PIXH = 4000;
-    s.PIXV = 3000;
+    s.options.camera = QStringLiteral("X3");
+    s.options.picturesPerRow = 6;
+    s.options.rows = 3;
+    s.optics.horizontalField = 83.97;
+    s.optics.verticalField = 67.14;
+    s.optics.focal = Number::real(4.8);
+    s.optics.crop = 5.833; // 35 mm equivalent 28
+    s.optics.overlap = 30.0;
+    s.optics.pixelWidth = 4000;
+    s.optics.pixelHeight = 3000;
     return s;
 }
 
@@ -130,9 +130,9 @@ void TestSvgExport::onePolygonPerPicture() {
     QFETCH(int, pictures);
     QFETCH(int, footprints);
     AppState s = x3State();
-    s.pts.clear();
+    s.plan.points.clear();
     for (int i = 0; i < pictures; ++i)
-        s.pts.append(QPointF(18 * i, 9 * (i % 10)));
+        s.plan.points.append(QPointF(18 * i, 9 * (i % 10)));
     const QVector<Element> all = parse(exportOf(s));
     QCOMPARE(footprintCount(all), footprints);
     QCOMPARE(named(all, QStringLiteral("circle")).size() + named(all, QStringLiteral("ellipse")).size(),
@@ -141,7 +141,7 @@ void TestSvgExport::onePolygonPerPicture() {
 
 void TestSvgExport::noPlanHasNoFootprint() {
     AppState s = x3State();
-    s.pts = {QPointF(0, 0)};
+    s.plan.points = {QPointF(0, 0)};
     const QVector<Element> all = parse(exportOf(s));
     QCOMPARE(footprintCount(all), 0);
     // Its circle lies at yaw 0 (the middle) on the top edge.
@@ -153,9 +153,9 @@ void TestSvgExport::noPlanHasNoFootprint() {
 
 void TestSvgExport::emptyPlanDrawsNothing() {
     AppState s = x3State();
-    s.pts.clear();
+    s.plan.points.clear();
     const QVector<Element> all = parse(exportOf(s));
-    QVERIFY(s.pts.isEmpty()); // not replaced by the export
+    QVERIFY(s.plan.points.isEmpty()); // not replaced by the export
     QCOMPARE(footprintCount(all), 0);
     QCOMPARE(named(all, QStringLiteral("circle")).size(), 0);
     // Only the grid (36 + 18) and the two axes.
@@ -165,7 +165,7 @@ void TestSvgExport::emptyPlanDrawsNothing() {
 
 void TestSvgExport::circlesAreNotCutToPixels() {
     AppState s = x3State();
-    s.pts = {QPointF(0.5, 90.5), QPointF(90, 90)};
+    s.plan.points = {QPointF(0.5, 90.5), QPointF(90, 90)};
     const QVector<Element> circles = named(parse(exportOf(s)), QStringLiteral("circle"));
     QCOMPARE(circles.size(), 2);
     QCOMPARE(circles.first().attributes.value(QLatin1String("cx")).toDouble(), 270.75);
@@ -176,7 +176,7 @@ void TestSvgExport::circlesAreNotCutToPixels() {
 void TestSvgExport::widerCanvasMapsTheSameDegrees() {
     // At 720 x 360 the map has 2 pixels per degree; the plan's angles stay what they are.
     AppState s = x3State();
-    s.pts = {QPointF(0.5, 90.5), QPointF(90, 45)};
+    s.plan.points = {QPointF(0.5, 90.5), QPointF(90, 45)};
     const QVector<Element> circles =
         named(parse(previewSvg(s, plainBackground(), QSize(720, 360))), QStringLiteral("circle"));
     QCOMPARE(circles.size(), 2);
@@ -188,7 +188,7 @@ void TestSvgExport::widerCanvasMapsTheSameDegrees() {
 
 void TestSvgExport::numbersAndPath() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QVector<Element> all = parse(exportOf(s));
     const QStringList t = texts(all);
     for (const char *number : {"1", "2", "3", "4"})
@@ -213,7 +213,7 @@ void TestSvgExport::numbersAndPath() {
 
 void TestSvgExport::textLinesUseTheLensFocalLength() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QVector<Element> all = parse(exportOf(s));
     const QStringList t = texts(all);
     QVERIFY2(t.contains(QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 4mm")), qPrintable(t.join('|')));
@@ -232,7 +232,7 @@ void TestSvgExport::largeBackgroundIsScaledToTheCanvas() {
     QImage pano(7500, 3750, QImage::Format_Mono);
     pano.fill(0);
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QVector<Element> images = named(parse(previewSvg(s, pano)), QStringLiteral("image"));
     QCOMPARE(images.size(), 1);
     const QXmlStreamAttributes &a = images.first().attributes;
@@ -246,7 +246,7 @@ void TestSvgExport::writesTheFileWhole() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QString path = dir.filePath(QStringLiteral("plan.svg"));
     QString error;
     QVERIFY(writePreviewSvg(path, s, plainBackground(), &error));
