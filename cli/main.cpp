@@ -225,11 +225,12 @@ int main(int argc, char *argv[]) {
                         textfile::plainFileBytes(state.plan.script)});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
-    const QString svgPath = !options.svgPath.isEmpty()          ? options.svgPath
+    const QString svgPath = !options.svgPath.isEmpty()                  ? options.svgPath
                             : toOutDir && !state.plan.svgFile.isEmpty() ? state.plan.svgFile
-                                                                   : QString();
+                                                                        : QString();
     if (!svgPath.isEmpty())
-        outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,
+        outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"),
+                        svgPath,
                         previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())

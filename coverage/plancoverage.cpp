@@ -75,7 +75,8 @@ std::optional<Report> checkPlan(const AppState &s, const Options &options, QStri
     if (kind == PlanKind::Import && !cameraByCode(s.options.camera))
         return refuse(QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
                           .arg(s.options.camera.isEmpty() ? QStringLiteral("unknown") : s.options.camera));
-    if (!(s.optics.horizontalField > 0 && s.optics.horizontalField < 180 && s.optics.verticalField > 0 && s.optics.verticalField < 180))
+    if (!(s.optics.horizontalField > 0 && s.optics.horizontalField < 180 && s.optics.verticalField > 0 &&
+          s.optics.verticalField < 180))
         return refuse(QStringLiteral("no angles of view"));
     const QVector<Picture> pictures = writtenPictures(s);
     if (pictures.isEmpty())
@@ -117,19 +118,23 @@ int appendPictures(AppState &s, const QVector<Position> &extra) {
                 continue;
             any = true;
             const QString pitch = numtext::integer(p.pitch);
-            s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("pitchGimbal(") + pitch + QStringLiteral(");"));
+            s.plan.script = appendLine(std::move(s.plan.script),
+                                       QStringLiteral("pitchGimbal(") + pitch + QStringLiteral(");"));
             const int right = p.yaw >= 0 ? p.yaw : 0;
             const int left = p.yaw < 0 ? -p.yaw : 0;
             if (right || left) {
+                s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("yaw_angle = ") +
+                                                                         numtext::integer(right + left) +
+                                                                         QLatin1Char(';'));
                 s.plan.script = appendLine(std::move(s.plan.script),
-                                       QStringLiteral("yaw_angle = ") + numtext::integer(right + left) + QLatin1Char(';'));
-                s.plan.script = appendLine(std::move(s.plan.script), QLatin1String(right ? "yawRight" : "yawLeft") +
-                                                                 QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
+                                           QLatin1String(right ? "yawRight" : "yawLeft") +
+                                               QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
             }
             s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("takePhoto();"));
             if (right || left)
-                s.plan.script = appendLine(std::move(s.plan.script), QLatin1String(right ? "yawLeft" : "yawRight") +
-                                                                 QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
+                s.plan.script = appendLine(std::move(s.plan.script),
+                                           QLatin1String(right ? "yawLeft" : "yawRight") +
+                                               QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
         }
         if (any)
             s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("pitchGimbal(0);"));

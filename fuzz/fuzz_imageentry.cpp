@@ -111,14 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         s.plan.lastDate = texts.date;
         s.options.gridDirection = QStringLiteral("GENERIC");
         const QString entry = xmpDNG(s, again, 1, texts.date, size % 2 == 1);
-        check(s.plan.importPoints.size() == 1 && std::isfinite(s.plan.importPoints[0].x()) && std::isfinite(s.plan.importPoints[0].y()),
+        check(s.plan.importPoints.size() == 1 && std::isfinite(s.plan.importPoints[0].x()) &&
+                  std::isfinite(s.plan.importPoints[0].y()),
               "preview point not finite");
         const QString xml = importedXml(s, model, texts.focal35, 1, entry);
         const QString error = xmlError(xml);
         if (!error.isEmpty())
             std::fprintf(stderr, "%s\n%s\n", qPrintable(error), xml.toUtf8().constData());
         check(error.isEmpty(), "XML not well-formed");
-        check(!s.plan.coordinates.isEmpty() && s.plan.coordinates.endsWith(QLatin1Char('m')), "coordinates text");
+        check(!s.plan.coordinates.isEmpty() && s.plan.coordinates.endsWith(QLatin1Char('m')),
+              "coordinates text");
     }
     return 0;
 }

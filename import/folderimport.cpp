@@ -273,8 +273,7 @@ QString statusSuffixes(const ImportResult &r)
 } // namespace
 
 ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
-                          const ImportHooks &hooks)
-{
+                          const ImportHooks &hooks) {
     ImportResult r;
     s.LASTFILE = folder;
     // The window may repaint while the images are read (its progress dialog processes events),
@@ -343,7 +342,7 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
     if (count > 2) {
         s.plan.lastDate = date;
         s.plan.xmlFile = s.mydocs + QLatin1Char('/') + s.options.camera + QStringLiteral("-GENERIC-") +
-                    stampText(s.clock()) + QStringLiteral(".xml");
+                         stampText(s.clock()) + QStringLiteral(".xml");
         s.plan.points = s.plan.importPoints;
         s.plan.xml = importedXml(s, model, focal, count - 1, entries);
         r.created = true;

@@ -151,7 +151,8 @@ QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString
     const ImageValues values = imageValues(image);
     const EntryAngles angles = entryAngles(s.options.camera, values);
     const QString entry = xml_lineR(QString(), angles.yaw, angles.pitch, count, AEB, date);
-    s.plan.importPoints.append(previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
+    s.plan.importPoints.append(
+        previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
     s.plan.coordinates = coordinatesText(values);
     return entry;
 }

@@ -43,7 +43,8 @@ void deriveOptics(AppState &s, const LensControls &lens)
     }
     s.optics.overlap = double(lens.overlap);
     const get_cam lensCalc;
-    s.optics.horizontalField = numtext::round(lensCalc.alpha(s.optics.sensorWidth, s.optics.focal.value()), 2);
+    s.optics.horizontalField =
+        numtext::round(lensCalc.alpha(s.optics.sensorWidth, s.optics.focal.value()), 2);
     s.optics.verticalField = numtext::round(lensCalc.alpha(s.optics.sensorHeight, s.optics.focal.value()), 2);
 }
 
@@ -94,5 +95,6 @@ QString optimizeStatus(const AppState &s)
     const long long h = numtext::trunc((180 / s.optics.verticalField) * s.optics.pixelHeight);
     return QStringLiteral("Optimize camera ") + s.options.camera + QStringLiteral(", estimated size ") +
            numtext::integer(w) + QLatin1Char('x') + numtext::integer(h) + QStringLiteral(", FOH ") +
-           numtext::real(s.optics.horizontalField) + QStringLiteral("° FOV ") + numtext::real(s.optics.verticalField) + QStringLiteral("°");
+           numtext::real(s.optics.horizontalField) + QStringLiteral("° FOV ") +
+           numtext::real(s.optics.verticalField) + QStringLiteral("°");
 }

@@ -16,7 +16,8 @@ void Shooting_up_down(AppState &s, int h, int v) {
     s.plan.svgFile = base + QStringLiteral(".svg");
 
     PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-                      csvheader(s, QString(), s.options.gridDirection + QStringLiteral(" up down ") + s.options.camera,
+                      csvheader(s, QString(),
+                                s.options.gridDirection + QStringLiteral(" up down ") + s.options.camera,
                                 g.aho, g.ave, g.wb, g.wh));
 
     const bool spark = isSpark(s);

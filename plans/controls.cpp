@@ -86,7 +86,8 @@ GetOutcome readControls(AppState &s, const Controls &c, const std::function<void
 
 QString getStatus(const AppState &s) {
     return QStringLiteral("CAM ") + s.options.camera + QStringLiteral(" APP ") + s.options.gridDirection +
-           QStringLiteral(" GIMBAL ") + s.options.gimbal + QStringLiteral(" ZENITH ") + numtext::integer(s.options.zenithIndex);
+           QStringLiteral(" GIMBAL ") + s.options.gimbal + QStringLiteral(" ZENITH ") +
+           numtext::integer(s.options.zenithIndex);
 }
 
 void maxgimbover(AppState &s, const Controls &c) {
@@ -143,6 +144,6 @@ CreateOutcome createPlan(AppState &s, const Controls &c) {
 }
 
 QString createStatus(const AppState &s) {
-    return QStringLiteral("Simulate camera ") + s.options.camera + QLatin1Char(' ') + s.options.gridDirection +
-           (s.options.aeb ? QStringLiteral(" AEB 3") : QStringLiteral(" No AEB"));
+    return QStringLiteral("Simulate camera ") + s.options.camera + QLatin1Char(' ') +
+           s.options.gridDirection + (s.options.aeb ? QStringLiteral(" AEB 3") : QStringLiteral(" No AEB"));
 }

@@ -31,12 +31,13 @@ PlanGeometry planGeometry(const AppState &s, int h, int v) {
 }
 
 QString planFileBase(const AppState &s, const QString &pattern, const PlanGeometry &g) {
-    return s.mydocs + QLatin1Char('/') + s.options.gridDirection + pattern + s.options.camera + QLatin1Char(' ') +
-           integer(numtext::trunc(s.optics.focal.value() * s.optics.crop)) + QStringLiteral("mm ") + integer(g.aho) +
-           QLatin1Char('x') + integer(g.ave - 1) + QStringLiteral(" gimbal=") + s.options.gimbal +
-           QStringLiteral(" grid=") + s.options.raster + QStringLiteral(" FOH=") + numtext::real(g.wh) +
-           QStringLiteral(" nadir=") + numtext::flag(s.options.nadir) + QStringLiteral(" zenith=") +
-           integer(s.options.zenithPictures) + fileStampText(s.clock());
+    return s.mydocs + QLatin1Char('/') + s.options.gridDirection + pattern + s.options.camera +
+           QLatin1Char(' ') + integer(numtext::trunc(s.optics.focal.value() * s.optics.crop)) +
+           QStringLiteral("mm ") + integer(g.aho) + QLatin1Char('x') + integer(g.ave - 1) +
+           QStringLiteral(" gimbal=") + s.options.gimbal + QStringLiteral(" grid=") + s.options.raster +
+           QStringLiteral(" FOH=") + numtext::real(g.wh) + QStringLiteral(" nadir=") +
+           numtext::flag(s.options.nadir) + QStringLiteral(" zenith=") + integer(s.options.zenithPictures) +
+           fileStampText(s.clock());
 }
 
 PlanPictures::PlanPictures(const AppState &s, QString xmlText, QString csvText)
@@ -52,8 +53,7 @@ void PlanPictures::comment(const char *line) {
     xml = appendLine(std::move(xml), QString::fromLatin1(line));
 }
 
-void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double previewYaw)
-{
+void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double previewYaw) {
     if (zenithIndex == 1) {
         comment(xmlcomment::zenith2);
         ++counter;

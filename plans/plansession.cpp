@@ -28,8 +28,7 @@ PlanSession::Step::~Step() {
     }
 }
 
-PlanSession::PlanSession(AppState &state, QObject *parent)
-    : QObject(parent), m_state(state) {
+PlanSession::PlanSession(AppState &state, QObject *parent) : QObject(parent), m_state(state) {
     // Queued connections and signal spies carry the view by value.
     qRegisterMetaType<ControlView>();
     Step step(this);
@@ -170,8 +169,7 @@ ImportResult PlanSession::importFolder(const QString &folder, ImportHooks hooks)
     hooks.selectCamera = [this](int row) { setCamera(row); };
     hooks.setMaxGimbal = [this](int value) { setMaxGimbal(value); };
     // The lens values as the controls stand when the import starts.
-    const ImportResult result =
-        ::importFolder(m_state, folder, lensControls(m_controls), hooks);
+    const ImportResult result = ::importFolder(m_state, folder, lensControls(m_controls), hooks);
     emit textChanged(m_state.plan.xml, result.fontFamily, result.fontSize);
     setStatus(result.status);
     m_previewChanged = true;
@@ -192,7 +190,7 @@ int PlanSession::closeCoverageGaps() {
 
 QString PlanSession::xmlSaveFolder() const {
     return !m_state.LASTFILE.isEmpty() && QFileInfo::exists(m_state.LASTFILE) ? m_state.LASTFILE
-                                                                             : QDir::currentPath();
+                                                                              : QDir::currentPath();
 }
 
 void PlanSession::xmlSaveChosen(const QString &startFolder) {

@@ -165,7 +165,7 @@ void selectCamera(AppState &s, const Preset &p) {
 
 void makePlan(AppState &s, const Preset &p) {
     s.plan.xmlFile = s.mydocs + QStringLiteral("/") + s.options.camera + QStringLiteral("-GO4-ZENITH-") +
-                numtext::integer(s.options.zenithIndex) + QStringLiteral(".xml");
+                     numtext::integer(s.options.zenithIndex) + QStringLiteral(".xml");
     s.options.gridDirection = QStringLiteral("DJI GO4");
     // With the short "DJI GO4" title these four numbers appear nowhere in the text.
     QString xml = xmlheader(s, QString(), 7, 4, 30, 30);

@@ -42,9 +42,9 @@ void Shooting_left_right(AppState &s, int h, int v) {
     s.plan.csvFile = base + QStringLiteral(".csv");
     s.plan.svgFile = base + QStringLiteral(".svg");
 
-    PlanPictures pics(
-        s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-        csvheader(s, QString(), s.options.gridDirection + QLatin1Char(' ') + s.options.camera, g.aho, g.ave, g.wb, g.wh));
+    PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
+                      csvheader(s, QString(), s.options.gridDirection + QLatin1Char(' ') + s.options.camera,
+                                g.aho, g.ave, g.wb, g.wh));
 
     const bool spark = isSpark(s);
     const bool litchi = s.options.gridDirection == QLatin1String("Litchi");

@@ -26,11 +26,13 @@ QString header(const AppState &s, QString xml, const QString &titleText, const Q
     xml = appendLine(xml, QStringLiteral("</general>"));
     xml = appendLine(xml, QStringLiteral("<shooting mode=\"preset\">"));
     xml = appendLine(xml, QStringLiteral("    <headOrientation>up</headOrientation>"));
-    xml = appendLine(xml, s.options.portrait ? QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>")
-                                 : QStringLiteral("    <cameraOrientation>landscape</cameraOrientation>"));
+    xml = appendLine(xml, s.options.portrait
+                              ? QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>")
+                              : QStringLiteral("    <cameraOrientation>landscape</cameraOrientation>"));
     xml = appendLine(xml, QStringLiteral("    <stabilizationDelay>0</stabilizationDelay>"));
     xml = appendLine(xml, QStringLiteral("    <counter>10</counter>"));
-    xml = appendLine(xml, QStringLiteral("    <startTime>") + s.plan.firstDate + QStringLiteral("</startTime>"));
+    xml = appendLine(xml,
+                     QStringLiteral("    <startTime>") + s.plan.firstDate + QStringLiteral("</startTime>"));
     xml = appendLine(xml, QStringLiteral("    <endTime>") + s.plan.lastDate + QStringLiteral("</endTime>"));
     xml = appendLine(xml, QStringLiteral("</shooting>"));
     xml = appendLine(xml, QStringLiteral("<camera>"));
@@ -43,9 +45,10 @@ QString header(const AppState &s, QString xml, const QString &titleText, const Q
     xml = appendLine(xml, QStringLiteral("<lens type=\"rectilinear\">"));
     xml = appendLine(xml, QStringLiteral("    <focal>") + focal + QStringLiteral("</focal>"));
     xml = appendLine(xml, QStringLiteral("</lens>"));
-    xml = appendLine(xml, QStringLiteral("<preset>") + s.options.gridDirection + QLatin1Char(' ') + s.options.camera +
-                              QStringLiteral(" Raster ") + s.options.raster + QLatin1Char(' ') +
-                              integer(equivalentFocalRounded(s)) + QStringLiteral("mm</preset></header>"));
+    xml = appendLine(xml, QStringLiteral("<preset>") + s.options.gridDirection + QLatin1Char(' ') +
+                              s.options.camera + QStringLiteral(" Raster ") + s.options.raster +
+                              QLatin1Char(' ') + integer(equivalentFocalRounded(s)) +
+                              QStringLiteral("mm</preset></header>"));
     xml = appendLine(xml, QStringLiteral("<shoot>"));
     return xml;
 }
@@ -81,14 +84,16 @@ long long equivalentFocalRounded(const AppState &s) {
 QString xmlheader(const AppState &s, QString xml, int aho, int ave, int cut_h_real, int cut_v_real) {
     const long long mm = equivalentFocalRounded(s);
     QString titleText = s.options.gridDirection + QLatin1Char(' ') + s.options.camera;
-    if (s.options.gridDirection != QLatin1String("DJI GO4") && s.options.gridDirection != QLatin1String("GENERIC")) {
+    if (s.options.gridDirection != QLatin1String("DJI GO4") &&
+        s.options.gridDirection != QLatin1String("GENERIC")) {
         titleText += QLatin1Char(' ') + integer(aho) + QLatin1Char('x') + integer(ave - 1) +
-                     QStringLiteral(" + 1 Nadir ") + integer(s.options.zenithPictures) + QStringLiteral(" Zenith ") +
-                     integer(mm) + QStringLiteral("mm CUTH ") + integer(cut_h_real) +
-                     QStringLiteral("% CUTV ") + integer(cut_v_real) + QLatin1Char('%');
+                     QStringLiteral(" + 1 Nadir ") + integer(s.options.zenithPictures) +
+                     QStringLiteral(" Zenith ") + integer(mm) + QStringLiteral("mm CUTH ") +
+                     integer(cut_h_real) + QStringLiteral("% CUTV ") + integer(cut_v_real) + QLatin1Char('%');
     }
     return header(s, std::move(xml), titleText, QStringLiteral(" generic coordinates "),
-                  numtext::real(numtext::round(s.optics.crop, 1)), integer(numtext::trunc(s.optics.focal.value() + 0.5)));
+                  numtext::real(numtext::round(s.optics.crop, 1)),
+                  integer(numtext::trunc(s.optics.focal.value() + 0.5)));
 }
 
 QString xmlheaderG(const AppState &s, QString xml, const QString &model, const QString &lens, int count,
@@ -125,7 +130,8 @@ QString xml_lineR(QString xml, double x, double y, int counter, bool aeb, const 
 QString csvheader(const AppState &s, QString csv, const QString &label, int aho, int ave, double wb,
                   double wh) {
     const long long overlap = numtext::trunc(s.optics.overlap);
-    const long long mm = numtext::trunc(s.optics.focal.value() * s.optics.crop); // no + 0.5 here, unlike the XML
+    const long long mm =
+        numtext::trunc(s.optics.focal.value() * s.optics.crop); // no + 0.5 here, unlike the XML
     const long long pixh = numtext::trunc((360 / wb) * s.optics.pixelWidth);
     const long long pixv = numtext::trunc((180 / wh) * s.optics.pixelHeight);
     csv = appendLine(csv, label + QLatin1Char(' ') + integer(aho) + QLatin1Char('x') + integer(ave - 1) +

@@ -55,7 +55,8 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
     if (window && pts.size() <= 1) {
         // No plan: the current camera's field at yaw 0, pitch 0, wherever the point lies.
         painter.setBrush(d.brush);
-        painter.drawPolygon(QPolygon(polyF12(0, 0, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
+        painter.drawPolygon(
+            QPolygon(polyF12(0, 0, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
         return;
     }
 
@@ -83,7 +84,8 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
         painter.setBrush(fill);
 
         if (pts.size() > 2)
-            painter.drawPolygon(QPolygon(polyF12(xx, yy, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
+            painter.drawPolygon(QPolygon(
+                polyF12(xx, yy, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
 
         if (window)
             painter.drawEllipse(QRect(cut(x - 4), cut(y - 4), 8, 8));
@@ -176,8 +178,9 @@ long long focal35(const AppState &s) {
 }
 
 QString previewLensLine(const AppState &s, long long focalMm) {
-    return numtext::integer(s.options.picturesPerRow) + QLatin1Char('x') + numtext::integer(s.options.rows) + QLatin1Char(' ') +
-           s.options.camera + QStringLiteral(" FOV ") + numtext::real(s.optics.verticalField) + QStringLiteral("\u00b0 x FOH ") +
+    return numtext::integer(s.options.picturesPerRow) + QLatin1Char('x') + numtext::integer(s.options.rows) +
+           QLatin1Char(' ') + s.options.camera + QStringLiteral(" FOV ") +
+           numtext::real(s.optics.verticalField) + QStringLiteral("\u00b0 x FOH ") +
            numtext::real(s.optics.horizontalField) + QStringLiteral("\u00b0 ") + numtext::integer(focalMm) +
            QStringLiteral("mm");
 }
@@ -186,8 +189,8 @@ QString previewPixelLine(const AppState &s) {
     // The division comes before the multiplication.
     const long long w = cutOrZero(double(s.optics.pixelWidth) / s.optics.horizontalField * 360);
     const long long h = cutOrZero(double(s.optics.pixelHeight) / s.optics.verticalField * 180);
-    return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.optics.overlap)) + QStringLiteral("% Pixel ") +
-           numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
+    return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.optics.overlap)) +
+           QStringLiteral("% Pixel ") + numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
 }
 
 std::optional<QSize> grownTextPaneSize(int windowHeight, int h, int tw, int th) {

@@ -18,5 +18,5 @@ QByteArray previewSvg(const AppState &s, const QImage &background, const QSize &
 
 // Writes previewSvg to path as a whole: on failure nothing is left at path (an existing file
 // stays as it was), false is returned and error, when given, says why.
-bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, QString *error = nullptr,
-                     const QSize &area = QSize(540, 270), bool withGaps = false);
+bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background,
+                     QString *error = nullptr, const QSize &area = QSize(540, 270), bool withGaps = false);

@@ -142,7 +142,8 @@ void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     w.setApp(0);
     QVERIFY(s.plan.xml.contains(
         QStringLiteral("\n    <title>Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%</title>\n")));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
+    QVERIFY(
+        s.plan.xml.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
     const QStringList csv = s.plan.csv.split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(0, 6),
              QStringList({"Litchi up down X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042",
@@ -161,7 +162,8 @@ void TestColumnPlan::previewPoints() {
     PlanSession w(s);
     w.setApp(2); // skarvel up down
     // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60.
-    QCOMPARE(s.plan.points.mid(0, 6), QVector<QPointF>({{0, 60}, {0, 100}, {0, 140}, {0, 180}, {60, 60}, {60, 100}}));
+    QCOMPARE(s.plan.points.mid(0, 6),
+             QVector<QPointF>({{0, 60}, {0, 100}, {0, 140}, {0, 180}, {60, 60}, {60, 100}}));
     QCOMPARE(s.plan.points.size(), 16);
 
     w.setApp(0); // Litchi: nadir after the grid at yaw -180
@@ -225,9 +227,10 @@ void TestColumnPlan::handHeldStepJustAbove90IsShot() {
     w.setRows(11);
     w.create();
     QCOMPARE(s.plan.xml.count(QStringLiteral("<pict ")), 6 * 12);
-    QVERIFY(summary(s.plan.xml).startsWith(
-        QStringLiteral("[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
-                       "11@0,79 12@0,90 [new row] 13@60,-30")));
+    QVERIFY(summary(s.plan.xml)
+                .startsWith(QStringLiteral(
+                    "[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
+                    "11@0,79 12@0,90 [new row] 13@60,-30")));
 }
 
 QTEST_APPLESS_MAIN(TestColumnPlan)

@@ -325,7 +325,13 @@ void TestCoverage::appendedPicturesFollowThePlan() {
     QVERIFY(s.plan.xml.startsWith(xml.left(xml.size() - footer.size())));
     QVERIFY(s.plan.xml.endsWith(footer));
     QVERIFY(s.plan.xml.contains(QLatin1String(extraPicturesComment)));
-    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] { AppState t = s; t.plan.xml = xml; return t; }()).size() + added);
+    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] {
+                                            AppState t = s;
+                                            t.plan.xml = xml;
+                                            return t;
+                                        }())
+                                                .size() +
+                                            added);
     QVERIFY(s.plan.csv.startsWith(csv));
     QCOMPARE(s.plan.csv.count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
     QVERIFY(s.plan.script.startsWith(js));
@@ -356,7 +362,7 @@ void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
     AppState s = makePlan({"X3", SkarvelLeftRight, 0});
     // What an import leaves: the short GENERIC title and preset line.
     s.plan.xml.replace(QRegularExpression(QStringLiteral("<preset>[^<]*</preset>")),
-                      QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
+                       QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
     s.options.camera = QStringLiteral("P4P");
     QString why;
     QVERIFY(!checkPlan(s, {}, &why));

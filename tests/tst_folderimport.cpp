@@ -295,7 +295,8 @@ void TestFolderImport::threeImages()
                           "    <time>2024:05:01 10:00:09</time>"}));
     QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
     // HAS: the gimbal's angles; 300.5 rounds to 300, 60.5 to 60
-    QCOMPARE(s.plan.importPoints, (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
+    QCOMPARE(s.plan.importPoints,
+             (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
     QCOMPARE(s.plan.points, s.plan.importPoints);
     QCOMPARE(s.options.gridDirection, QString());
     QCOMPARE(s.LASTFILE, dir.path());
@@ -332,10 +333,10 @@ void TestFolderImport::oneImage()
     QCOMPARE(r.fontFamily, QStringLiteral("Arial"));
     QCOMPARE(r.fontSize, 9);
     QCOMPARE(s.plan.xml, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
-                            dir.path() +
-                            QStringLiteral("\n\nCould not create xml file\n"
-                                           "The folder must content JPG files with DJI in the picture name\n"
-                                           "Adobe developped RAW files as JPG files works fine"));
+                             dir.path() +
+                             QStringLiteral("\n\nCould not create xml file\n"
+                                            "The folder must content JPG files with DJI in the picture name\n"
+                                            "Adobe developped RAW files as JPG files works fine"));
     QCOMPARE(calls.log, QStringList{"camera 11"}); // the camera, no slider
     QCOMPARE(s.options.gridDirection, QString());
 }

@@ -255,7 +255,7 @@ void TestPlanControls::dispatch() {
         QCOMPARE(s.plan.xml, previous);
     else
         QVERIFY(s.plan.xml.contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
-                                                                       : QStringLiteral("left to right")));
+                                                                        : QStringLiteral("left to right")));
     QCOMPARE(w.status, QStringLiteral("Simulate camera X3 ") + grid + QStringLiteral(" No AEB"));
 }
 
@@ -421,13 +421,17 @@ void TestPlanControls::appChangeMakesAPlan_data() {
     QTest::addColumn<bool>("linearBox");
     QTest::addColumn<bool>("saveJs");
     QTest::addColumn<QString>("title");
-    QTest::newRow("0 Litchi up down") << 0 << "Litchi" << "linear" << true << false
-                                      << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("1 Litchi left right") << 1 << "Litchi" << "spherical" << false << false
-                                         << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("2 skarvel up down") << 2 << "skarvelLinear" << "linear" << true << false
-                                       << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical" << "spherical" << false << true
+    QTest::newRow("0 Litchi up down")
+        << 0 << "Litchi"
+        << "linear" << true << false << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("1 Litchi left right")
+        << 1 << "Litchi"
+        << "spherical" << false << false << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("2 skarvel up down")
+        << 2 << "skarvelLinear"
+        << "linear" << true << false << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical"
+                                     << "spherical" << false << true
                                      << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
 }
 
@@ -455,7 +459,8 @@ void TestPlanControls::appChangeMakesAPlan() {
     const ControlView view = views.last().value(0).value<ControlView>();
     QTEST(view.values.linear, "linearBox");
     QTEST(view.saveJsEnabled, "saveJs");
-    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 ") + s.options.gridDirection + QStringLiteral(" No AEB"));
+    QCOMPARE(w.status,
+             QStringLiteral("Simulate camera X3 ") + s.options.gridDirection + QStringLiteral(" No AEB"));
     QVERIFY(s.plan.xmlFile.startsWith(QStringLiteral("/docs/")));
 }
 

@@ -146,7 +146,8 @@ void TestPresets::pointCounts() {
     QCOMPARE(list.last().id, count);
     QCOMPARE(pitches(list.mid(count - lastPitches.size())), lastPitches);
     QCOMPARE(yaws(list.mid(count - lastYaws.size())), lastYaws);
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
+    QCOMPARE(s.plan.xmlFile,
+             QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
 }
 
 void TestPresets::mavicProPoint32() {

@@ -258,7 +258,7 @@ void TestPreviewPainter::widgetMapsDegreesToItsOwnSize() {
     QCOMPARE(image.size(), QSize(720, 360));
     QCOMPARE_COLOR(image.pixelColor(362, 182), over(previewcolors::yellow)); // circle 1
     QCOMPARE_COLOR(image.pixelColor(542, 102), over(previewcolors::blue));   // circle 2
-    QCOMPARE_COLOR(image.pixelColor(455, 182), kGrey); // plain background between them
+    QCOMPARE_COLOR(image.pixelColor(455, 182), kGrey);                       // plain background between them
     QCOMPARE(s.plan.points, before.plan.points);
 }
 

@@ -149,8 +149,10 @@ void TestRowPlan::splitKeepsCsvAndPreviewUnshifted() {
     const QStringList csv = s.plan.csv.split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(2, 6), QStringList({"0;30", "72;30", "144;30", "216;30", "288;30", "360;-10"}));
     QCOMPARE(s.plan.points.mid(0, 5), QVector<QPointF>({{0, 60}, {72, 60}, {144, 60}, {216, 60}, {288, 60}}));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
-    QVERIFY(s.plan.xmlFile.contains(QStringLiteral("/skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical")));
+    QVERIFY(
+        s.plan.xml.contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
+    QVERIFY(
+        s.plan.xmlFile.contains(QStringLiteral("/skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical")));
 }
 
 void TestRowPlan::sevenRowsScriptAndXmlPitches() {
@@ -162,9 +164,9 @@ void TestRowPlan::sevenRowsScriptAndXmlPitches() {
         QStringLiteral("<!-- <<<<<<<< right to left  <<<<<<<< -->\n<pict bracket=\"1\" id=\"6\">\n"
                        "    <time>2026-03-01_14h05m09s</time>\n"
                        "    <position pitch=\"12\" roll=\"0\" yaw=\"0\"/></pict>\n")));
-    QVERIFY(
-        s.plan.script.contains(QStringLiteral("pitchGimbal(13);\nyaw_angle = 60;\nfor (var count = 0; count < 6; "
-                                          "count++) {\n  takePhoto();\n  yawLeft(yaw_angle, 13);\n}\n")));
+    QVERIFY(s.plan.script.contains(
+        QStringLiteral("pitchGimbal(13);\nyaw_angle = 60;\nfor (var count = 0; count < 6; "
+                       "count++) {\n  takePhoto();\n  yawLeft(yaw_angle, 13);\n}\n")));
     // The last row at 179.98 gets a script block but no pictures.
     QVERIFY(s.plan.script.endsWith(
         QStringLiteral("pitchGimbal(-89);\nyaw_angle = 360;\nfor (var count = 0; count < 1; "
@@ -185,13 +187,14 @@ void TestRowPlan::litchiScriptAndClosingPoints() {
     plan(w, 0, 1, 1, true);
     QVERIFY(!w.saveJsEnabled); // the Litchi row plan fills the script all the same
     QVERIFY(s.plan.script.startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 60;\n"
-                                                "for (var count = 0; count < 6; count++) {\n")));
+                                                    "for (var count = 0; count < 6; count++) {\n")));
     QVERIFY(s.plan.scriptFile.endsWith(
         QStringLiteral("/Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True "
                        "zenith=2 01-03-2026_14h05m09s.js")));
     // The first picture at yaw 30; nadir and zenith start at yaw -180, left of the area.
     QCOMPARE(s.plan.points.first(), QPointF(30, 60));
-    QCOMPARE(s.plan.points.mid(s.plan.points.size() - 3), QVector<QPointF>({{-180, 180}, {-180, 0}, {-90, 0}}));
+    QCOMPARE(s.plan.points.mid(s.plan.points.size() - 3),
+             QVector<QPointF>({{-180, 180}, {-180, 0}, {-90, 0}}));
 }
 
 void TestRowPlan::previewPointsOfRightToLeftRows() {
