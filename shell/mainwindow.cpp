@@ -418,8 +418,9 @@ void MainWindow::refreshCoverage()
 {
     // Plans are made in many handlers (create, presets, import, the extra pictures); the check
     // follows whatever plan and lens the preview is about to show.
-    const QString key = m_state.plan.xml + QLatin1Char('|') + QString::number(m_state.optics.horizontalField) + QLatin1Char('|') +
-                        QString::number(m_state.optics.verticalField) + QLatin1Char('|') + QString::number(m_state.plan.points.size());
+    const QString key = m_state.plan.xml + QLatin1Char('|') + QString::number(m_state.optics.horizontalField) +
+                        QLatin1Char('|') + QString::number(m_state.optics.verticalField) + QLatin1Char('|') +
+                        QString::number(m_state.plan.points.size());
     if (key == checkedPlan)
         return;
     checkedPlan = key;

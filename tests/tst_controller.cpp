@@ -269,15 +269,19 @@ void TestController::agreesWithTheController()
 #define ORBISK_SAME(field)                                                                                        \
     if (!(a.field == b.field))                                                                                     \
         differ << QStringLiteral(#field);
-        ORBISK_SAME(plan.xml) ORBISK_SAME(plan.xmlFile) ORBISK_SAME(plan.csv) ORBISK_SAME(plan.csvFile) ORBISK_SAME(plan.script)
-        ORBISK_SAME(plan.scriptFile) ORBISK_SAME(plan.svgFile) ORBISK_SAME(LASTFILE) ORBISK_SAME(options.camera)
-        ORBISK_SAME(options.gridDirection) ORBISK_SAME(options.raster) ORBISK_SAME(options.split) ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow)
-        ORBISK_SAME(options.rows) ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures) ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait)
-        ORBISK_SAME(options.roll) ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb) ORBISK_SAME(options.maxGimbalOverride) ORBISK_SAME(optics.crop)
-        ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth) ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth) ORBISK_SAME(optics.pixelHeight)
-        ORBISK_SAME(optics.ratio) ORBISK_SAME(optics.horizontalField) ORBISK_SAME(optics.verticalField) ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal)
-        ORBISK_SAME(plan.points)
-        ORBISK_SAME(plan.importPoints) ORBISK_SAME(plan.firstDate) ORBISK_SAME(plan.lastDate) ORBISK_SAME(plan.coordinates)
+        ORBISK_SAME(plan.xml) ORBISK_SAME(plan.xmlFile) ORBISK_SAME(plan.csv) ORBISK_SAME(plan.csvFile)
+        ORBISK_SAME(plan.script) ORBISK_SAME(plan.scriptFile) ORBISK_SAME(plan.svgFile) ORBISK_SAME(LASTFILE)
+        ORBISK_SAME(options.camera) ORBISK_SAME(options.gridDirection) ORBISK_SAME(options.raster)
+        ORBISK_SAME(options.split) ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow)
+        ORBISK_SAME(options.rows) ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures)
+        ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait) ORBISK_SAME(options.roll)
+        ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb) ORBISK_SAME(options.maxGimbalOverride)
+        ORBISK_SAME(optics.crop) ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth)
+        ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth) ORBISK_SAME(optics.pixelHeight)
+        ORBISK_SAME(optics.ratio) ORBISK_SAME(optics.horizontalField) ORBISK_SAME(optics.verticalField)
+        ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.points)
+        ORBISK_SAME(plan.importPoints) ORBISK_SAME(plan.firstDate) ORBISK_SAME(plan.lastDate)
+        ORBISK_SAME(plan.coordinates)
 #undef ORBISK_SAME
         const ControlView v = model.view();
         const Controls &c = v.values;
