@@ -7,7 +7,11 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QFileInfo>
-#include <QTextCodec>
+#include <QtGlobal>
+
+#ifdef Q_OS_UNIX
+#include <langinfo.h>
+#endif
 
 const QStringList &appNames() {
     static const QStringList names = {QStringLiteral("litchi-up-down"), QStringLiteral("litchi-left-right"),
@@ -61,6 +65,15 @@ const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",   
                                      "csv",     "js",   "svg",        "coverage", "out-dir"};
 const char *const pathOptions[] = {"import", "xml", "csv", "js", "svg", "coverage", "out-dir"};
 
+// The name of the encoding file names are read in, as the C library has it from the locale.
+QByteArray localeEncoding() {
+#ifdef Q_OS_UNIX
+    return QByteArray(nl_langinfo(CODESET));
+#else
+    return QByteArrayLiteral("the system's code page");
+#endif
+}
+
 template <size_t N> bool listed(const char *const (&names)[N], const QByteArray &name) {
     for (const char *each : names)
         if (name == each)
@@ -89,7 +102,7 @@ QByteArray unrepresentablePath(const QList<QByteArray> &arguments) {
         if (listed(pathOptions, name) && QFile::encodeName(QFile::decodeName(value)) != value)
             return "--" + name + " '" + value +
                    "': the name cannot be represented in the file-name encoding (" +
-                   QTextCodec::codecForLocale()->name() + "); nothing written";
+                   localeEncoding() + "); nothing written";
     }
     return QByteArray();
 }

@@ -538,7 +538,7 @@ void TestOrbiskPlan::unrepresentableNames() {
     const Run r = runShell(args);
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.startsWith("orbisk-plan: " + shown + ": "), r.err.constData());
-    QVERIFY2(r.err.contains("cannot be represented"), r.err.constData());
+    QVERIFY2(r.err.contains("cannot be represented in the file-name encoding (UTF-8)"), r.err.constData());
     QCOMPARE(r.err.count('\n'), 1);
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(outDirEntries(), QStringList());
