@@ -6,8 +6,8 @@ AppState AppState::startValues(const Clock &clock)
 {
     AppState s;
     s.clock = clock;
-    s.FD = stampText(clock());
-    s.LD = stampText(clock());
+    s.plan.firstDate = stampText(clock());
+    s.plan.lastDate = stampText(clock());
     s.SYSTEM = platform::osName();
     return s;
 }

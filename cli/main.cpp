@@ -163,12 +163,10 @@ int main(int argc, char *argv[]) {
         if (!acceptChosenFolder(folder))
             return fail(UsageError, QStringLiteral("--import '%1' cannot be an image folder").arg(folder));
         ImportHooks hooks;
-        hooks.selectCamera = [&session](int row) { session.setCamera(row); };
-        hooks.setMaxGimbal = [&session](int value) { session.setMaxGimbal(value); };
         hooks.warnNotSynchronized = [] {
             std::fprintf(stderr, "orbisk-plan: warning: %s\n", importtext::notSynchronized);
         };
-        const ImportResult result = importFolder(state, folder, lensControls(c), state.XOFFSET, state.YOFFSET, hooks);
+        const ImportResult result = session.importFolder(folder, hooks);
         for (int i = 0; i < result.skipped.size(); ++i)
             std::fprintf(stderr, "orbisk-plan: skipped %s: %s\n", result.skipped[i].toLocal8Bit().constData(),
                          result.problems.value(i).toLocal8Bit().constData());
@@ -179,7 +177,7 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "orbisk-plan: no gimbal angles in %s: entered with yaw 0 and pitch 0\n",
                          path.toLocal8Bit().constData());
         if (!result.created)
-            return fail(NotWritten, state.XMLTEXT);
+            return fail(NotWritten, state.plan.xml);
     } else if (preset) {
         session.loadPreset(*presets::byCode(options.preset));
         if (!options.csvPath.isEmpty())
@@ -201,7 +199,7 @@ int main(int argc, char *argv[]) {
     }
 
     if (options.closeGaps) {
-        const int added = coverage::closeGaps(state);
+        const int added = session.closeCoverageGaps();
         std::fprintf(stderr, "orbisk-plan: %d picture%s added to close the coverage gaps\n", added,
                      added == 1 ? "" : "s");
     }
@@ -212,28 +210,28 @@ int main(int argc, char *argv[]) {
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
          options.coveragePath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
-                             : toOutDir                 ? state.XMLFILE
+                             : toOutDir                 ? state.plan.xmlFile
                                                         : QStringLiteral("-");
         outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"),
-                        path, textfile::xmlFileBytes(state.XMLTEXT)});
+                        path, textfile::xmlFileBytes(state.plan.xml)});
     }
     if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
         outputs.append({options.csvPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--csv"),
-                        options.csvPath.isEmpty() ? state.CSVFILE : options.csvPath,
-                        textfile::plainFileBytes(state.CSVTEXT)});
+                        options.csvPath.isEmpty() ? state.plan.csvFile : options.csvPath,
+                        textfile::plainFileBytes(state.plan.csv)});
     if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
         outputs.append({options.jsPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--js"),
-                        options.jsPath.isEmpty() ? state.JAVFILE : options.jsPath,
-                        textfile::plainFileBytes(state.JAVTEXT)});
+                        options.jsPath.isEmpty() ? state.plan.scriptFile : options.jsPath,
+                        textfile::plainFileBytes(state.plan.script)});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
-    const QString svgPath = !options.svgPath.isEmpty()          ? options.svgPath
-                            : toOutDir && !state.SVGFILE.isEmpty() ? state.SVGFILE
-                                                                   : QString();
+    const QString svgPath = !options.svgPath.isEmpty()                  ? options.svgPath
+                            : toOutDir && !state.plan.svgFile.isEmpty() ? state.plan.svgFile
+                                                                        : QString();
     if (!svgPath.isEmpty())
-        outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"), svgPath,
-                        previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), state.XOFFSET, state.YOFFSET,
-                                   QSize(540, 270), true)});
+        outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"),
+                        svgPath,
+                        previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())
         outputs.append({QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});

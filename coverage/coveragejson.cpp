@@ -79,9 +79,9 @@ QByteArray planCoverageJson(const AppState &s) {
         o.insert(QStringLiteral("checked"), false);
         o.insert(QStringLiteral("reason"), why);
     }
-    o.insert(QStringLiteral("camera"), s.KAMERA);
-    o.insert(QStringLiteral("foh"), s.FOH);
-    o.insert(QStringLiteral("fov"), s.FOV);
+    o.insert(QStringLiteral("camera"), s.options.camera);
+    o.insert(QStringLiteral("foh"), s.optics.horizontalField);
+    o.insert(QStringLiteral("fov"), s.optics.verticalField);
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

@@ -41,25 +41,25 @@ QVector<Entry> entries(const QString &xml) {
 } // namespace
 
 PlanKind planKind(const AppState &s) {
-    if (s.pts.size() < 2 || !s.XMLTEXT.endsWith(kFooter))
+    if (s.plan.points.size() < 2 || !s.plan.xml.endsWith(kFooter))
         return PlanKind::None;
-    const QString preset = presetLine(s.XMLTEXT);
+    const QString preset = presetLine(s.plan.xml);
     if (preset.startsWith(QLatin1String("GENERIC ")))
         return PlanKind::Import;
     if (preset.startsWith(QLatin1String("DJI GO4 ")))
         return PlanKind::Preset;
-    if (s.XMLTEXT.contains(QLatin1String(xmlcomment::leftToRight)) ||
-        s.XMLTEXT.contains(QLatin1String(xmlcomment::rightToLeft)))
+    if (s.plan.xml.contains(QLatin1String(xmlcomment::leftToRight)) ||
+        s.plan.xml.contains(QLatin1String(xmlcomment::rightToLeft)))
         return PlanKind::Row;
-    if (s.XMLTEXT.contains(QLatin1String(xmlcomment::newRow)))
+    if (s.plan.xml.contains(QLatin1String(xmlcomment::newRow)))
         return PlanKind::Column;
     return PlanKind::None;
 }
 
 QVector<Picture> writtenPictures(const AppState &s) {
     QVector<Picture> pictures;
-    for (const Entry &e : entries(s.XMLTEXT))
-        pictures.append({double(e.yaw), double(e.pitch), e.roll == s.ROLL ? 0.0 : double(e.roll)});
+    for (const Entry &e : entries(s.plan.xml))
+        pictures.append({double(e.yaw), double(e.pitch), e.roll == s.options.roll ? 0.0 : double(e.roll)});
     return pictures;
 }
 
@@ -72,15 +72,16 @@ std::optional<Report> checkPlan(const AppState &s, const Options &options, QStri
     const PlanKind kind = planKind(s);
     if (kind == PlanKind::None)
         return refuse(QStringLiteral("no plan to check"));
-    if (kind == PlanKind::Import && !cameraByCode(s.KAMERA))
+    if (kind == PlanKind::Import && !cameraByCode(s.options.camera))
         return refuse(QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
-                          .arg(s.KAMERA.isEmpty() ? QStringLiteral("unknown") : s.KAMERA));
-    if (!(s.FOH > 0 && s.FOH < 180 && s.FOV > 0 && s.FOV < 180))
+                          .arg(s.options.camera.isEmpty() ? QStringLiteral("unknown") : s.options.camera));
+    if (!(s.optics.horizontalField > 0 && s.optics.horizontalField < 180 && s.optics.verticalField > 0 &&
+          s.optics.verticalField < 180))
         return refuse(QStringLiteral("no angles of view"));
     const QVector<Picture> pictures = writtenPictures(s);
     if (pictures.isEmpty())
         return refuse(QStringLiteral("no pictures in the plan"));
-    return check(pictures, Lens{s.FOH, s.FOV}, s.CUT, options);
+    return check(pictures, Lens{s.optics.horizontalField, s.optics.verticalField}, s.optics.overlap, options);
 }
 
 int appendPictures(AppState &s, const QVector<Position> &extra) {
@@ -88,10 +89,10 @@ int appendPictures(AppState &s, const QVector<Position> &extra) {
     if (extra.isEmpty() || kind == PlanKind::None)
         return 0;
     int id = 0;
-    for (const Entry &e : entries(s.XMLTEXT))
+    for (const Entry &e : entries(s.plan.xml))
         id = std::max(id, e.id);
 
-    QString xml = s.XMLTEXT.left(s.XMLTEXT.size() - kFooter.size());
+    QString xml = s.plan.xml.left(s.plan.xml.size() - kFooter.size());
     xml = appendLine(std::move(xml), QLatin1String(extraPicturesComment));
     for (const Position &p : extra) {
         ++id;
@@ -101,43 +102,47 @@ int appendPictures(AppState &s, const QVector<Position> &extra) {
         else
             xml = xml_line(s, std::move(xml), p.yaw, p.pitch, id);
     }
-    s.XMLTEXT = xmlfooter(std::move(xml));
+    s.plan.xml = xmlfooter(std::move(xml));
 
     // Presets and imports leave the last computed plan's CSV and script alone, so do their
     // extra pictures; the column plan has no script.
     if (kind == PlanKind::Column || kind == PlanKind::Row)
         for (const Position &p : extra)
-            s.CSVTEXT = csv_line(std::move(s.CSVTEXT), p.yaw, p.pitch);
+            s.plan.csv = csv_line(std::move(s.plan.csv), p.yaw, p.pitch);
     if (kind == PlanKind::Row) {
         // Like the rows and the nadir: only what the gimbal reaches gets script lines, and the
         // aircraft turns back after each picture so that the yaws stay relative to the start.
         bool any = false;
         for (const Position &p : extra) {
-            if (p.pitch > s.MAXGIMB)
+            if (p.pitch > s.optics.maxGimbal)
                 continue;
             any = true;
             const QString pitch = numtext::integer(p.pitch);
-            s.JAVTEXT = appendLine(std::move(s.JAVTEXT), QStringLiteral("pitchGimbal(") + pitch + QStringLiteral(");"));
+            s.plan.script = appendLine(std::move(s.plan.script),
+                                       QStringLiteral("pitchGimbal(") + pitch + QStringLiteral(");"));
             const int right = p.yaw >= 0 ? p.yaw : 0;
             const int left = p.yaw < 0 ? -p.yaw : 0;
             if (right || left) {
-                s.JAVTEXT = appendLine(std::move(s.JAVTEXT),
-                                       QStringLiteral("yaw_angle = ") + numtext::integer(right + left) + QLatin1Char(';'));
-                s.JAVTEXT = appendLine(std::move(s.JAVTEXT), QLatin1String(right ? "yawRight" : "yawLeft") +
-                                                                 QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
+                s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("yaw_angle = ") +
+                                                                         numtext::integer(right + left) +
+                                                                         QLatin1Char(';'));
+                s.plan.script = appendLine(std::move(s.plan.script),
+                                           QLatin1String(right ? "yawRight" : "yawLeft") +
+                                               QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
             }
-            s.JAVTEXT = appendLine(std::move(s.JAVTEXT), QStringLiteral("takePhoto();"));
+            s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("takePhoto();"));
             if (right || left)
-                s.JAVTEXT = appendLine(std::move(s.JAVTEXT), QLatin1String(right ? "yawLeft" : "yawRight") +
-                                                                 QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
+                s.plan.script = appendLine(std::move(s.plan.script),
+                                           QLatin1String(right ? "yawLeft" : "yawRight") +
+                                               QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
         }
         if (any)
-            s.JAVTEXT = appendLine(std::move(s.JAVTEXT), QStringLiteral("pitchGimbal(0);"));
+            s.plan.script = appendLine(std::move(s.plan.script), QStringLiteral("pitchGimbal(0);"));
     }
 
     for (const Position &p : extra) {
         const double yaw = p.yaw < 0 ? p.yaw + 360.0 : double(p.yaw);
-        s.pts.append(QPointF(s.XOFFSET + yaw * s.SCALE, s.YOFFSET + (90 - p.pitch) * s.SCALE));
+        s.plan.points.append(QPointF(yaw, 90 - p.pitch));
     }
     return extra.size();
 }

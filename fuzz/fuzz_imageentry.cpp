@@ -106,19 +106,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     for (const char *kamera : {"", "HAS", "OSM", "P4P", "X5"}) {
         AppState s;
         s.SYSTEM = QStringLiteral("Linux");
-        s.KAMERA = modelName(model).isEmpty() ? QString::fromLatin1(kamera) : modelName(model);
-        s.FD = texts.date;
-        s.LD = texts.date;
-        s.GRID_DIRECTION = QStringLiteral("GENERIC");
+        s.options.camera = modelName(model).isEmpty() ? QString::fromLatin1(kamera) : modelName(model);
+        s.plan.firstDate = texts.date;
+        s.plan.lastDate = texts.date;
+        s.options.gridDirection = QStringLiteral("GENERIC");
         const QString entry = xmpDNG(s, again, 1, texts.date, size % 2 == 1);
-        check(s.pts2.size() == 1 && std::isfinite(s.pts2[0].x()) && std::isfinite(s.pts2[0].y()),
+        check(s.plan.importPoints.size() == 1 && std::isfinite(s.plan.importPoints[0].x()) &&
+                  std::isfinite(s.plan.importPoints[0].y()),
               "preview point not finite");
         const QString xml = importedXml(s, model, texts.focal35, 1, entry);
         const QString error = xmlError(xml);
         if (!error.isEmpty())
             std::fprintf(stderr, "%s\n%s\n", qPrintable(error), xml.toUtf8().constData());
         check(error.isEmpty(), "XML not well-formed");
-        check(!s.COOR.isEmpty() && s.COOR.endsWith(QLatin1Char('m')), "coordinates text");
+        check(!s.plan.coordinates.isEmpty() && s.plan.coordinates.endsWith(QLatin1Char('m')),
+              "coordinates text");
     }
     return 0;
 }

@@ -256,9 +256,9 @@ QString importedXml(const AppState &s, const QString &model, const QString &foca
     // The writer escapes the texts it is handed; the start and end times it takes from the state,
     // and here they come from the images too.
     AppState header = s;
-    header.FD = xmlEscaped(s.FD);
-    header.LD = xmlEscaped(s.LD);
-    return xmlheaderG(header, QString(), model, focal, images, s.COOR) + xmlfooter(entries);
+    header.plan.firstDate = xmlEscaped(s.plan.firstDate);
+    header.plan.lastDate = xmlEscaped(s.plan.lastDate);
+    return xmlheaderG(header, QString(), model, focal, images, s.plan.coordinates) + xmlfooter(entries);
 }
 
 namespace {
@@ -274,16 +274,15 @@ QString statusSuffixes(const ImportResult &r)
 
 } // namespace
 
-ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens, int xoffset,
-                          int yoffset, const ImportHooks &hooks)
-{
+ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
+                          const ImportHooks &hooks) {
     ImportResult r;
     s.LASTFILE = folder;
     // The window may repaint while the images are read (its progress dialog processes events),
     // so pts keeps the old plan's points until the new list is complete.
-    s.pts2.clear();
-    s.GRID_DIRECTION = QStringLiteral("GENERIC");
-    s.XMLTEXT.clear();
+    s.plan.importPoints.clear();
+    s.options.gridDirection = QStringLiteral("GENERIC");
+    s.plan.xml.clear();
     int count = 1;
     bool sync = true;
     QString model;
@@ -315,21 +314,21 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
             const ExifTexts texts = getExifDNG(image.metadata);
             model = firstModelText(texts.model);
             focal = texts.focal35;
-            s.FD = texts.date;
-            s.KAMERA = modelName(model);
-            const int row = s.KAMERA.isEmpty() ? -1 : cameraIndex(s.KAMERA);
+            s.plan.firstDate = texts.date;
+            s.options.camera = modelName(model);
+            const int row = s.options.camera.isEmpty() ? -1 : cameraIndex(s.options.camera);
             if (row >= 0) {
                 calc(s, lens);
                 r.cameraRow = row;
                 if (hooks.selectCamera)
                     hooks.selectCamera(row);
-                s.MAXGIMB = CAM()[row].maxGimbal;
+                s.optics.maxGimbal = CAM()[row].maxGimbal;
             }
         }
         date = image.date;
         if (!hasDjiAngles(image.metadata))
             r.withoutAngles.append(path);
-        entries += xmpDNG(s, image.metadata, count, date, s.AEB);
+        entries += xmpDNG(s, image.metadata, count, date, s.options.aeb);
         ++count;
     }
 
@@ -343,28 +342,24 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
     r.model = model;
     r.focal = focal;
     if (count > 2) {
-        s.LD = date;
-        s.XMLFILE = s.mydocs + QLatin1Char('/') + s.KAMERA + QStringLiteral("-GENERIC-") +
-                    stampText(s.clock()) + QStringLiteral(".xml");
-        QVector<QPointF> pts;
-        pts.reserve(s.pts2.size());
-        for (const QPointF &p : std::as_const(s.pts2))
-            pts.append(QPointF(p.x() + xoffset, p.y() + yoffset));
-        s.pts = pts;
-        s.XMLTEXT = importedXml(s, model, focal, count - 1, entries);
+        s.plan.lastDate = date;
+        s.plan.xmlFile = s.mydocs + QLatin1Char('/') + s.options.camera + QStringLiteral("-GENERIC-") +
+                         stampText(s.clock()) + QStringLiteral(".xml");
+        s.plan.points = s.plan.importPoints;
+        s.plan.xml = importedXml(s, model, focal, count - 1, entries);
         r.created = true;
         r.fontFamily = QStringLiteral("Courier New");
         r.fontSize = 10;
         r.status = importStatus(model, focal, count - 1) + statusSuffixes(r);
         if (hooks.setMaxGimbal)
-            hooks.setMaxGimbal(s.MAXGIMB);
+            hooks.setMaxGimbal(s.optics.maxGimbal);
     } else {
-        s.pts = {QPointF(0, 0)};
+        s.plan.points = {QPointF(0, 0)};
         r.status = QLatin1String(importtext::noDataStatus) + statusSuffixes(r);
         r.fontFamily = QStringLiteral("Arial");
         r.fontSize = 9;
-        s.XMLTEXT = noDataText(folder);
+        s.plan.xml = noDataText(folder);
     }
-    s.GRID_DIRECTION.clear();
+    s.options.gridDirection.clear();
     return r;
 }

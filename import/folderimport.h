@@ -117,7 +117,7 @@ struct ImportResult {
 };
 
 // The import of `folder` (already accepted by acceptChosenFolder). `lens` is what the lens
-// calculation reads from the window's controls; the offsets are the preview's. Leaves
+// calculation reads from the window's controls. Leaves
 // GRID_DIRECTION empty at the end, as the window's handlers expect.
-ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens, int xoffset,
-                          int yoffset, const ImportHooks &hooks = {});
+ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
+                          const ImportHooks &hooks = {});

@@ -134,8 +134,9 @@ EntryAngles entryAngles(const QString &kamera, const ImageValues &values)
 
 QPointF previewPoint(double yaw, double pitch)
 {
-    return QPointF(double(numtext::roundToInt(yaw + 180)) * 1.5,
-                   double(numtext::roundToInt((-pitch + 90) * 1.5)));
+    // The angle below the zenith on the preview's old grid of two thirds of a degree, rounded.
+    return QPointF(double(numtext::roundToInt(yaw + 180)),
+                   double(numtext::roundToInt((-pitch + 90) * 1.5)) / 1.5);
 }
 
 QString coordinatesText(const ImageValues &values)
@@ -148,9 +149,10 @@ QString coordinatesText(const ImageValues &values)
 QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB)
 {
     const ImageValues values = imageValues(image);
-    const EntryAngles angles = entryAngles(s.KAMERA, values);
+    const EntryAngles angles = entryAngles(s.options.camera, values);
     const QString entry = xml_lineR(QString(), angles.yaw, angles.pitch, count, AEB, date);
-    s.pts2.append(previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
-    s.COOR = coordinatesText(values);
+    s.plan.importPoints.append(
+        previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
+    s.plan.coordinates = coordinatesText(values);
     return entry;
 }

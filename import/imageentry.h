@@ -56,8 +56,8 @@ EntryAngles entryAngles(const QString &kamera, const ImageValues &values);
 // The OSMO's pitch: ((pitch + 270) mod 180) - 90, rounded to one place, then negated.
 double osmoPitch(double pitch);
 
-// Preview point of a picture, without the preview's offsets: x = round(yaw + 180) * 1.5 and
-// y = round((-pitch + 90) * 1.5), both rounding ties to even.
+// Preview point of a picture in degrees (see AppState::pts): x = round(yaw + 180) and
+// y = round((-pitch + 90) * 1.5) / 1.5, both rounding ties to even.
 QPointF previewPoint(double yaw, double pitch);
 
 // "8.5417° 47.376266666666666° 52.3m": longitude, latitude, altitude.

@@ -4,28 +4,26 @@
 #include "plans/xmlwriter.h"
 
 void Shooting_up_down(AppState &s, int h, int v) {
-    s.XMLTEXT.clear();
-    s.CSVTEXT.clear();
+    s.plan.xml.clear();
+    s.plan.csv.clear();
 
     const PlanGeometry g = planGeometry(s, h, v);
     int counter = 0;
 
     const QString base = planFileBase(s, QStringLiteral(" up down "), g);
-    s.XMLFILE = base + QStringLiteral(".xml");
-    s.CSVFILE = base + QStringLiteral(".csv");
-    s.SVGFILE = base + QStringLiteral(".svg");
+    s.plan.xmlFile = base + QStringLiteral(".xml");
+    s.plan.csvFile = base + QStringLiteral(".csv");
+    s.plan.svgFile = base + QStringLiteral(".svg");
 
     PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-                      csvheader(s, QString(), s.GRID_DIRECTION + QStringLiteral(" up down ") + s.KAMERA,
+                      csvheader(s, QString(),
+                                s.options.gridDirection + QStringLiteral(" up down ") + s.options.camera,
                                 g.aho, g.ave, g.wb, g.wh));
 
     const bool spark = isSpark(s);
-    const bool handHeld = s.GIMBAL == QLatin1String("osmo");
-    const bool litchi = s.GRID_DIRECTION == QLatin1String("Litchi");
-    const bool skarvelLinear = s.GRID_DIRECTION == QLatin1String("skarvelLinear");
-    const double x0 = s.XOFFSET;
-    const double y0px = s.YOFFSET;
-    const double scale = s.SCALE;
+    const bool handHeld = s.options.gimbal == QLatin1String("osmo");
+    const bool litchi = s.options.gridDirection == QLatin1String("Litchi");
+    const bool skarvelLinear = s.options.gridDirection == QLatin1String("skarvelLinear");
 
     const double step_tm = numtext::round(360.0 / g.aho, 2);
     double xw = 0;
@@ -36,27 +34,27 @@ void Shooting_up_down(AppState &s, int h, int v) {
 
     for (int x = 0; x < g.aho; ++x) {
         pics.comment(xmlcomment::newRow);
-        const double px = x0 + numtext::trunc(xw * scale);
+        const double px = previewGrid(xw);
         for (int y = 0; y < g.ave; ++y) {
             double yw = start + g.whc * y;
             if (handHeld) {
                 yw = yw - 30; // used as the pitch itself
                 if (yw != 90) {
                     ++counter;
-                    pics.add(xw, yw, counter, QPointF(px, y0px + numtext::trunc((90 - yw) * scale)));
+                    pics.add(xw, yw, counter, QPointF(px, previewGrid(90 - yw)));
                 }
                 continue;
             }
             if (bandTop < yw && yw < bandBottom &&
                 ((x % 2 == 0 && y == g.ave - 2) || y < g.ave - 2 || litchi)) {
                 ++counter;
-                pics.add(xw, 90 - yw, counter, QPointF(px, y0px + numtext::trunc(yw * scale)));
+                pics.add(xw, 90 - yw, counter, QPointF(px, previewGrid(yw)));
             }
             // The skarvel linear nadir follows the pictures of the first column.
-            if (skarvelLinear && x == 0 && y == g.ave - 1 && s.NADIR) {
+            if (skarvelLinear && x == 0 && y == g.ave - 1 && s.options.nadir) {
                 ++counter;
                 pics.comment(xmlcomment::nadir);
-                pics.add(xw, spark ? -85 : -90, counter, QPointF(px, y0px + (spark ? 175 : 180) * scale));
+                pics.add(xw, spark ? -85 : -90, counter, QPointF(px, spark ? 175 : 180));
             }
         }
         xw = xw + step_tm;
@@ -64,24 +62,24 @@ void Shooting_up_down(AppState &s, int h, int v) {
 
     ++counter;
     if (!handHeld) {
-        if (!skarvelLinear && s.NADIR) {
+        if (!skarvelLinear && s.options.nadir) {
             pics.comment(xmlcomment::nadir);
             if (spark)
-                pics.add(0, -85, counter, QPointF(x0, y0px + 175 * scale));
+                pics.add(0, -85, counter, QPointF(0, 175));
             else
-                pics.add(-180, -90, counter, QPointF(x0 + numtext::trunc(-180 * scale), y0px + 180 * scale));
+                pics.add(-180, -90, counter, QPointF(previewGrid(-180), 180));
         }
-        pics.addZenith(s.ZENITH, counter, 0, x0, y0px, scale);
-    } else if (s.ZENITH == 1) {
+        pics.addZenith(s.options.zenithIndex, counter, 0, 0);
+    } else if (s.options.zenithIndex == 1) {
         // The hand-held gimbal has no nadir and only the two-picture zenith.
         pics.comment(xmlcomment::zenithHandHeld);
-        pics.add(0, 90, counter, QPointF(x0, y0px));
+        pics.add(0, 90, counter, QPointF(0, 0));
         ++counter;
-        pics.add(90, 90, counter, QPointF(x0 + 90 * scale, y0px));
+        pics.add(90, 90, counter, QPointF(90, 0));
     }
 
-    s.XMLTEXT = xmlfooter(pics.xml);
-    s.CSVTEXT = pics.csv;
+    s.plan.xml = xmlfooter(pics.xml);
+    s.plan.csv = pics.csv;
     if (!pics.points.isEmpty())
-        s.pts = pics.points;
+        s.plan.points = pics.points;
 }

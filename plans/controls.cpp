@@ -21,62 +21,62 @@ int zenithCount(int zenithIndex) {
 
 GetOutcome readControls(AppState &s, const Controls &c, const std::function<void(bool)> &setLinearBox) {
     GetOutcome out;
-    s.AHO = c.h;
-    s.AVE = c.v;
+    s.options.picturesPerRow = c.h;
+    s.options.rows = c.v;
     if (const CameraRecord *cam = cameraAt(c.camera))
-        s.KAMERA = cam->code;
+        s.options.camera = cam->code;
 
-    out.focalEnabled = usesFocalList(s.KAMERA);
+    out.focalEnabled = usesFocalList(s.options.camera);
     if (out.focalEnabled)
-        s.FOCAL = Number::integer(I_F().value(c.focal));
+        s.optics.focal = Number::integer(I_F().value(c.focal));
 
-    out.portraitEnabled = s.KAMERA == QLatin1String("MAV");
+    out.portraitEnabled = s.options.camera == QLatin1String("MAV");
 
-    out.zoomEnabled = usesZoomSlider(s.KAMERA);
+    out.zoomEnabled = usesZoomSlider(s.options.camera);
     if (out.zoomEnabled)
         out.zoomLabel = zoomLabel(c.zoom);
 
     // The Portrait box counts when checked, also while disabled for another camera.
-    s.MAVP = c.portrait;
-    s.ROLL = c.portrait ? 90 : 0;
-    s.NADIR = c.nadir;
-    s.ZENITH = c.zenith;
-    s.ZENIT = zenithCount(c.zenith);
-    s.GIMBAL = c.osmo ? QStringLiteral("osmo") : QStringLiteral("drone");
-    s.DISTORTION = c.distortion;
-    s.AEB = c.aeb;
+    s.options.portrait = c.portrait;
+    s.options.roll = c.portrait ? 90 : 0;
+    s.options.nadir = c.nadir;
+    s.options.zenithIndex = c.zenith;
+    s.options.zenithPictures = zenithCount(c.zenith);
+    s.options.gimbal = c.osmo ? QStringLiteral("osmo") : QStringLiteral("drone");
+    s.options.distortion = c.distortion;
+    s.options.aeb = c.aeb;
     out.labelH = numtext::integer(c.h);
     out.labelV = numtext::integer(c.v);
-    s.SPLIT = false;
+    s.options.split = false;
 
     const QString linear = QStringLiteral("linear");
     const QString spherical = QStringLiteral("spherical");
     switch (c.app) {
     case 0:
-        s.GRID_DIRECTION = QStringLiteral("Litchi");
-        s.RASTER = linear;
+        s.options.gridDirection = QStringLiteral("Litchi");
+        s.options.raster = linear;
         setLinearBox(true);
         break;
     case 1:
-        s.GRID_DIRECTION = QStringLiteral("Litchi");
+        s.options.gridDirection = QStringLiteral("Litchi");
         setLinearBox(false);
-        s.RASTER = spherical; // the box has just been unchecked
+        s.options.raster = spherical; // the box has just been unchecked
         break;
     case 2:
-        s.GRID_DIRECTION = QStringLiteral("skarvelLinear");
-        s.RASTER = linear;
+        s.options.gridDirection = QStringLiteral("skarvelLinear");
+        s.options.raster = linear;
         setLinearBox(true);
         break;
     case 3:
         setLinearBox(false);
-        s.RASTER = spherical;
-        s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
+        s.options.raster = spherical;
+        s.options.gridDirection = QStringLiteral("skarvelSpherical");
         break;
     case 4:
         setLinearBox(false);
-        s.RASTER = spherical;
-        s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
-        s.SPLIT = true;
+        s.options.raster = spherical;
+        s.options.gridDirection = QStringLiteral("skarvelSpherical");
+        s.options.split = true;
         break;
     default:
         break;
@@ -88,11 +88,11 @@ GetOutcome readControls(AppState &s, const Controls &c, const std::function<void
 
 QString getStatus(const AppState &s) {
     return QCoreApplication::translate("PlanControls", "CAM %1 APP %2 GIMBAL %3 ZENITH %4")
-        .arg(s.KAMERA, s.GRID_DIRECTION, s.GIMBAL, numtext::integer(s.ZENITH));
+        .arg(s.options.camera, s.options.gridDirection, s.options.gimbal, numtext::integer(s.options.zenithIndex));
 }
 
 void maxgimbover(AppState &s, const Controls &c) {
-    s.MAXGIMBOVER = c.mg;
+    s.options.maxGimbalOverride = c.mg;
     calc(s, lensControls(c));
 }
 
@@ -121,30 +121,32 @@ Dispatch dispatchFor(const QString &gridDirection, int app, const QString &gimba
 
 CreateOutcome createPlan(AppState &s, const Controls &c) {
     CreateOutcome out;
-    const CameraRecord *cam = cameraByCode(s.KAMERA);
+    const CameraRecord *cam = cameraByCode(s.options.camera);
     if (!cam)
         return out;
     out.cameraKnown = true;
 
-    s.CROP = numtext::round(36 / cam->ccdWidth, 3);
+    s.optics.crop = numtext::round(36 / cam->ccdWidth, 3);
     // X5 and X5S keep the focal-list value of the last reading.
-    if (!usesFocalList(s.KAMERA) && s.KAMERA != QLatin1String("X7"))
-        s.FOCAL = Number::real(numtext::round(cam->focal35 / s.CROP, 3));
-    if (usesZoomSlider(s.KAMERA))
-        s.FOCAL = Number::real(numtext::round(c.zoom / s.CROP, 3));
+    if (!usesFocalList(s.options.camera) && s.options.camera != QLatin1String("X7"))
+        s.optics.focal = Number::real(numtext::round(cam->focal35 / s.optics.crop, 3));
+    if (usesZoomSlider(s.options.camera))
+        s.optics.focal = Number::real(numtext::round(c.zoom / s.optics.crop, 3));
     applySensor(s, *cam);
 
-    const Dispatch d = dispatchFor(s.GRID_DIRECTION, c.app, s.GIMBAL);
+    const Dispatch d = dispatchFor(s.options.gridDirection, c.app, s.options.gimbal);
     if (d.generator == Generator::UpDown)
-        Shooting_up_down(s, s.AHO, s.AVE);
+        Shooting_up_down(s, s.options.picturesPerRow, s.options.rows);
     else if (d.generator == Generator::LeftRight)
-        Shooting_left_right(s, s.AHO, s.AVE);
+        Shooting_left_right(s, s.options.picturesPerRow, s.options.rows);
     out.generatorRan = d.generator != Generator::None;
     out.saveJsEnabled = d.saveJsEnabled;
     return out;
 }
 
 QString createStatus(const AppState &s) {
-    return s.AEB ? QCoreApplication::translate("PlanControls", "Simulate camera %1 %2 AEB 3").arg(s.KAMERA, s.GRID_DIRECTION)
-                 : QCoreApplication::translate("PlanControls", "Simulate camera %1 %2 No AEB").arg(s.KAMERA, s.GRID_DIRECTION);
+    return s.options.aeb ? QCoreApplication::translate("PlanControls", "Simulate camera %1 %2 AEB 3")
+                               .arg(s.options.camera, s.options.gridDirection)
+                         : QCoreApplication::translate("PlanControls", "Simulate camera %1 %2 No AEB")
+                               .arg(s.options.camera, s.options.gridDirection);
 }

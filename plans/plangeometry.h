@@ -25,6 +25,10 @@ PlanGeometry planGeometry(const AppState &s, int h, int v);
 
 bool isSpark(const AppState &s);
 
+// Computed plans place their preview points on a grid of two thirds of a degree, cut towards zero;
+// the preview has always drawn them there.
+double previewGrid(double degrees);
+
 // Default path of a computed plan's files without extension: documents folder, pattern, camera,
 // counts, options and the clock's time. `pattern` is " up down " for the column plan, " " for rows.
 QString planFileBase(const AppState &s, const QString &pattern, const PlanGeometry &g);
@@ -34,7 +38,8 @@ class PlanPictures {
   public:
     PlanPictures(const AppState &s, QString xml, QString csv);
 
-    // One picture; the XML may get another yaw than the CSV (split mode).
+    // One picture with its preview point in degrees (see AppState::pts); the XML may get another
+    // yaw than the CSV (split mode).
     void add(double xmlYaw, double csvYaw, double pitch, int counter, const QPointF &point);
     void add(double yaw, double pitch, int counter, const QPointF &point) {
         add(yaw, yaw, pitch, counter, point);
@@ -42,8 +47,8 @@ class PlanPictures {
     void comment(const char *line);
     // The zenith pictures of the drone gimbal for the zenith choice (1: two at the top, 2: a ring
     // of four at pitch 60, 3: a ring of eight at pitch 75, each ring then the top), starting at
-    // yaw xw whose preview x is px; top is the preview's top edge. Counts on from `counter`.
-    void addZenith(int zenithIndex, int &counter, double xw, double px, double top, double scale);
+    // yaw xw whose preview yaw is previewYaw. Counts on from `counter`.
+    void addZenith(int zenithIndex, int &counter, double xw, double previewYaw);
 
     QString xml;
     QString csv;

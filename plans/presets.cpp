@@ -6,110 +6,110 @@ namespace presets {
 
 namespace {
 
-// Points sharing one x, in plan order.
-void column(QVector<QPointF> &points, double x, std::initializer_list<double> ys) {
-    for (double y : ys)
-        points.append(QPointF(x, y));
+// Pictures sharing one yaw, in plan order.
+void column(QVector<Direction> &pictures, double yaw, std::initializer_list<double> pitches) {
+    for (double pitch : pitches)
+        pictures.append({yaw, pitch});
 }
 
-QVector<QPointF> mavicPro() {
-    QVector<QPointF> p;
-    column(p, 0, {270, 225, 172.5, 112.5});
-    column(p, 30, {135});
-    column(p, 60, {172.5, 112.5});
-    column(p, 90, {225, 135});
-    column(p, 120, {172.5, 112.5});
-    column(p, 150, {135});
-    column(p, 180, {225, 172.5, 112.5});
-    column(p, 210, {135});
-    column(p, 240, {172.5, 112.5});
-    column(p, 270, {225, 135});
-    column(p, 300, {172.5, 112.5});
-    column(p, 330, {135});
-    column(p, 360, {225, 172.5, 112.5});
-    column(p, 390, {135});
-    column(p, 420, {172.5, 112.5});
-    column(p, 450, {225, 135});
-    column(p, 480, {175.5, 112.5}); // point 32 sits at pitch -27, the rest of its row at -25
-    column(p, 510, {135});
+QVector<Direction> mavicPro() {
+    QVector<Direction> p;
+    column(p, 0, {-90, -60, -25, 15});
+    column(p, 20, {0});
+    column(p, 40, {-25, 15});
+    column(p, 60, {-60, 0});
+    column(p, 80, {-25, 15});
+    column(p, 100, {0});
+    column(p, 120, {-60, -25, 15});
+    column(p, 140, {0});
+    column(p, 160, {-25, 15});
+    column(p, 180, {-60, 0});
+    column(p, 200, {-25, 15});
+    column(p, 220, {0});
+    column(p, 240, {-60, -25, 15});
+    column(p, 260, {0});
+    column(p, 280, {-25, 15});
+    column(p, 300, {-60, 0});
+    column(p, 320, {-27, 15}); // picture 32 sits at pitch -27, the rest of its row at -25
+    column(p, 340, {0});
     return p;
 }
 
-QVector<QPointF> phantom4Pro() {
-    QVector<QPointF> p;
-    column(p, 0, {270, 225, 172.5, 97.5});
-    column(p, 30, {135});
-    column(p, 60, {172.5, 97.5});
-    column(p, 90, {225, 135});
-    column(p, 120, {172.5, 97.5});
-    column(p, 150, {135});
-    column(p, 180, {225, 172.5, 97.5});
-    column(p, 210, {135});
-    column(p, 240, {172.5, 97.5});
-    column(p, 270, {225, 135});
-    column(p, 300, {172.5, 97.5});
-    column(p, 330, {135});
-    column(p, 360, {225, 172.5, 97.5});
-    column(p, 390, {135});
-    column(p, 420, {172.5, 97.5});
-    column(p, 450, {225, 135});
-    column(p, 480, {172.5, 97.5});
-    column(p, 510, {135});
+QVector<Direction> phantom4Pro() {
+    QVector<Direction> p;
+    column(p, 0, {-90, -60, -25, 25});
+    column(p, 20, {0});
+    column(p, 40, {-25, 25});
+    column(p, 60, {-60, 0});
+    column(p, 80, {-25, 25});
+    column(p, 100, {0});
+    column(p, 120, {-60, -25, 25});
+    column(p, 140, {0});
+    column(p, 160, {-25, 25});
+    column(p, 180, {-60, 0});
+    column(p, 200, {-25, 25});
+    column(p, 220, {0});
+    column(p, 240, {-60, -25, 25});
+    column(p, 260, {0});
+    column(p, 280, {-25, 25});
+    column(p, 300, {-60, 0});
+    column(p, 320, {-25, 25});
+    column(p, 340, {0});
     return p;
 }
 
-QVector<QPointF> mavicAir() {
-    QVector<QPointF> p;
-    column(p, 540, {157.5, 112.5, 217.5, 270}); // yaw 360: drawn in the middle, written as 0
-    column(p, 472.5, {217.5, 157.5, 112.5});
-    column(p, 405, {112.5, 157.5, 217.5});
-    column(p, 337.5, {217.5, 157.5, 112.5});
-    column(p, 270, {112.5, 157.5, 217.5});
-    column(p, 202.5, {217.5, 157.5, 112.5});
-    column(p, 135, {112.5, 157.5, 217.5});
-    column(p, 67.5, {217.5, 157.5, 112.5});
+QVector<Direction> mavicAir() {
+    QVector<Direction> p;
+    column(p, 360, {-15, 15, -55, -90}); // yaw 360: drawn in the middle, written as 0
+    column(p, 315, {-55, -15, 15});
+    column(p, 270, {15, -15, -55});
+    column(p, 225, {-55, -15, 15});
+    column(p, 180, {15, -15, -55});
+    column(p, 135, {-55, -15, 15});
+    column(p, 90, {15, -15, -55});
+    column(p, 45, {-55, -15, 15});
     return p;
 }
 
-QVector<QPointF> mavic2() {
-    QVector<QPointF> p;
-    column(p, 0, {160.5, 115.5, 205.5, 247.5});
-    column(p, 472.5, {205.5, 160.5, 115.5});
-    column(p, 405, {115.5, 160.5, 205.5});
-    column(p, 337.5, {205.5, 160.5, 115.5});
-    column(p, 270, {115.5, 160.5, 205.5, 247.5});
-    column(p, 202.5, {205.5, 160.5, 115.5});
-    column(p, 135, {115.5, 160.5, 205.5});
-    column(p, 67.5, {205.5, 160.5, 115.5});
+QVector<Direction> mavic2() {
+    QVector<Direction> p;
+    column(p, 0, {-17, 13, -47, -75});
+    column(p, 315, {-47, -17, 13});
+    column(p, 270, {13, -17, -47});
+    column(p, 225, {-47, -17, 13});
+    column(p, 180, {13, -17, -47, -75});
+    column(p, 135, {-47, -17, 13});
+    column(p, 90, {13, -17, -47});
+    column(p, 45, {-47, -17, 13});
     return p;
 }
 
-QVector<QPointF> spark() {
-    QVector<QPointF> p;
-    column(p, 0, {112.5, 157.5, 202.5, 240});
-    column(p, 22.5, {135});
-    column(p, 45, {112.5, 157.5});
-    column(p, 67.5, {135});
-    column(p, 90, {112.5, 157.5, 202.5});
-    column(p, 112.5, {135});
-    column(p, 135, {112.5, 157.5, 240});
-    column(p, 157.5, {135});
-    column(p, 180, {112.5, 157.5, 202.5});
-    column(p, 202.5, {135});
-    column(p, 225, {112.5, 157.5});
-    column(p, 247.5, {135});
-    column(p, 270, {112.5, 157.5, 202.5, 240});
-    column(p, 292.5, {135});
-    column(p, 315, {112.5, 157.5});
-    column(p, 337.5, {135});
-    column(p, 360, {112.5, 157.5, 202.5});
-    column(p, 382.5, {135});
-    column(p, 405, {112.5, 157.5, 240});
-    column(p, 427.5, {135});
-    column(p, 450, {112.5, 157.5, 202.5});
-    column(p, 472.5, {135});
-    column(p, 495, {112.5, 157.5});
-    column(p, 517.5, {135});
+QVector<Direction> spark() {
+    QVector<Direction> p;
+    column(p, 0, {15, -15, -45, -70});
+    column(p, 15, {0});
+    column(p, 30, {15, -15});
+    column(p, 45, {0});
+    column(p, 60, {15, -15, -45});
+    column(p, 75, {0});
+    column(p, 90, {15, -15, -70});
+    column(p, 105, {0});
+    column(p, 120, {15, -15, -45});
+    column(p, 135, {0});
+    column(p, 150, {15, -15});
+    column(p, 165, {0});
+    column(p, 180, {15, -15, -45, -70});
+    column(p, 195, {0});
+    column(p, 210, {15, -15});
+    column(p, 225, {0});
+    column(p, 240, {15, -15, -45});
+    column(p, 255, {0});
+    column(p, 270, {15, -15, -70});
+    column(p, 285, {0});
+    column(p, 300, {15, -15, -45});
+    column(p, 315, {0});
+    column(p, 330, {15, -15});
+    column(p, 345, {0});
     return p;
 }
 
@@ -139,19 +139,19 @@ const Preset *byCode(const QString &code) {
     return nullptr;
 }
 
-QVector<QPointF> zenithExtension(int zenithIndex) {
-    QVector<QPointF> p;
+QVector<Direction> zenithExtension(int zenithIndex) {
+    QVector<Direction> p;
     switch (zenithIndex) {
     case 1:
-        p = {QPointF(0, 0), QPointF(135, 0)};
+        p = {{0, 90}, {90, 90}};
         break;
     case 2:
-        p = {QPointF(0, 45), QPointF(135, 45), QPointF(270, 45), QPointF(405, 45), QPointF(0, 0)};
+        p = {{0, 60}, {90, 60}, {180, 60}, {270, 60}, {0, 90}};
         break;
     case 3:
         for (int i = 0; i < 8; ++i)
-            p.append(QPointF(i * 67.5, 22.5));
-        p.append(QPointF(0, 0));
+            p.append({i * 45.0, 75});
+        p.append({0, 90});
         break;
     default:
         break;
@@ -160,26 +160,26 @@ QVector<QPointF> zenithExtension(int zenithIndex) {
 }
 
 void selectCamera(AppState &s, const Preset &p) {
-    s.KAMERA = p.code;
+    s.options.camera = p.code;
 }
 
-void makePlan(AppState &s, const Preset &p, int xoffset, int yoffset) {
-    s.XMLFILE = s.mydocs + QStringLiteral("/") + s.KAMERA + QStringLiteral("-GO4-ZENITH-") +
-                numtext::integer(s.ZENITH) + QStringLiteral(".xml");
-    s.GRID_DIRECTION = QStringLiteral("DJI GO4");
+void makePlan(AppState &s, const Preset &p) {
+    s.plan.xmlFile = s.mydocs + QStringLiteral("/") + s.options.camera + QStringLiteral("-GO4-ZENITH-") +
+                     numtext::integer(s.options.zenithIndex) + QStringLiteral(".xml");
+    s.options.gridDirection = QStringLiteral("DJI GO4");
     // With the short "DJI GO4" title these four numbers appear nowhere in the text.
     QString xml = xmlheader(s, QString(), 7, 4, 30, 30);
 
-    const QVector<QPointF> points = p.table + zenithExtension(s.ZENITH);
+    const QVector<Direction> pictures = p.table + zenithExtension(s.options.zenithIndex);
     QVector<QPointF> pts;
     int counter = 1;
-    for (const QPointF &pt : points) {
-        pts.append(QPointF(pt.x() + xoffset, pt.y() + yoffset));
-        xml = xml_line(s, std::move(xml), pt.x() / s.SCALE, 90 - pt.y() / s.SCALE, counter);
+    for (const Direction &d : pictures) {
+        pts.append(QPointF(d.yaw, 90 - d.pitch));
+        xml = xml_line(s, std::move(xml), d.yaw, d.pitch, counter);
         ++counter;
     }
-    s.pts = pts;
-    s.XMLTEXT = xmlfooter(xml);
+    s.plan.points = pts;
+    s.plan.xml = xmlfooter(xml);
 }
 
 } // namespace presets

@@ -10,13 +10,20 @@
 // maximum-gimbal slider, text pane, status, zoom slider); the plan itself is made here.
 namespace presets {
 
+// One picture's direction in degrees: yaw clockwise from the start (0 to 360), pitch up from the
+// horizon.
+struct Direction {
+    double yaw = 0;
+    double pitch = 0;
+};
+
 struct Preset {
     QString command;        // load_Mavic, ...
     QString menuText;       // "Mavic Pro", ...
     QString code;           // camera code KAMERA takes
     int maxGimbal;          // value the maximum-gimbal slider is set to (then disabled)
     bool disablesZoom;      // the zoom slider and its label end disabled
-    QVector<QPointF> table; // preview pixels at 1.5 px/degree, yaw 0 at the left edge
+    QVector<Direction> table; // the pictures in plan order
 };
 
 // In menu order: MAV, AIR, HAS, ZOO, SPA, X4S.
@@ -26,14 +33,14 @@ const Preset *byCode(const QString &code);
 
 // Points appended for the zenith choice (index 0..3). "9 Zenith" gets the computed plans' ring:
 // eight pictures at pitch 75 every 45 degrees, then the top.
-QVector<QPointF> zenithExtension(int zenithIndex);
+QVector<Direction> zenithExtension(int zenithIndex);
 
 // Step 1: the camera code, before the window moves the camera selector.
 void selectCamera(AppState &s, const Preset &p);
 
 // Steps after the camera and the slider are set: default file name, GRID_DIRECTION "DJI GO4",
-// the XML of table + zenith extension and the preview points shifted by the window's offsets.
-void makePlan(AppState &s, const Preset &p, int xoffset, int yoffset);
+// the XML of table + zenith extension and their preview points.
+void makePlan(AppState &s, const Preset &p);
 
 // Status text the window shows afterwards.
 inline constexpr char statusText[] = QT_TRANSLATE_NOOP("Presets", "DJI GO4");

@@ -29,28 +29,25 @@ QString scriptBlock(QString js, int aho_tm, long long pitch, bool leftToRight) {
 } // namespace
 
 void Shooting_left_right(AppState &s, int h, int v) {
-    s.XMLTEXT.clear();
-    s.CSVTEXT.clear();
+    s.plan.xml.clear();
+    s.plan.csv.clear();
     QString js = appendLine(QString(), QStringLiteral("var yaw_angle;"));
 
     const PlanGeometry g = planGeometry(s, h, v);
     int counter = 0;
 
     const QString base = planFileBase(s, QStringLiteral(" "), g);
-    s.XMLFILE = base + QStringLiteral(".xml");
-    s.JAVFILE = base + QStringLiteral(".js");
-    s.CSVFILE = base + QStringLiteral(".csv");
-    s.SVGFILE = base + QStringLiteral(".svg");
+    s.plan.xmlFile = base + QStringLiteral(".xml");
+    s.plan.scriptFile = base + QStringLiteral(".js");
+    s.plan.csvFile = base + QStringLiteral(".csv");
+    s.plan.svgFile = base + QStringLiteral(".svg");
 
-    PlanPictures pics(
-        s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-        csvheader(s, QString(), s.GRID_DIRECTION + QLatin1Char(' ') + s.KAMERA, g.aho, g.ave, g.wb, g.wh));
+    PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
+                      csvheader(s, QString(), s.options.gridDirection + QLatin1Char(' ') + s.options.camera,
+                                g.aho, g.ave, g.wb, g.wh));
 
     const bool spark = isSpark(s);
-    const bool litchi = s.GRID_DIRECTION == QLatin1String("Litchi");
-    const double x0 = s.XOFFSET;
-    const double y0px = s.YOFFSET;
-    const double scale = s.SCALE;
+    const bool litchi = s.options.gridDirection == QLatin1String("Litchi");
     const double pictureLimit = spark ? 175 : 179;
 
     for (int y = 0; y < g.ave; ++y) {
@@ -76,36 +73,35 @@ void Shooting_left_right(AppState &s, int h, int v) {
         pics.comment(leftToRight ? xmlcomment::leftToRight : xmlcomment::rightToLeft);
         if (!(yw < pictureLimit))
             continue;
-        const double rowY = y0px + numtext::trunc(yw * scale);
+        const double rowY = previewGrid(yw);
         for (int x = 0; x < aho_tm; ++x) {
             ++counter;
             const double yaw = leftToRight ? xw : 360 - xw;
             double xmlYaw = yaw;
-            if (s.SPLIT && yw == 60)
+            if (s.options.split && yw == 60)
                 xmlYaw = leftToRight ? xw - 180 : 360 - xw + 180;
-            const double px =
-                leftToRight ? x0 + numtext::trunc(xw * scale) : x0 + (360 - numtext::trunc(xw)) * scale;
+            const double px = leftToRight ? previewGrid(xw) : 360 - numtext::trunc(xw);
             pics.add(xmlYaw, yaw, 90 - yw, counter, QPointF(px, rowY));
             xw = xw + step_tm;
         }
     }
 
     const double xw = litchi ? -180 : 0;
-    const double px = x0 + numtext::trunc(xw * scale);
+    const double px = previewGrid(xw);
     ++counter;
-    if (s.NADIR) {
+    if (s.options.nadir) {
         pics.comment(xmlcomment::nadir);
         const int nadirPitch = spark ? -85 : -90;
-        pics.add(xw, nadirPitch, counter, QPointF(px, y0px + (spark ? 175 : 180) * scale));
+        pics.add(xw, nadirPitch, counter, QPointF(px, spark ? 175 : 180));
         js = appendLine(js, QStringLiteral("pitchGimbal(") + integer(nadirPitch) + QStringLiteral(");"));
         js = appendLine(js, QStringLiteral("takePhoto();"));
         js = appendLine(js, QStringLiteral("pitchGimbal(0);"));
     }
-    pics.addZenith(s.ZENITH, counter, xw, px, y0px, scale);
+    pics.addZenith(s.options.zenithIndex, counter, xw, px);
 
-    s.XMLTEXT = xmlfooter(pics.xml);
-    s.CSVTEXT = pics.csv;
-    s.JAVTEXT = js;
+    s.plan.xml = xmlfooter(pics.xml);
+    s.plan.csv = pics.csv;
+    s.plan.script = js;
     if (!pics.points.isEmpty())
-        s.pts = pics.points;
+        s.plan.points = pics.points;
 }

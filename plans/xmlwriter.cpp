@@ -26,26 +26,29 @@ QString header(const AppState &s, QString xml, const QString &titleText, const Q
     xml = appendLine(xml, QStringLiteral("</general>"));
     xml = appendLine(xml, QStringLiteral("<shooting mode=\"preset\">"));
     xml = appendLine(xml, QStringLiteral("    <headOrientation>up</headOrientation>"));
-    xml = appendLine(xml, s.MAVP ? QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>")
-                                 : QStringLiteral("    <cameraOrientation>landscape</cameraOrientation>"));
+    xml = appendLine(xml, s.options.portrait
+                              ? QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>")
+                              : QStringLiteral("    <cameraOrientation>landscape</cameraOrientation>"));
     xml = appendLine(xml, QStringLiteral("    <stabilizationDelay>0</stabilizationDelay>"));
     xml = appendLine(xml, QStringLiteral("    <counter>10</counter>"));
-    xml = appendLine(xml, QStringLiteral("    <startTime>") + s.FD + QStringLiteral("</startTime>"));
-    xml = appendLine(xml, QStringLiteral("    <endTime>") + s.LD + QStringLiteral("</endTime>"));
+    xml = appendLine(xml,
+                     QStringLiteral("    <startTime>") + s.plan.firstDate + QStringLiteral("</startTime>"));
+    xml = appendLine(xml, QStringLiteral("    <endTime>") + s.plan.lastDate + QStringLiteral("</endTime>"));
     xml = appendLine(xml, QStringLiteral("</shooting>"));
     xml = appendLine(xml, QStringLiteral("<camera>"));
     xml = appendLine(xml, QStringLiteral("    <timeValue>1</timeValue>"));
     xml = appendLine(xml, QStringLiteral("    <bracketing nbPicts=\"") +
-                              (s.AEB ? QStringLiteral("3") : QStringLiteral("1")) +
+                              (s.options.aeb ? QStringLiteral("3") : QStringLiteral("1")) +
                               QStringLiteral("\"/><sensor coef=\"") + coef + QStringLiteral("\" ratio=\"") +
-                              s.RATIO + q + QStringLiteral("/>"));
+                              s.optics.ratio + q + QStringLiteral("/>"));
     xml = appendLine(xml, QStringLiteral("</camera>"));
     xml = appendLine(xml, QStringLiteral("<lens type=\"rectilinear\">"));
     xml = appendLine(xml, QStringLiteral("    <focal>") + focal + QStringLiteral("</focal>"));
     xml = appendLine(xml, QStringLiteral("</lens>"));
-    xml = appendLine(xml, QStringLiteral("<preset>") + s.GRID_DIRECTION + QLatin1Char(' ') + s.KAMERA +
-                              QStringLiteral(" Raster ") + s.RASTER + QLatin1Char(' ') +
-                              integer(equivalentFocalRounded(s)) + QStringLiteral("mm</preset></header>"));
+    xml = appendLine(xml, QStringLiteral("<preset>") + s.options.gridDirection + QLatin1Char(' ') +
+                              s.options.camera + QStringLiteral(" Raster ") + s.options.raster +
+                              QLatin1Char(' ') + integer(equivalentFocalRounded(s)) +
+                              QStringLiteral("mm</preset></header>"));
     xml = appendLine(xml, QStringLiteral("<shoot>"));
     return xml;
 }
@@ -75,27 +78,29 @@ QString xmlfooter(QString xml) {
 }
 
 long long equivalentFocalRounded(const AppState &s) {
-    return numtext::trunc(s.FOCAL.value() * s.CROP + 0.5);
+    return numtext::trunc(s.optics.focal.value() * s.optics.crop + 0.5);
 }
 
 QString xmlheader(const AppState &s, QString xml, int aho, int ave, int cut_h_real, int cut_v_real) {
     const long long mm = equivalentFocalRounded(s);
-    QString titleText = s.GRID_DIRECTION + QLatin1Char(' ') + s.KAMERA;
-    if (s.GRID_DIRECTION != QLatin1String("DJI GO4") && s.GRID_DIRECTION != QLatin1String("GENERIC")) {
+    QString titleText = s.options.gridDirection + QLatin1Char(' ') + s.options.camera;
+    if (s.options.gridDirection != QLatin1String("DJI GO4") &&
+        s.options.gridDirection != QLatin1String("GENERIC")) {
         titleText += QLatin1Char(' ') + integer(aho) + QLatin1Char('x') + integer(ave - 1) +
-                     QStringLiteral(" + 1 Nadir ") + integer(s.ZENIT) + QStringLiteral(" Zenith ") +
-                     integer(mm) + QStringLiteral("mm CUTH ") + integer(cut_h_real) +
-                     QStringLiteral("% CUTV ") + integer(cut_v_real) + QLatin1Char('%');
+                     QStringLiteral(" + 1 Nadir ") + integer(s.options.zenithPictures) +
+                     QStringLiteral(" Zenith ") + integer(mm) + QStringLiteral("mm CUTH ") +
+                     integer(cut_h_real) + QStringLiteral("% CUTV ") + integer(cut_v_real) + QLatin1Char('%');
     }
     return header(s, std::move(xml), titleText, QStringLiteral(" generic coordinates "),
-                  numtext::real(numtext::round(s.CROP, 1)), integer(numtext::trunc(s.FOCAL.value() + 0.5)));
+                  numtext::real(numtext::round(s.optics.crop, 1)),
+                  integer(numtext::trunc(s.optics.focal.value() + 0.5)));
 }
 
 QString xmlheaderG(const AppState &s, QString xml, const QString &model, const QString &lens, int count,
                    const QString &coor) {
     const QString safeLens = xmlEscaped(lens);
     const QString titleText = safeLens + QStringLiteral("mm model ") + xmlEscaped(model) +
-                              QStringLiteral(" CAM ") + s.KAMERA + QLatin1Char(' ') + integer(count) +
+                              QStringLiteral(" CAM ") + s.options.camera + QLatin1Char(' ') + integer(count) +
                               QStringLiteral(" pictures");
     return header(s, std::move(xml), titleText, xmlEscaped(coor), QStringLiteral("1"), safeLens);
 }
@@ -104,8 +109,8 @@ QString xml_line(const AppState &s, QString xml, double x, double y, double coun
     const long long yaw = numtext::trunc(normalisedYaw(x));
     const long long pitch = numtext::trunc(y);
     const long long id = numtext::trunc(counter);
-    const QString roll = integer(s.ROLL);
-    const int brackets = s.AEB ? 3 : 1;
+    const QString roll = integer(s.options.roll);
+    const int brackets = s.options.aeb ? 3 : 1;
     for (int b = 1; b <= brackets; ++b)
         xml = entry(std::move(xml), integer(b), id, stampText(s.clock()), pitch, roll, yaw);
     return xml;
@@ -124,10 +129,11 @@ QString xml_lineR(QString xml, double x, double y, int counter, bool aeb, const 
 
 QString csvheader(const AppState &s, QString csv, const QString &label, int aho, int ave, double wb,
                   double wh) {
-    const long long overlap = numtext::trunc(s.CUT);
-    const long long mm = numtext::trunc(s.FOCAL.value() * s.CROP); // no + 0.5 here, unlike the XML
-    const long long pixh = numtext::trunc((360 / wb) * s.PIXH);
-    const long long pixv = numtext::trunc((180 / wh) * s.PIXV);
+    const long long overlap = numtext::trunc(s.optics.overlap);
+    const long long mm =
+        numtext::trunc(s.optics.focal.value() * s.optics.crop); // no + 0.5 here, unlike the XML
+    const long long pixh = numtext::trunc((360 / wb) * s.optics.pixelWidth);
+    const long long pixv = numtext::trunc((180 / wh) * s.optics.pixelHeight);
     csv = appendLine(csv, label + QLatin1Char(' ') + integer(aho) + QLatin1Char('x') + integer(ave - 1) +
                               QLatin1Char(' ') + integer(overlap) + QStringLiteral("% ") + integer(mm) +
                               QStringLiteral("mm;;;FOH;") + numtext::real(numtext::round(wb, 2)) +

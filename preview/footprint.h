@@ -14,8 +14,8 @@
 // the pixel position of the map's top-left corner. The outline is never wrapped at the seam.
 QVector<QPoint> polyF12(double x, double y, double FOH, double FOV, double SCALE, double OX, double OY);
 
-// The plan's points shifted by half the area's width so that yaw 0 shows in the middle, for the
-// path in the window; xoffset is the window x of the area's left edge.
+// The plan's points in pixels shifted by half the area's width so that yaw 0 shows in the middle,
+// for the path; xoffset is the x of the area's left edge on the paint device.
 QVector<QPointF> transpose(const QVector<QPointF> &pts, int SX, int xoffset);
 
 // The same shift on a canvas whose origin is the area's top-left corner; xo, yo are the window

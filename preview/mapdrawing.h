@@ -18,9 +18,14 @@ struct MapDrawing {
 
     int left = 0; // area's left edge on the paint device
     int top = 0;  // area's top edge on the paint device
-    QSize area{540, 270};
-    double pointDx = 0; // subtracted from the stored points (SVG: the window offsets)
-    double pointDy = 0;
+    QSize area{540, 270}; // 360 degrees across, 180 down
+
+    // Pixels per degree of the area.
+    double scale() const { return area.width() / 360.0; }
+    // A preview point in degrees (see AppState::pts) on the paint device.
+    QPointF pixel(const QPointF &degrees) const {
+        return QPointF(left + degrees.x() * scale(), top + degrees.y() * scale());
+    }
     QPen pen{Qt::black, 1};
     QBrush brush; // blue
     QFont numberFont;

@@ -26,20 +26,21 @@ long long cutOrZero(double value) {
     return std::isfinite(value) && std::abs(value) < 1e15 ? numtext::trunc(value) : 0;
 }
 
-void drawGrid(QPainter &painter, const AppState &s, const MapDrawing &d) {
+void drawGrid(QPainter &painter, const MapDrawing &d) {
     const double left = d.left;
     const double top = d.top;
+    const double scale = d.scale();
     for (int k = 0; k <= 35; ++k) {
         // Red at yaw -180, -90, 0 and +90; the line on the right edge is the left one again.
         painter.setPen(QPen(k % 9 == 0 ? Qt::red : Qt::gray, 1));
-        const int x = cut(left + 10 * k * s.SCALE);
-        painter.drawLine(QPoint(x, cut(top)), QPoint(x, cut(top + 180 * s.SCALE - 1)));
+        const int x = cut(left + 10 * k * scale);
+        painter.drawLine(QPoint(x, cut(top)), QPoint(x, cut(top + 180 * scale - 1)));
     }
     painter.setPen(QPen(Qt::gray, 1));
     painter.setBrush(d.brush);
     for (int k = 0; k <= 17; ++k) {
-        const int y = cut(top + 10 * k * s.SCALE);
-        painter.drawLine(QPoint(cut(left), y), QPoint(cut(left + 360 * s.SCALE - 1), y));
+        const int y = cut(top + 10 * k * scale);
+        painter.drawLine(QPoint(cut(left), y), QPoint(cut(left + 360 * scale - 1), y));
     }
 }
 
@@ -49,12 +50,15 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
     const double left = d.left;
     const double top = d.top;
     const double bottom = top + d.area.height();
-    const QVector<QPointF> &pts = s.pts;
+    const double scale = d.scale();
+    const int width = d.area.width();
+    const QVector<QPointF> &pts = s.plan.points;
 
-    if (window && pts.size() == 1) {
+    if (window && pts.size() <= 1) {
         // No plan: the current camera's field at yaw 0, pitch 0, wherever the point lies.
         painter.setBrush(d.brush);
-        painter.drawPolygon(QPolygon(polyF12(0, 0, s.FOH, s.FOV, s.SCALE, left, top)));
+        painter.drawPolygon(
+            QPolygon(polyF12(0, 0, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
         return;
     }
 
@@ -63,13 +67,16 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
         const int count = i + 1;
         QBrush fill = count % 2 == 1 ? yellow : d.brush;
 
-        double x = pts[i].x() + s.SX / 2.0 - d.pointDx;
-        if (x - left >= s.SX)
-            x -= s.SX;
-        const double y = pts[i].y() - d.pointDy;
+        // Yaw 0 in the middle: half a turn to the right, and what passes the right edge comes in
+        // from the left.
+        const QPointF at = d.pixel(pts[i]);
+        double x = at.x() + width / 2.0;
+        if (x - left >= width)
+            x -= width;
+        const double y = at.y();
 
-        const double xx = (x - left - s.SX / 2.0) / s.SCALE;
-        const double yy = 90 - (y - top) / s.SCALE;
+        const double xx = (x - left - width / 2.0) / scale;
+        const double yy = 90 - (y - top) / scale;
         if (std::abs(yy) > 89)
             fill = yellow; // zenith and nadir pictures
         if (numbersOnly) {
@@ -79,7 +86,8 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
         painter.setBrush(fill);
 
         if (pts.size() > 2)
-            painter.drawPolygon(QPolygon(polyF12(xx, yy, s.FOH, s.FOV, s.SCALE, left, top)));
+            painter.drawPolygon(QPolygon(
+                polyF12(xx, yy, s.optics.horizontalField, s.optics.verticalField, scale, left, top)));
 
         if (window)
             painter.drawEllipse(QRect(cut(x - 4), cut(y - 4), 8, 8));
@@ -91,9 +99,11 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
 }
 
 void drawPath(QPainter &painter, const AppState &s, const MapDrawing &d) {
-    const QVector<QPointF> shifted = d.target == MapDrawing::Target::Window
-                                         ? transpose(s.pts, s.SX, d.left)
-                                         : transpose2(s.pts, d.pointDx, d.pointDy, s.SX);
+    QVector<QPointF> pixels;
+    pixels.reserve(s.plan.points.size());
+    for (const QPointF &p : s.plan.points)
+        pixels.append(d.pixel(p));
+    const QVector<QPointF> shifted = transpose(pixels, d.area.width(), d.left);
     if (shifted.size() < 2)
         return; // a path of one point is nothing to see
     painter.setBrush(Qt::NoBrush);
@@ -117,7 +127,7 @@ void drawMap(QPainter &painter, const AppState &s, const MapDrawing &d) {
     else if (d.image && !d.image->isNull())
         painter.drawImage(QRectF(target), *d.image, QRectF(d.image->rect()));
 
-    drawGrid(painter, s, d);
+    drawGrid(painter, d);
 
     painter.setPen(QPen(Qt::black, 1));
     drawPoints(painter, s, d);
@@ -133,25 +143,22 @@ void drawMap(QPainter &painter, const AppState &s, const MapDrawing &d) {
     drawPath(painter, s, d);
 
     // Equator and centre meridian run the full width and height, over the grid lines.
-    const int equator = cut(top + 90 * s.SCALE);
-    painter.drawLine(QPoint(cut(left), equator), QPoint(cut(left + 360 * s.SCALE), equator));
-    const int centre = cut(left + 180 * s.SCALE);
-    painter.drawLine(QPoint(centre, cut(top)), QPoint(centre, cut(top + 180 * s.SCALE)));
+    const double scale = d.scale();
+    const int equator = cut(top + 90 * scale);
+    painter.drawLine(QPoint(cut(left), equator), QPoint(cut(left + 360 * scale), equator));
+    const int centre = cut(left + 180 * scale);
+    painter.drawLine(QPoint(centre, cut(top)), QPoint(centre, cut(top + 180 * scale)));
 
     painter.setPen(QPen(Qt::white, 1));
     painter.setFont(d.textFont);
-    const int textX = cut(left + 5 + 180 * s.SCALE);
+    const int textX = cut(left + 5 + 180 * scale);
     painter.drawText(QPoint(textX, cut(top + d.textBaseline1)), previewLensLine(s, d.focalMm));
     painter.drawText(QPoint(textX, cut(top + d.textBaseline2)), previewPixelLine(s));
 
     painter.restore();
 }
 
-void paintPreview(QPainter &painter, AppState &s, const PreviewContext &ctx) {
-    s.YOFFSET = ctx.yoffset;
-    if (s.pts.isEmpty())
-        s.pts = {QPointF(0, 0)};
-
+void paintPreview(QPainter &painter, const AppState &s, const PreviewContext &ctx) {
     MapDrawing d;
     d.target = MapDrawing::Target::Window;
     d.left = ctx.xoffset;
@@ -163,7 +170,7 @@ void paintPreview(QPainter &painter, AppState &s, const PreviewContext &ctx) {
     d.focalMm = focal35(s);
     const CaptionLayout caption =
         captionLayout(QFont(QStringLiteral("Arial"), 7 + ctx.fs),
-                      {previewLensLine(s, d.focalMm), previewPixelLine(s)}, captionRoom(ctx.area, s.SCALE));
+                      {previewLensLine(s, d.focalMm), previewPixelLine(s)}, captionRoom(ctx.area, d.scale()));
     d.textFont = caption.font;
     d.textBaseline1 = caption.baseline1;
     d.textBaseline2 = caption.baseline2;
@@ -201,22 +208,23 @@ CaptionLayout captionLayout(QFont font, const QStringList &lines, int room) {
 }
 
 long long focal35(const AppState &s) {
-    return numtext::trunc(s.FOCAL.value() * s.CROP + 0.5);
+    return numtext::trunc(s.optics.focal.value() * s.optics.crop + 0.5);
 }
 
 QString previewLensLine(const AppState &s, long long focalMm) {
-    return numtext::integer(s.AHO) + QLatin1Char('x') + numtext::integer(s.AVE) + QLatin1Char(' ') +
-           s.KAMERA + QStringLiteral(" FOV ") + numtext::real(s.FOV) + QStringLiteral("\u00b0 x FOH ") +
-           numtext::real(s.FOH) + QStringLiteral("\u00b0 ") + numtext::integer(focalMm) +
+    return numtext::integer(s.options.picturesPerRow) + QLatin1Char('x') + numtext::integer(s.options.rows) +
+           QLatin1Char(' ') + s.options.camera + QStringLiteral(" FOV ") +
+           numtext::real(s.optics.verticalField) + QStringLiteral("\u00b0 x FOH ") +
+           numtext::real(s.optics.horizontalField) + QStringLiteral("\u00b0 ") + numtext::integer(focalMm) +
            QStringLiteral("mm");
 }
 
 QString previewPixelLine(const AppState &s) {
     // The division comes before the multiplication.
-    const long long w = cutOrZero(double(s.PIXH) / s.FOH * 360);
-    const long long h = cutOrZero(double(s.PIXV) / s.FOV * 180);
-    return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.CUT)) + QStringLiteral("% Pixel ") +
-           numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
+    const long long w = cutOrZero(double(s.optics.pixelWidth) / s.optics.horizontalField * 360);
+    const long long h = cutOrZero(double(s.optics.pixelHeight) / s.optics.verticalField * 180);
+    return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.optics.overlap)) +
+           QStringLiteral("% Pixel ") + numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
 }
 
 std::optional<QSize> grownTextPaneSize(int windowHeight, int h, int tw, int th) {

@@ -17,8 +17,8 @@ struct AppState;
 
 // What the window hands the preview painter for one paint.
 struct PreviewContext {
-    int xoffset = 20;                         // window x of the area's left edge
-    int yoffset = 100;                        // window y of its top edge, as computed for this paint
+    int xoffset = 20;                         // x of the area's left edge on the paint device
+    int yoffset = 100;                        // y of its top edge
     QSize area{540, 270};                     // size of the placeholder widget the preview covers
     int fs = 0;                               // font step added to the preview's font sizes
     QPen pen{Qt::black, 1};                   // default pen of the preview
@@ -36,10 +36,10 @@ const QColor gapOutline(200, 0, 0, 230);
 } // namespace previewcolors
 
 // Paints the preview area of the window: background, grid, one footprint per picture, numbered
-// circles, the path, the axes and the two text lines. Stores ctx.yoffset in s.YOFFSET (the plan
-// generators place their points from it) and replaces an empty pts by the single point [0, 0].
-// The painter's state is left as it was found.
-void paintPreview(QPainter &painter, AppState &s, const PreviewContext &ctx);
+// circles, the path, the axes and the two text lines. The plan's points, in degrees, are mapped to
+// the area at area.width() / 360 pixels per degree; the state is only read. The painter's state is
+// left as it was found.
+void paintPreview(QPainter &painter, const AppState &s, const PreviewContext &ctx);
 
 // "<AHO>x<AVE> <KAMERA> FOV <FOV>° x FOH <FOH>° <F>mm" with the given focal length in mm.
 QString previewLensLine(const AppState &s, long long focalMm);

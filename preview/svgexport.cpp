@@ -11,8 +11,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
-QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int yo, const QSize &area,
-                      bool withGaps) {
+QByteArray previewSvg(const AppState &s, const QImage &background, const QSize &area, bool withGaps) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -28,13 +27,11 @@ QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int y
     d.left = 0;
     d.top = 0;
     d.area = area;
-    d.pointDx = xo;
-    d.pointDy = yo;
     d.pen = QPen(Qt::black, 1);
     d.brush = QBrush(QColor(141, 180, 226, 100));
     d.numberFont = QFont(QStringLiteral("Arial"), 8);
     d.textFont = d.numberFont;
-    d.focalMm = numtext::trunc(s.FOCAL.value());
+    d.focalMm = numtext::trunc(s.optics.focal.value());
     d.image = &background;
     if (withGaps)
         d.gaps = coverage::planGapOutline(s, area);
@@ -47,9 +44,9 @@ QByteArray previewSvg(const AppState &s, const QImage &background, int xo, int y
     return bytes;
 }
 
-bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, int xo, int yo,
-                     QString *error, const QSize &area, bool withGaps) {
-    const QByteArray svg = previewSvg(s, background, xo, yo, area, withGaps);
+bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, QString *error,
+                     const QSize &area, bool withGaps) {
+    const QByteArray svg = previewSvg(s, background, area, withGaps);
     if (svg.isEmpty()) {
         if (error)
             *error = QStringLiteral("the preview could not be drawn");
@@ -62,8 +59,4 @@ bool writePreviewSvg(const QString &path, const AppState &s, const QImage &backg
         return false;
     }
     return true;
-}
-
-bool writePreviewSvg(const QString &path, const AppState &s, const QImage &background, QString *error) {
-    return writePreviewSvg(path, s, background, s.XOFFSET, s.YOFFSET, error);
 }

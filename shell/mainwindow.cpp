@@ -2,7 +2,6 @@
 
 #include "app/appstate.h"
 #include "app/platform.h"
-#include "app/qtcompat.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
@@ -10,6 +9,7 @@
 #include "plans/textfile.h"
 #include "preview/panoloader.h"
 #include "preview/previewpainter.h"
+#include "preview/previewwidget.h"
 #include "preview/svgexport.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"
@@ -27,13 +27,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
-
-namespace {
-const QString kGeneric = QStringLiteral("GENERIC");
-} // namespace
 
 MainWindow::MainWindow(AppState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
@@ -47,8 +44,6 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     theme.register_window(this);
     theme.apply_time_theme();
 
-    connectControls();
-
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
     fitToolBar();
@@ -56,7 +51,6 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     // heights before anything below measures them.
     layout()->activate();
     fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
-    yoffsetmenu = menuBarOffset();
     // A native menu bar leaves its height to the central area, and the text pane takes it.
     if (m_ui->menubar->isNativeMenuBar())
         m_ui->textEdit->resize(m_ui->textEdit->width(), m_ui->textEdit->height() + m_ui->menubar->height());
@@ -70,29 +64,34 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
                                  .arg(m_state.SYSTEM, platform::runtimeName(), platform::runtimeVersionText(),
                                       platform::toolkitVersionText()));
 
-    xoffset = m_ui->widget->x();
-    yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
-    m_state.XOFFSET = xoffset;
-    m_state.YOFFSET = yoffset;
-    m_state.SCALE = m_ui->widget->width() / 360.0;
-    m_state.SX = m_ui->widget->width();
+    // The preview lies under the central widget: the placeholder and the controls around it stay
+    // on top, as they were over the window's own drawing.
+    m_preview = new PreviewWidget(m_state, this);
+    m_preview->setObjectName(QStringLiteral("preview"));
+    m_preview->setBackground(&grafik);
+    m_preview->setFontStep(fs);
+    m_preview->lower();
+    placePreview();
 
     setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
                    QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
-
-    pen = QPen(QColor(0, 0, 0), 1);
-    brush = QBrush(QColor(141, 180, 226, 100));
 
     h = height();
     tw = m_ui->textEdit->width();
     th = m_ui->textEdit->height();
 
     setupCoverage();
+    // The session starts as the window does: overlap 30, a reading and an optimize.
+    m_session = new PlanSession(m_state, this);
+    connect(m_session, &PlanSession::controlsChanged, this, &MainWindow::showControls);
+    connect(m_session, &PlanSession::statusChanged, this,
+            [this](const QString &text) { statusBar()->showMessage(text); });
+    connect(m_session, &PlanSession::textChanged, this, &MainWindow::showText);
+    connect(m_session, &PlanSession::previewChanged, this, QOverload<>::of(&QWidget::update));
+    showControls(m_session->view());
+    statusBar()->showMessage(m_session->status);
+    connectControls();
     onHelp();
-    m_ui->spinBoxCut->setValue(30);
-    get();
-    optimize();
-    m_ui->label_ZO->setEnabled(false);
 }
 
 MainWindow::~MainWindow()
@@ -116,25 +115,27 @@ void MainWindow::buildLayout()
 void MainWindow::connectControls()
 {
     auto *ui = m_ui;
+    PlanSession *session = m_session;
     connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::onAbout);
-    connect(ui->actionCreate_XML, &QAction::triggered, this, &MainWindow::create);
+    connect(ui->actionCreate_XML, &QAction::triggered, session, &PlanSession::create);
     connect(ui->actionCreate_XML_from_Exif, &QAction::triggered, this, &MainWindow::exif);
     connect(ui->actionSave_XML, &QAction::triggered, this, &MainWindow::save);
     connect(ui->actionSave_SVG, &QAction::triggered, this, &MainWindow::paintsvg);
     connect(ui->actionMission, &QAction::triggered, this, &MainWindow::onMission);
     connect(ui->actionSkarvel, &QAction::triggered, this, &MainWindow::onSkarvel);
     connect(ui->actionSave_JavaScript, &QAction::triggered, this, &MainWindow::saveJavaScript);
-    connect(ui->actionOptimize, &QAction::triggered, this, &MainWindow::optimize);
-    ui->actionSave_JavaScript->setEnabled(false);
+    connect(ui->actionOptimize, &QAction::triggered, session, &PlanSession::optimize);
     connect(ui->actionLoad_Pano, &QAction::triggered, this, &MainWindow::openPano);
     connect(ui->actionSave_CSV, &QAction::triggered, this, &MainWindow::saveCSV);
     connect(ui->actionReadme, &QAction::triggered, this, &MainWindow::onHelp);
-    connect(ui->actionMavic, &QAction::triggered, this, &MainWindow::load_Mavic);
-    connect(ui->actionMavic_Air, &QAction::triggered, this, &MainWindow::load_Mavic_Air);
-    connect(ui->actionSpark, &QAction::triggered, this, &MainWindow::load_Spark);
-    connect(ui->actionP4P, &QAction::triggered, this, &MainWindow::load_P4P);
-    connect(ui->actionMavic_2_Pro, &QAction::triggered, this, &MainWindow::load_M2P);
-    connect(ui->actionMavic_2_Zoom, &QAction::triggered, this, &MainWindow::load_M2Z);
+    const std::pair<QAction *, const char *> presetActions[] = {
+        {ui->actionMavic, "MAV"},       {ui->actionMavic_Air, "AIR"},    {ui->actionSpark, "SPA"},
+        {ui->actionP4P, "X4S"},         {ui->actionMavic_2_Pro, "HAS"}, {ui->actionMavic_2_Zoom, "ZOO"},
+    };
+    for (const auto &[action, code] : presetActions) {
+        const QString camera = QLatin1String(code);
+        connect(action, &QAction::triggered, session, [session, camera] { session->loadPreset(camera); });
+    }
     connect(ui->actionTolvane, &QAction::triggered, this, &MainWindow::TolvaneAPP);
     connect(ui->actionskarvel, &QAction::triggered, this, &MainWindow::skarvelAPP);
     connect(ui->actionLitchi, &QAction::triggered, this, &MainWindow::LitchiAPP);
@@ -143,127 +144,74 @@ void MainWindow::connectControls()
     connect(ui->actionCube_2_Equi, &QAction::triggered, this, &MainWindow::Cube2Equi);
 
     const auto indexChanged = QOverload<int>::of(&QComboBox::currentIndexChanged);
-    connect(ui->comboBox_D, indexChanged, this, &MainWindow::kamerachange2);
-    connect(ui->comboBox_P, indexChanged, this, &MainWindow::kamerachange);
-    connect(ui->comboBox_F, indexChanged, this, &MainWindow::kamerachange);
-    connect(ui->comboBox_Z, indexChanged, this, &MainWindow::kamerachange);
-    connect(ui->horizontalSlider_H, &QSlider::valueChanged, this, &MainWindow::get);
-    connect(ui->verticalSlider_V, &QSlider::valueChanged, this, &MainWindow::get);
-    connect(ui->verticalSlider_MG, &QSlider::valueChanged, this, &MainWindow::maxgimbover);
-    connect(ui->verticalSlider_ZO, &QSlider::valueChanged, this, &MainWindow::kamerachange);
-    ui->verticalSlider_ZO->setEnabled(false);
-    connect(ui->checkBox_nadir, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
-    connect(ui->checkBox_O, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
-    // The reading puts the Linear box back to the app's choice from inside the box's own click.
-    // QCheckBox's state-change signal misses that reset (the box notes the state it last announced
-    // only outside a click), so the next click would pass unannounced; toggled follows every change.
-    connect(ui->checkBox_lin, &QCheckBox::toggled, this, &MainWindow::get);
-    connect(ui->checkBox_dis, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::kamerachange2);
-    connect(ui->checkBox_MavP, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
-    connect(ui->checkBox_AEB, qtcompat::checkStateChanged<QCheckBox>(), this, &MainWindow::get);
-    connect(ui->pushButtonOpt, &QPushButton::clicked, this, &MainWindow::optimize);
+    connect(ui->comboBox_D, indexChanged, session, &PlanSession::setCamera);
+    connect(ui->comboBox_P, indexChanged, session, &PlanSession::setApp);
+    connect(ui->comboBox_F, indexChanged, session, &PlanSession::setFocal);
+    connect(ui->comboBox_Z, indexChanged, session, &PlanSession::setZenith);
+    connect(ui->horizontalSlider_H, &QSlider::valueChanged, session, &PlanSession::setColumns);
+    connect(ui->verticalSlider_V, &QSlider::valueChanged, session, &PlanSession::setRows);
+    connect(ui->verticalSlider_MG, &QSlider::valueChanged, session, &PlanSession::setMaxGimbal);
+    connect(ui->verticalSlider_ZO, &QSlider::valueChanged, session, &PlanSession::setZoom);
+    connect(ui->spinBoxCut, QOverload<int>::of(&QSpinBox::valueChanged), session, &PlanSession::setOverlap);
+    // toggled, not stateChanged: QCheckBox announces stateChanged only for states it has not
+    // announced before, and the session puts the Linear box back while its click is running.
+    connect(ui->checkBox_nadir, &QCheckBox::toggled, session, &PlanSession::setNadir);
+    connect(ui->checkBox_O, &QCheckBox::toggled, session, &PlanSession::setOsmo);
+    connect(ui->checkBox_lin, &QCheckBox::toggled, session, &PlanSession::setLinear);
+    connect(ui->checkBox_dis, &QCheckBox::toggled, session, &PlanSession::setDistortion);
+    connect(ui->checkBox_MavP, &QCheckBox::toggled, session, &PlanSession::setPortrait);
+    connect(ui->checkBox_AEB, &QCheckBox::toggled, session, &PlanSession::setAeb);
+    connect(ui->pushButtonOpt, &QPushButton::clicked, session, &PlanSession::optimize);
     connect(ui->commandLinkButton, &QCommandLinkButton::clicked, this, &MainWindow::onSkarvel);
 }
 
-Controls MainWindow::controls() const
+void MainWindow::showControls(const ControlView &view)
 {
-    Controls c;
-    c.camera = m_ui->comboBox_D->currentIndex();
-    c.app = m_ui->comboBox_P->currentIndex();
-    c.focal = m_ui->comboBox_F->currentIndex();
-    c.zenith = m_ui->comboBox_Z->currentIndex();
-    c.h = m_ui->horizontalSlider_H->value();
-    c.v = m_ui->verticalSlider_V->value();
-    c.mg = m_ui->verticalSlider_MG->value();
-    c.zoom = m_ui->verticalSlider_ZO->value();
-    c.overlap = m_ui->spinBoxCut->value();
-    c.nadir = m_ui->checkBox_nadir->isChecked();
-    c.osmo = m_ui->checkBox_O->isChecked();
-    c.linear = m_ui->checkBox_lin->isChecked();
-    c.distortion = m_ui->checkBox_dis->isChecked();
-    c.portrait = m_ui->checkBox_MavP->isChecked();
-    c.aeb = m_ui->checkBox_AEB->isChecked();
-    return c;
+    auto *ui = m_ui;
+    const Controls &c = view.values;
+    const QSignalBlocker blockers[] = {
+        QSignalBlocker(ui->comboBox_D),        QSignalBlocker(ui->comboBox_P),
+        QSignalBlocker(ui->comboBox_F),        QSignalBlocker(ui->comboBox_Z),
+        QSignalBlocker(ui->horizontalSlider_H), QSignalBlocker(ui->verticalSlider_V),
+        QSignalBlocker(ui->verticalSlider_MG), QSignalBlocker(ui->verticalSlider_ZO),
+        QSignalBlocker(ui->spinBoxCut),        QSignalBlocker(ui->checkBox_nadir),
+        QSignalBlocker(ui->checkBox_O),        QSignalBlocker(ui->checkBox_lin),
+        QSignalBlocker(ui->checkBox_dis),      QSignalBlocker(ui->checkBox_MavP),
+        QSignalBlocker(ui->checkBox_AEB),
+    };
+    ui->comboBox_D->setCurrentIndex(c.camera);
+    ui->comboBox_P->setCurrentIndex(c.app);
+    ui->comboBox_F->setCurrentIndex(c.focal);
+    ui->comboBox_Z->setCurrentIndex(c.zenith);
+    ui->horizontalSlider_H->setValue(c.h);
+    ui->verticalSlider_V->setValue(c.v);
+    ui->verticalSlider_MG->setValue(c.mg);
+    ui->verticalSlider_ZO->setValue(c.zoom);
+    ui->spinBoxCut->setValue(c.overlap);
+    ui->checkBox_nadir->setChecked(c.nadir);
+    ui->checkBox_O->setChecked(c.osmo);
+    ui->checkBox_lin->setChecked(c.linear);
+    ui->checkBox_dis->setChecked(c.distortion);
+    ui->checkBox_MavP->setChecked(c.portrait);
+    ui->checkBox_AEB->setChecked(c.aeb);
+
+    ui->label_H->setText(view.labelH);
+    ui->label_V->setText(view.labelV);
+    ui->label_MG->setText(view.labelMG);
+    ui->label_ZO->setText(view.labelZO);
+    ui->comboBox_F->setEnabled(view.focalEnabled);
+    ui->checkBox_MavP->setEnabled(view.portraitEnabled);
+    ui->verticalSlider_ZO->setEnabled(view.zoomEnabled);
+    ui->label_ZO->setEnabled(view.zoomLabelEnabled);
+    ui->verticalSlider_MG->setEnabled(view.maxGimbalEnabled);
+    ui->actionSave_JavaScript->setEnabled(view.saveJsEnabled);
 }
 
-void MainWindow::get()
+void MainWindow::showText(const QString &text, const QString &fontFamily, int pointSize)
 {
-    // Setting the Linear box to a state it does not have yet runs this reader again, nested.
-    const GetOutcome out = readControls(m_state, controls(), [this](bool on) { m_ui->checkBox_lin->setChecked(on); });
-    m_ui->comboBox_F->setEnabled(out.focalEnabled);
-    m_ui->checkBox_MavP->setEnabled(out.portraitEnabled);
-    m_ui->verticalSlider_ZO->setEnabled(out.zoomEnabled);
-    m_ui->label_ZO->setEnabled(out.zoomEnabled);
-    if (!out.zoomLabel.isEmpty())
-        m_ui->label_ZO->setText(out.zoomLabel);
-    m_ui->label_H->setText(out.labelH);
-    m_ui->label_V->setText(out.labelV);
-    update();
-    statusBar()->showMessage(getStatus(m_state));
-}
-
-void MainWindow::maxgimbover()
-{
-    ::maxgimbover(m_state, controls());
-    m_ui->label_MG->setText(maxGimbalLabel(m_ui->verticalSlider_MG->value()));
-}
-
-void MainWindow::calc()
-{
-    ::calc(m_state, lensControls(controls()));
-}
-
-void MainWindow::optimize()
-{
-    const CountSuggestion counts = optimizeCounts(m_state, lensControls(controls()));
-    // Each slider clamps the value and, when it really changes, runs its handler right here.
-    m_ui->horizontalSlider_H->setValue(counts.aho);
-    m_ui->verticalSlider_V->setValue(counts.ave);
-    m_ui->verticalSlider_MG->setValue(counts.maxGimb);
-    m_ui->label_H->setText(numtext::integer(m_ui->horizontalSlider_H->value()));
-    m_ui->label_V->setText(numtext::integer(m_ui->verticalSlider_V->value()));
-    m_ui->label_MG->setText(maxGimbalLabel(m_ui->verticalSlider_MG->value()));
-    update();
-    statusBar()->showMessage(optimizeStatus(m_state));
-}
-
-void MainWindow::kamerachange()
-{
-    if (m_state.GRID_DIRECTION == kGeneric)
-        return;
-    get();
-    optimize();
-    m_ui->verticalSlider_MG->setEnabled(true);
-    create();
-}
-
-void MainWindow::kamerachange2()
-{
-    if (m_state.GRID_DIRECTION == kGeneric)
-        return;
-    m_state.pts = {QPointF(0, 0)};
-    get();
-    optimize();
-}
-
-void MainWindow::create()
-{
-    if (!cameraByCode(m_state.KAMERA))
-        return;
-    statusBar()->showMessage(QCoreApplication::translate("PlanControls", createStartStatus));
-    m_ui->actionSave_JavaScript->setEnabled(false);
-    const CreateOutcome out = createPlan(m_state, controls());
-    m_ui->actionSave_JavaScript->setEnabled(out.saveJsEnabled);
-    statusBar()->showMessage(QCoreApplication::translate("PlanControls", createdStatus));
-    showXmlText();
-    update();
-    statusBar()->showMessage(createStatus(m_state));
-}
-
-void MainWindow::showXmlText()
-{
-    m_ui->textEdit->setFont(QFont(QStringLiteral("Courier New"), 10 + fs));
-    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    if (!fontFamily.isEmpty())
+        m_ui->textEdit->setFont(QFont(fontFamily, pointSize + fs));
+    m_ui->textEdit->setPlainText(text);
 }
 
 bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
@@ -281,38 +229,35 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
 
 void MainWindow::save()
 {
-    const QString start = !m_state.LASTFILE.isEmpty() && QFileInfo::exists(m_state.LASTFILE) ? m_state.LASTFILE
-                                                                                             : QDir::currentPath();
-    const QString name = m_state.XMLFILE.isEmpty() ? QString() : QFileInfo(m_state.XMLFILE).fileName();
+    const QString start = m_session->xmlSaveFolder();
+    const QString name = m_state.plan.xmlFile.isEmpty() ? QString() : QFileInfo(m_state.plan.xmlFile).fileName();
     const QString path = desktop().saveFileName(this, tr("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
     writeText(path, textfile::xmlFileBytes(m_ui->textEdit->toPlainText()));
-    m_state.LASTFILE = start; // the start folder, not the one the user chose
+    m_session->xmlSaveChosen(start);
 }
 
 void MainWindow::saveCSV()
 {
-    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.CSVFILE);
+    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.plan.csvFile);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.CSVTEXT));
+    writeText(path, textfile::plainFileBytes(m_state.plan.csv));
 }
 
 void MainWindow::saveJavaScript()
 {
     const QString path =
-        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.JAVFILE);
+        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.plan.scriptFile);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.JAVTEXT));
+    writeText(path, textfile::plainFileBytes(m_state.plan.script));
 }
 
 void MainWindow::onHelp()
 {
-    m_state.XMLTEXT = helpText();
-    m_ui->textEdit->setFont(QFont(QStringLiteral("Arial"), 9 + fs));
-    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    m_session->showHelp(helpText());
 }
 
 void MainWindow::onAbout()
@@ -390,21 +335,13 @@ void MainWindow::exif()
         progress.setValue(done);
         return !progress.wasCanceled();
     };
-    hooks.selectCamera = [this](int row) { m_ui->comboBox_D->setCurrentIndex(row); };
     hooks.warnNotSynchronized = [this, &progress] {
         progress.close();
         desktop().warning(this, QCoreApplication::translate("FolderImport", importtext::warningTitle),
                           QCoreApplication::translate("FolderImport", importtext::notSynchronized));
     };
-    hooks.setMaxGimbal = [this](int value) { m_ui->verticalSlider_MG->setValue(value); };
-
-    const ImportResult result = importFolder(m_state, folder, lensControls(controls()), xoffset, yoffset, hooks);
+    m_session->importFolder(folder, hooks);
     progress.close();
-
-    m_ui->textEdit->setFont(QFont(result.fontFamily, result.fontSize + fs));
-    m_ui->textEdit->setPlainText(m_state.XMLTEXT);
-    statusBar()->showMessage(result.status);
-    update();
 }
 
 void MainWindow::openPano()
@@ -423,65 +360,26 @@ void MainWindow::openPano()
 
 void MainWindow::paintsvg()
 {
-    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.SVGFILE);
+    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.plan.svgFile);
     if (path.isEmpty())
         return;
     QString error;
-    if (!writePreviewSvg(path, m_state, grafik.image(), xoffset, yoffset, &error, m_ui->widget->size(),
+    if (!writePreviewSvg(path, m_state, grafik.image(), &error, m_ui->widget->size(),
                          actionShow_coverage_gaps->isChecked()))
         statusBar()->showMessage(tr("SVG file %1 could not be saved: %2").arg(path, error));
 }
 
-void MainWindow::loadPreset(const QString &code)
+void MainWindow::placePreview()
 {
-    const presets::Preset *preset = presets::byCode(code);
-    if (!preset)
-        return;
-    presets::selectCamera(m_state, *preset);
-    // A real change of camera runs kamerachange2 here, nested.
-    m_ui->comboBox_D->setCurrentIndex(cameraIndex(m_state.KAMERA));
-    calc();
-    m_ui->verticalSlider_MG->setValue(preset->maxGimbal);
-    m_ui->verticalSlider_MG->setEnabled(false);
-    m_ui->label_MG->setText(maxGimbalLabel(m_ui->verticalSlider_MG->value()));
-    presets::makePlan(m_state, *preset, xoffset, yoffset);
-    showXmlText();
-    if (preset->disablesZoom) {
-        m_ui->verticalSlider_ZO->setEnabled(false);
-        m_ui->label_ZO->setEnabled(false);
-    }
-    statusBar()->showMessage(QCoreApplication::translate("Presets", presets::statusText));
-    update();
-}
-
-void MainWindow::load_Mavic()
-{
-    loadPreset(QStringLiteral("MAV"));
-}
-
-void MainWindow::load_Mavic_Air()
-{
-    loadPreset(QStringLiteral("AIR"));
-}
-
-void MainWindow::load_M2P()
-{
-    loadPreset(QStringLiteral("HAS"));
-}
-
-void MainWindow::load_M2Z()
-{
-    loadPreset(QStringLiteral("ZOO"));
-}
-
-void MainWindow::load_Spark()
-{
-    loadPreset(QStringLiteral("SPA"));
-}
-
-void MainWindow::load_P4P()
-{
-    loadPreset(QStringLiteral("X4S"));
+    // The placeholder's own place in the window, whatever lies above it: a menu bar inside the
+    // window or in the system's bar (which the platform's name does not tell), the toolbar at any
+    // font. The map covers exactly that.
+    const QPoint topLeft = m_ui->widget->mapTo(this, QPoint(0, 0));
+    xoffset = topLeft.x();
+    yoffset = topLeft.y();
+    const QRect place(topLeft, m_ui->widget->size());
+    if (m_preview->geometry() != place)
+        m_preview->setGeometry(place);
 }
 
 void MainWindow::fitToolBar()
@@ -506,13 +404,6 @@ void MainWindow::fitToolBar()
         resize(bar->sizeHint().width(), height());
 }
 
-int MainWindow::menuBarOffset() const
-{
-    // The menu bar itself knows whether it sits in the window (Windows, most Linux desktops) or
-    // in the system's own bar (macOS, a global menu), which the platform's name does not tell.
-    return m_ui->menubar->isNativeMenuBar() ? 0 : m_ui->menubar->height();
-}
-
 bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::StatusTip) {
@@ -529,22 +420,10 @@ void MainWindow::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
     // The toolbar's height can change after construction (style, font), so the preview's top
-    // edge is taken afresh on every paint.
-    yoffsetmenu = menuBarOffset();
-    yoffset = m_ui->widget->y() + yoffsetmenu + m_ui->toolBar->height();
-    PreviewContext ctx;
-    ctx.xoffset = xoffset;
-    ctx.yoffset = yoffset;
-    ctx.area = m_ui->widget->size();
-    ctx.fs = fs;
-    ctx.pen = pen;
-    ctx.brush = brush;
-    ctx.background = &grafik;
+    // edge is taken afresh on every paint; the preview paints after the window.
+    placePreview();
     refreshCoverage();
-    if (actionShow_coverage_gaps->isChecked())
-        ctx.gaps = &coverageGaps;
-    QPainter painter(this);
-    paintPreview(painter, m_state, ctx);
+    m_preview->setGaps(actionShow_coverage_gaps->isChecked() ? &coverageGaps : nullptr);
     if (const auto size = grownTextPaneSize(height(), h, tw, th))
         m_ui->textEdit->resize(*size);
 }
@@ -586,8 +465,9 @@ void MainWindow::refreshCoverage()
 {
     // Plans are made in many handlers (create, presets, import, the extra pictures); the check
     // follows whatever plan and lens the preview is about to show.
-    const QString key = m_state.XMLTEXT + QLatin1Char('|') + QString::number(m_state.FOH) + QLatin1Char('|') +
-                        QString::number(m_state.FOV) + QLatin1Char('|') + QString::number(m_state.pts.size());
+    const QString key = m_state.plan.xml + QLatin1Char('|') + QString::number(m_state.optics.horizontalField) +
+                        QLatin1Char('|') + QString::number(m_state.optics.verticalField) + QLatin1Char('|') +
+                        QString::number(m_state.plan.points.size());
     if (key == checkedPlan)
         return;
     checkedPlan = key;
@@ -635,15 +515,8 @@ void MainWindow::refreshCoverage()
 
 void MainWindow::closeCoverageGaps()
 {
-    const int added = coverage::closeGaps(m_state);
-    if (added > 0) {
-        m_ui->textEdit->setPlainText(m_state.XMLTEXT);
+    if (m_session->closeCoverageGaps() > 0)
         refreshCoverage();
-    }
-    statusBar()->showMessage(tr("Close coverage gaps: %1 picture%2 added")
-                                 .arg(added)
-                                 .arg(added == 1 ? QString() : QStringLiteral("s")));
-    update();
 }
 
 void MainWindow::showCoverageGaps(bool)

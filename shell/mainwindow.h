@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plans/controls.h"
+#include "plans/plansession.h"
 #include "preview/previewbackground.h"
 #include "shell/mission.h"
 #include "theme/dark_theme.h"
@@ -12,6 +12,7 @@
 #include <QPointer>
 
 class QAction;
+class PreviewWidget;
 class QLabel;
 
 struct AppState;
@@ -25,9 +26,9 @@ namespace Ui {
 class MainWindow;
 }
 
-// The program's one window and its controller: it owns the controls, the preview's background
-// and offsets, and maps the controls onto the shared state. The rules themselves live in the
-// logic library; the handlers here read the widgets, call them and show the outcome.
+// The program's one window: it owns the widgets, the preview's background and position. Every
+// control is forwarded to the plan session, the one controller it shares with orbisk-plan, and the
+// window shows what the session announces; it holds no planning rule of its own.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -35,22 +36,15 @@ public:
     ~MainWindow() override;
 
     AppState &state() const { return m_state; }
-    // The controls' current values as the logic reads them.
-    Controls controls() const;
+    PlanSession &session() const { return *m_session; }
     Mission *missionDialog() const { return mission; }
+    // Where the preview's top-left corner is drawn in the window.
+    QPoint previewOrigin() const { return QPoint(xoffset, yoffset); }
     // How long a folder import runs before its progress dialog shows (and, with it, the event
     // processing that lets the window repaint during the import).
     void setImportProgressDelay(int ms) { importProgressDelay = ms; }
 
 public slots:
-    // Control reading and plan dispatch
-    void get();
-    void kamerachange();
-    void kamerachange2();
-    void maxgimbover();
-    void calc();
-    void optimize();
-    void create();
     // File and information commands
     void save();
     void saveCSV();
@@ -70,13 +64,6 @@ public slots:
     // Preview
     void openPano();
     void paintsvg();
-    // DJI GO4 presets
-    void load_Mavic();
-    void load_Mavic_Air();
-    void load_M2P();
-    void load_M2Z();
-    void load_Spark();
-    void load_P4P();
     // Coverage check
     void refreshCoverage();
     void closeCoverageGaps();
@@ -88,24 +75,26 @@ protected:
 
 private:
     void buildLayout();
+    // Puts the preview where the placeholder is drawn: the one place its position is worked out.
+    void placePreview();
     void connectControls();
-    void loadPreset(const QString &code);
-    void showXmlText();
-    int menuBarOffset() const;
     void fitToolBar();
+    // Shows what the session announces; the widgets' own signals are blocked meanwhile, so that
+    // showing a value never reads as a user's change.
+    void showControls(const ControlView &view);
+    void showText(const QString &text, const QString &fontFamily, int pointSize);
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
     Ui::MainWindow *m_ui;
+    PlanSession *m_session = nullptr;
+    PreviewWidget *m_preview = nullptr;
 
     dark_theme theme;
     PreviewBackground grafik;  // preview background
-    int yoffsetmenu = 0;       // height of a menu bar inside the window, 0 for a native one
     int fs = 4;                // font step added to every font size the program sets
     int xoffset = 0;
     int yoffset = 0;
-    QPen pen;
-    QBrush brush;
     int h = 0;  // window height at construction; the text pane grows by what it gains
     int tw = 0; // text pane size after the platform adjustment
     int th = 0;

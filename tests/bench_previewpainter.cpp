@@ -1,5 +1,6 @@
 #include "app/appstate.h"
 #include "app/numbertext.h"
+#include "plans/plangeometry.h"
 #include "preview/previewbackground.h"
 #include "preview/previewpainter.h"
 
@@ -31,7 +32,7 @@ namespace {
 // The points of a spherical row plan laid out as the row generator lays them: serpentine rows
 // from pitch 30 down to -80 every 10 degrees, fewer pictures towards the poles, then the nadir
 // and the nine zenith pictures.
-QVector<QPointF> largestRowPlan(const AppState &s) {
+QVector<QPointF> largestRowPlan() {
     const int aho = 25;
     const int rows = 12;
     const double whc = 10.0;
@@ -46,18 +47,18 @@ QVector<QPointF> largestRowPlan(const AppState &s) {
         const double step = numtext::round(360.0 / count, 2);
         double xw = 0;
         for (int x = 0; x < count; ++x) {
-            const double py = s.YOFFSET + numtext::trunc(yw * s.SCALE);
+            const double py = previewGrid(yw);
             if (y % 2 == 0)
-                pts.append(QPointF(s.XOFFSET + numtext::trunc(xw * s.SCALE), py));
+                pts.append(QPointF(previewGrid(xw), py));
             else
-                pts.append(QPointF(s.XOFFSET + (360 - numtext::trunc(xw)) * s.SCALE, py));
+                pts.append(QPointF(360 - numtext::trunc(xw), py));
             xw += step;
         }
     }
-    pts.append(QPointF(s.XOFFSET, s.YOFFSET + 180 * s.SCALE)); // nadir
+    pts.append(QPointF(0, 180)); // nadir
     for (int i = 0; i < 8; ++i)
-        pts.append(QPointF(s.XOFFSET + i * 45 * s.SCALE, s.YOFFSET + 15 * s.SCALE));
-    pts.append(QPointF(s.XOFFSET, s.YOFFSET)); // zenith
+        pts.append(QPointF(i * 45, 15));
+    pts.append(QPointF(0, 0)); // zenith
     return pts;
 }
 
@@ -74,21 +75,18 @@ QImage pattern(int width, int height) {
 } // namespace
 
 void BenchPreviewPainter::initTestCase() {
-    m_state.KAMERA = QStringLiteral("X3");
-    m_state.AHO = 25;
-    m_state.AVE = 12;
-    m_state.FOH = 83.97;
-    m_state.FOV = 67.14;
-    m_state.FOCAL = Number::real(3.61);
-    m_state.CROP = 5.538;
-    m_state.PIXH = 4000;
-    m_state.PIXV = 3000;
-    m_state.XOFFSET = 20;
-    m_state.YOFFSET = 100;
-    m_state.SCALE = 1.5;
-    m_state.pts = largestRowPlan(m_state);
-    qInfo("points in the plan: %d", int(m_state.pts.size()));
-    QVERIFY(m_state.pts.size() > 200);
+    m_state.options.camera = QStringLiteral("X3");
+    m_state.options.picturesPerRow = 25;
+    m_state.options.rows = 12;
+    m_state.optics.horizontalField = 83.97;
+    m_state.optics.verticalField = 67.14;
+    m_state.optics.focal = Number::real(3.61);
+    m_state.optics.crop = 5.538;
+    m_state.optics.pixelWidth = 4000;
+    m_state.optics.pixelHeight = 3000;
+    m_state.plan.points = largestRowPlan();
+    qInfo("points in the plan: %d", int(m_state.plan.points.size()));
+    QVERIFY(m_state.plan.points.size() > 200);
 
     m_large.setImage(pattern(7500, 3750));
     m_small.setImage(pattern(540, 270));

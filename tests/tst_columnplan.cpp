@@ -127,23 +127,24 @@ void TestColumnPlan::plans() {
         w.setRows(rows);
     w.create();
     QVERIFY(w.lastCreateMadePlan);
-    QCOMPARE(summary(s.XMLTEXT), expected);
-    QVERIFY(s.XMLTEXT.endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
+    QCOMPARE(summary(s.plan.xml), expected);
+    QVERIFY(s.plan.xml.endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
 
     // The CSV holds the same pictures in the same order.
-    const QStringList csv = s.CSVTEXT.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(csv.size() - 2, s.XMLTEXT.count(QStringLiteral("<pict ")));
-    QCOMPARE(s.pts.size(), csv.size() - 2);
+    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size() - 2, s.plan.xml.count(QStringLiteral("<pict ")));
+    QCOMPARE(s.plan.points.size(), csv.size() - 2);
 }
 
 void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     AppState s = freshState();
     PlanSession w(s);
     w.setApp(0);
-    QVERIFY(s.XMLTEXT.contains(
+    QVERIFY(s.plan.xml.contains(
         QStringLiteral("\n    <title>Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%</title>\n")));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
-    const QStringList csv = s.CSVTEXT.split(QLatin1Char('\n'));
+    QVERIFY(
+        s.plan.xml.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
+    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(0, 6),
              QStringList({"Litchi up down X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042",
                           "YAW;PITCH", "0;30", "0;-10", "0;-50", "60;30"}));
@@ -151,66 +152,66 @@ void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     const QString base =
         QStringLiteral("/home/pilot/Documents/orbisk/Litchi up down X3 20mm 6x3 gimbal=drone "
                        "grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
-    QCOMPARE(s.XMLFILE, base + QStringLiteral(".xml"));
-    QCOMPARE(s.CSVFILE, base + QStringLiteral(".csv"));
-    QCOMPARE(s.SVGFILE, base + QStringLiteral(".svg"));
+    QCOMPARE(s.plan.xmlFile, base + QStringLiteral(".xml"));
+    QCOMPARE(s.plan.csvFile, base + QStringLiteral(".csv"));
+    QCOMPARE(s.plan.svgFile, base + QStringLiteral(".svg"));
 }
 
 void TestColumnPlan::previewPoints() {
     AppState s = freshState();
-    PlanSession w(s, 20, 130);
+    PlanSession w(s);
     w.setApp(2); // skarvel up down
-    // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60 (90 px).
-    QCOMPARE(s.pts.mid(0, 6),
-             QVector<QPointF>({{20, 220}, {20, 280}, {20, 340}, {20, 400}, {110, 220}, {110, 280}}));
-    QCOMPARE(s.pts.size(), 16);
+    // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60.
+    QCOMPARE(s.plan.points.mid(0, 6),
+             QVector<QPointF>({{0, 60}, {0, 100}, {0, 140}, {0, 180}, {60, 60}, {60, 100}}));
+    QCOMPARE(s.plan.points.size(), 16);
 
     w.setApp(0); // Litchi: nadir after the grid at yaw -180
-    QCOMPARE(s.pts.last(), QPointF(20 - 270, 400));
-    QCOMPARE(s.pts.at(17), QPointF(20 + 450, 340)); // column 5 at xw 300, row yw 140
+    QCOMPARE(s.plan.points.last(), QPointF(-180, 180));
+    QCOMPARE(s.plan.points.at(17), QPointF(300, 140)); // column 5 at xw 300, row yw 140
 }
 
 void TestColumnPlan::handHeldPreviewAndZenith() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.controls().osmo = true;
     w.controls().zenith = 1;
     w.controls().app = 0;
     w.get();
     w.optimize();
     w.create();
-    // Pitch -30 is drawn (90 + 30) x 1.5 below the top edge.
-    QCOMPARE(s.pts.at(0), QPointF(20, 100 + 180));
-    QCOMPARE(s.pts.at(2), QPointF(20, 100 + 60));
-    QCOMPARE(s.pts.mid(s.pts.size() - 2), QVector<QPointF>({{20, 100}, {20 + 135, 100}}));
-    QVERIFY(!s.XMLTEXT.contains(QStringLiteral("NADIR")));
+    // Pitch -30 is drawn 90 + 30 degrees below the zenith.
+    QCOMPARE(s.plan.points.at(0), QPointF(0, 120));
+    QCOMPARE(s.plan.points.at(2), QPointF(0, 40));
+    QCOMPARE(s.plan.points.mid(s.plan.points.size() - 2), QVector<QPointF>({{0, 0}, {90, 0}}));
+    QVERIFY(!s.plan.xml.contains(QStringLiteral("NADIR")));
 }
 
 void TestColumnPlan::scriptIsLeftAlone() {
     AppState s = freshState();
     PlanSession w(s);
     w.create(); // the row plan fills the script
-    const QString script = s.JAVTEXT;
-    const QString scriptFile = s.JAVFILE;
+    const QString script = s.plan.script;
+    const QString scriptFile = s.plan.scriptFile;
     QVERIFY(!script.isEmpty());
     w.setApp(2);
-    QVERIFY(s.XMLFILE.contains(QStringLiteral("skarvelLinear up down X3")));
-    QCOMPARE(s.JAVTEXT, script);
-    QCOMPARE(s.JAVFILE, scriptFile);
+    QVERIFY(s.plan.xmlFile.contains(QStringLiteral("skarvelLinear up down X3")));
+    QCOMPARE(s.plan.script, script);
+    QCOMPARE(s.plan.scriptFile, scriptFile);
 }
 
 void TestColumnPlan::sparkNadirPoint() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.controls().camera = 9;
     w.controls().app = 2;
     w.get();
     w.optimize();
     w.create();
-    QCOMPARE(s.pts.at(3), QPointF(20, 100 + 175 * 1.5));
+    QCOMPARE(s.plan.points.at(3), QPointF(0, 175));
     w.setApp(0); // Litchi: the Spark's nadir after the grid is at yaw 0, pitch -85
-    QCOMPARE(s.pts.last(), QPointF(20, 100 + 175 * 1.5));
-    QVERIFY(s.XMLTEXT.endsWith(
+    QCOMPARE(s.plan.points.last(), QPointF(0, 175));
+    QVERIFY(s.plan.xml.endsWith(
         QStringLiteral("<position pitch=\"-85\" roll=\"0\" yaw=\"0\"/></pict>\n</shoot>\n</papywizard>\n")));
 }
 
@@ -225,10 +226,11 @@ void TestColumnPlan::handHeldStepJustAbove90IsShot() {
     w.optimize();
     w.setRows(11);
     w.create();
-    QCOMPARE(s.XMLTEXT.count(QStringLiteral("<pict ")), 6 * 12);
-    QVERIFY(summary(s.XMLTEXT).startsWith(
-        QStringLiteral("[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
-                       "11@0,79 12@0,90 [new row] 13@60,-30")));
+    QCOMPARE(s.plan.xml.count(QStringLiteral("<pict ")), 6 * 12);
+    QVERIFY(summary(s.plan.xml)
+                .startsWith(QStringLiteral(
+                    "[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
+                    "11@0,79 12@0,90 [new row] 13@60,-30")));
 }
 
 QTEST_APPLESS_MAIN(TestColumnPlan)

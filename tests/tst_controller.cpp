@@ -1,6 +1,7 @@
 #include "fullfilesystem.h"
 
 #include "app/appstate.h"
+#include "optics/catalogue.h"
 #include "plans/plansession.h"
 #include "plans/presets.h"
 #include "shell/desktop.h"
@@ -15,6 +16,7 @@
 #include <QCommandLinkButton>
 #include <QImageWriter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QLabel>
 #include <QSlider>
@@ -75,22 +77,12 @@ private slots:
     void cleanup();
 
     void startupState();
-    void cameraChangeClearsThePlan();
-    void appChangeMakesAPlan_data();
-    void appChangeMakesAPlan();
-    void countSlidersRepaintWithoutPlanning();
-    void linearBoxSnapsBack_data();
-    void linearBoxSnapsBack();
+    void planShowsInTheTextPane();
     void linearBoxAfterEveryClick_data();
     void linearBoxAfterEveryClick();
-    void maximumGimbalOverride();
-    void osmoWithLitchiLeftRightMakesNoPlan();
-    void portraitSurvivesACameraChange();
-    void zenithChangeReoptimisesRows();
-    void zenithStatusShowsTheIndex();
-    void presetThenCreateShowsThePresetAgain();
     void presetWidgetSteps();
-    void agreesWithTheSessionModel();
+    void agreesWithTheController_data();
+    void agreesWithTheController();
 
     void saveXmlWritesLatin1AndEdits();
     void saveXmlStartFolder();
@@ -146,33 +138,7 @@ void TestController::cleanup()
 
 void TestController::startupState()
 {
-    const AppState &s = m_state;
-    QCOMPARE(s.KAMERA, QStringLiteral("X3"));
-    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
-    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
-    QCOMPARE(s.SPLIT, false);
-    QCOMPARE(s.GIMBAL, QStringLiteral("drone"));
-    QCOMPARE(s.AHO, 6);
-    QCOMPARE(s.AVE, 3);
-    QCOMPARE(s.ZENITH, 0);
-    QCOMPARE(s.ZENIT, 0);
-    QVERIFY(s.NADIR);
-    QVERIFY(!s.MAVP);
-    QCOMPARE(s.ROLL, 0);
-    QVERIFY(!s.DISTORTION);
-    QVERIFY(!s.AEB);
-    QCOMPARE(s.CROP, 5.835);
-    QCOMPARE(s.FOCAL, Number::real(3.428));
-    QCOMPARE(s.CCDB, 6.17);
-    QCOMPARE(s.CCDH, 4.55);
-    QCOMPARE(s.PIXH, 4000);
-    QCOMPARE(s.PIXV, 3000);
-    QCOMPARE(s.RATIO, QStringLiteral("4:3"));
-    QCOMPARE(s.CUT, 30.0);
-    QCOMPARE(s.FOH, 83.97);
-    QCOMPARE(s.FOV, 67.14);
-    QCOMPARE(s.MAXGIMB, 30);
-    QCOMPARE(s.MAXGIMBOVER, 30);
+    // The controller's start values are its own test's business; here the widgets show them.
     QCOMPARE(child<QSlider>("horizontalSlider_H")->value(), 6);
     QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
     QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 30);
@@ -189,99 +155,21 @@ void TestController::startupState()
     QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
     QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
     QCOMPARE(status(), QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
-    QCOMPARE(s.pts.size(), 1);
-    QVERIFY(s.XMLFILE.isEmpty());
 }
 
-void TestController::cameraChangeClearsThePlan()
-{
-    child<QComboBox>("comboBox_P")->setCurrentIndex(1); // makes a plan
-    QVERIFY(m_state.pts.size() > 1);
-    const QString xml = m_state.XMLTEXT;
-    child<QComboBox>("comboBox_D")->setCurrentIndex(5); // MAV
-    QCOMPARE(m_state.pts.size(), 1);
-    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
-    QCOMPARE(m_state.XMLTEXT, xml); // no new plan
-    QVERIFY(child<QCheckBox>("checkBox_MavP")->isEnabled());
-    QVERIFY(status().startsWith(QStringLiteral("Optimize camera MAV")));
-}
-
-void TestController::appChangeMakesAPlan_data()
-{
-    QTest::addColumn<int>("app");
-    QTest::addColumn<QString>("grid");
-    QTest::addColumn<QString>("raster");
-    QTest::addColumn<bool>("linearBox");
-    QTest::addColumn<bool>("saveJs");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("0 Litchi up down") << 0 << "Litchi" << "linear" << true << false
-                                      << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("1 Litchi left right") << 1 << "Litchi" << "spherical" << false << false
-                                         << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("2 skarvel up down") << 2 << "skarvelLinear" << "linear" << true << false
-                                       << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical" << "spherical" << false << true
-                                     << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
-}
-
-void TestController::appChangeMakesAPlan()
-{
-    QFETCH(int, app);
-    QFETCH(QString, title);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
-    QTEST(m_state.GRID_DIRECTION, "grid");
-    QTEST(m_state.RASTER, "raster");
-    QTEST(child<QCheckBox>("checkBox_lin")->isChecked(), "linearBox");
-    QTEST(child<QAction>("actionSave_JavaScript")->isEnabled(), "saveJs");
-    QCOMPARE(m_state.SPLIT, app == 4);
-    QVERIFY2(m_state.XMLTEXT.contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
-             qPrintable(m_state.XMLTEXT.left(400)));
-    auto *pane = child<QTextEdit>("textEdit");
-    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
-    QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(pane->font().pointSize(), 14);
-    QCOMPARE(status(), QStringLiteral("Simulate camera X3 ") + m_state.GRID_DIRECTION + QStringLiteral(" No AEB"));
-    QVERIFY(m_state.XMLFILE.startsWith(m_docs.path() + QLatin1Char('/')));
-}
-
-void TestController::countSlidersRepaintWithoutPlanning()
+void TestController::planShowsInTheTextPane()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    const QString xml = m_state.XMLTEXT;
-    const auto pts = m_state.pts;
-    child<QSlider>("horizontalSlider_H")->setValue(9);
-    QCOMPARE(m_state.AHO, 9);
-    QCOMPARE(child<QLabel>("label_H")->text(), QStringLiteral("9"));
-    QCOMPARE(m_state.XMLTEXT, xml);
-    QCOMPARE(m_state.pts, pts);
-    QCOMPARE(status(), QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
-    child<QCheckBox>("checkBox_AEB")->setChecked(true);
-    QVERIFY(m_state.AEB);
-    QCOMPARE(m_state.XMLTEXT, xml);
-    // The plan changes only with Create XML.
-    child<QAction>("actionCreate_XML")->trigger();
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("Litchi X3 9x3")));
-    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi AEB 3"));
-}
-
-void TestController::linearBoxSnapsBack_data()
-{
-    QTest::addColumn<int>("app");
-    QTest::addColumn<bool>("checked");
-    QTest::newRow("app 3 stays unchecked") << 3 << false;
-    QTest::newRow("app 0 stays checked") << 0 << true;
-}
-
-void TestController::linearBoxSnapsBack()
-{
-    QFETCH(int, app);
-    QFETCH(bool, checked);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(app);
-    auto *box = child<QCheckBox>("checkBox_lin");
-    QCOMPARE(box->isChecked(), checked);
-    box->click();
-    QCOMPARE(box->isChecked(), checked);
-    QCOMPARE(m_state.RASTER, checked ? QStringLiteral("linear") : QStringLiteral("spherical"));
+    auto *pane = child<QTextEdit>("textEdit");
+    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("<?xml")));
+    QCOMPARE(pane->toPlainText(), m_state.plan.xml);
+    // The session's plan font with the window's font step.
+    QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
+    QCOMPARE(pane->font().pointSize(), 14);
+    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi No AEB"));
+    QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
+    child<QComboBox>("comboBox_P")->setCurrentIndex(3);
+    QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
 }
 
 void TestController::linearBoxAfterEveryClick_data()
@@ -319,91 +207,8 @@ void TestController::linearBoxAfterEveryClick()
             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, indicator);
         }
         QVERIFY2(box->isChecked() == checked, qPrintable(QStringLiteral("after click %1").arg(click)));
-        QCOMPARE(m_state.RASTER, raster);
+        QCOMPARE(m_state.options.raster, raster);
     }
-}
-
-void TestController::maximumGimbalOverride()
-{
-    child<QSlider>("verticalSlider_MG")->setValue(50);
-    QCOMPARE(m_state.MAXGIMBOVER, 50);
-    QCOMPARE(m_state.MAXGIMB, 50);
-    QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("50°"));
-    QCOMPARE(m_state.pts.size(), 1); // no plan
-    child<QAction>("actionCreate_XML")->trigger();
-    // The first row stands at 90 - 50 = 40 degrees below the zenith: pitch 50.
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("pitch=\"50\"")));
-    child<QPushButton>("pushButtonOpt")->click();
-    QCOMPARE(m_state.MAXGIMB, 30);
-    QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 30);
-}
-
-void TestController::osmoWithLitchiLeftRightMakesNoPlan()
-{
-    child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(3);
-    QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
-    const QString xml = m_state.XMLTEXT;
-    child<QCheckBox>("checkBox_O")->setChecked(true);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(1); // Litchi left right with OSMO: no generator
-    QCOMPARE(m_state.XMLTEXT, xml);
-    child<QAction>("actionCreate_XML")->trigger();
-    QCOMPARE(m_state.XMLTEXT, xml);
-    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), xml);
-    QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(status(), QStringLiteral("Simulate camera X3 Litchi No AEB"));
-    QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
-}
-
-void TestController::portraitSurvivesACameraChange()
-{
-    child<QComboBox>("comboBox_D")->setCurrentIndex(5); // MAV
-    child<QCheckBox>("checkBox_MavP")->setChecked(true);
-    QVERIFY(m_state.MAVP);
-    QCOMPARE(m_state.ROLL, 90);
-    QCOMPARE(m_state.FOH, 50.73);
-    child<QComboBox>("comboBox_D")->setCurrentIndex(0); // X3
-    QVERIFY(child<QCheckBox>("checkBox_MavP")->isChecked());
-    QVERIFY(!child<QCheckBox>("checkBox_MavP")->isEnabled());
-    QVERIFY(m_state.MAVP);
-    QCOMPARE(m_state.PIXH, 3000); // portrait geometry applies to the new camera
-}
-
-void TestController::zenithChangeReoptimisesRows()
-{
-    child<QSlider>("verticalSlider_V")->setValue(8);
-    QCOMPARE(m_state.AVE, 8);
-    child<QComboBox>("comboBox_Z")->setCurrentIndex(2);
-    QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
-    QCOMPARE(m_state.AVE, 3);
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 5 Zenith")));
-}
-
-void TestController::zenithStatusShowsTheIndex()
-{
-    child<QComboBox>("comboBox_Z")->setCurrentIndex(3);
-    child<QCheckBox>("checkBox_AEB")->setChecked(true); // a control read without planning
-    QCOMPARE(status(), QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL drone ZENITH 3"));
-    QCOMPARE(m_state.ZENIT, 9);
-}
-
-void TestController::presetThenCreateShowsThePresetAgain()
-{
-    child<QAction>("actionMavic")->trigger();
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
-    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
-    QCOMPARE(m_state.XMLFILE, m_docs.path() + QStringLiteral("/MAV-GO4-ZENITH-0.xml"));
-    QCOMPARE(m_state.pts.size(), 34);
-    const QString preset = m_state.XMLTEXT;
-    QVERIFY(preset.contains(QStringLiteral("<title>DJI GO4 MAV</title>")));
-    child<QAction>("actionCreate_XML")->trigger();
-    QCOMPARE(m_state.XMLTEXT, preset);
-    QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), preset);
-    QCOMPARE(status(), QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
-    child<QComboBox>("comboBox_Z")->setCurrentIndex(1); // back to a computed plan
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
-    QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
 }
 
 void TestController::presetWidgetSteps()
@@ -419,67 +224,224 @@ void TestController::presetWidgetSteps()
     QVERIFY(!child<QLabel>("label_ZO")->isEnabled());
     QCOMPARE(status(), QStringLiteral("DJI GO4"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(m_state.pts.size(), 26);
-    QCOMPARE(m_state.pts.first(), QPointF(0 + 20, 160.5 + m_state.YOFFSET));
+    QCOMPARE(m_state.plan.points.size(), 26);
+    QCOMPARE(m_state.plan.points.first(), QPointF(0, 107));
 
     child<QAction>("actionMavic_Air")->trigger(); // camera changes: nested re-reading
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 6);
-    QCOMPARE(m_state.KAMERA, QStringLiteral("AIR"));
-    QCOMPARE(m_state.pts.size(), 25);
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("DJI GO4"));
+    QCOMPARE(m_state.options.camera, QStringLiteral("AIR"));
+    QCOMPARE(m_state.plan.points.size(), 25);
+    QCOMPARE(m_state.options.gridDirection, QStringLiteral("DJI GO4"));
 }
 
-void TestController::agreesWithTheSessionModel()
+void TestController::agreesWithTheController_data()
 {
-    // orbisk-plan drives a widget-free model of this window; both must end in the same state.
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 120; ++seed)
+        QTest::addRow("sequence %u", seed) << seed;
+}
+
+void TestController::agreesWithTheController()
+{
+    // The window and a controller of its own, driven by the same random user steps, must show the
+    // same values, states, texts and status after every step and end in the same state.
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
     AppState modelState = AppState::startValues(m_state.clock);
     modelState.SYSTEM = m_state.SYSTEM;
     modelState.mydocs = m_state.mydocs;
-    modelState.XMLTEXT = m_state.XMLTEXT; // the window starts with its help text
-    PlanSession model(modelState, m_state.XOFFSET, m_state.YOFFSET);
+    PlanSession model(modelState);
+    model.showHelp(helpText()); // the window starts with its help text
+    QString modelStatus = model.status;
+    QString modelText = modelState.plan.xml;
+    QString modelFont = QStringLiteral("Arial");
+    connect(&model, &PlanSession::statusChanged, this, [&](const QString &text) { modelStatus = text; });
+    connect(&model, &PlanSession::textChanged, this, [&](const QString &text, const QString &family, int) {
+        modelText = text;
+        if (!family.isEmpty())
+            modelFont = family;
+    });
 
-    auto same = [&](const char *step) {
+    QString step = QStringLiteral("start");
+    auto same = [&] {
         const AppState &a = m_state, &b = modelState;
         QStringList differ;
 #define ORBISK_SAME(field)                                                                                        \
     if (!(a.field == b.field))                                                                                     \
         differ << QStringLiteral(#field);
-        ORBISK_SAME(KAMERA) ORBISK_SAME(GRID_DIRECTION) ORBISK_SAME(RASTER) ORBISK_SAME(SPLIT) ORBISK_SAME(AHO)
-        ORBISK_SAME(AVE) ORBISK_SAME(MAXGIMB) ORBISK_SAME(MAXGIMBOVER) ORBISK_SAME(FOCAL) ORBISK_SAME(FOH)
-        ORBISK_SAME(FOV) ORBISK_SAME(CROP) ORBISK_SAME(PIXH) ORBISK_SAME(XMLTEXT) ORBISK_SAME(CSVTEXT)
-        ORBISK_SAME(JAVTEXT) ORBISK_SAME(XMLFILE) ORBISK_SAME(pts)
+        ORBISK_SAME(plan.xml) ORBISK_SAME(plan.xmlFile) ORBISK_SAME(plan.csv) ORBISK_SAME(plan.csvFile)
+        ORBISK_SAME(plan.script) ORBISK_SAME(plan.scriptFile) ORBISK_SAME(plan.svgFile) ORBISK_SAME(LASTFILE)
+        ORBISK_SAME(options.camera) ORBISK_SAME(options.gridDirection) ORBISK_SAME(options.raster)
+        ORBISK_SAME(options.split) ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow)
+        ORBISK_SAME(options.rows) ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures)
+        ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait) ORBISK_SAME(options.roll)
+        ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb) ORBISK_SAME(options.maxGimbalOverride)
+        ORBISK_SAME(optics.crop) ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth)
+        ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth) ORBISK_SAME(optics.pixelHeight)
+        ORBISK_SAME(optics.ratio) ORBISK_SAME(optics.horizontalField) ORBISK_SAME(optics.verticalField)
+        ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.points)
+        ORBISK_SAME(plan.importPoints) ORBISK_SAME(plan.firstDate) ORBISK_SAME(plan.lastDate)
+        ORBISK_SAME(plan.coordinates)
 #undef ORBISK_SAME
-        QVERIFY2(differ.isEmpty(), qPrintable(QLatin1String(step) + QStringLiteral(": ") + differ.join(QLatin1Char(' '))));
-        QCOMPARE(status(), model.status);
-        QCOMPARE(child<QAction>("actionSave_JavaScript")->isEnabled(), model.saveJsEnabled);
-        QCOMPARE(child<QSlider>("verticalSlider_MG")->isEnabled(), model.maxGimbalEnabled);
+        const ControlView v = model.view();
+        const Controls &c = v.values;
+        auto widget = [&](bool shown, bool modelled, const char *what) {
+            if (shown != modelled)
+                differ << QLatin1String(what);
+        };
+        widget(child<QComboBox>("comboBox_D")->currentIndex() == c.camera, true, "camera");
+        widget(child<QComboBox>("comboBox_P")->currentIndex() == c.app, true, "app");
+        widget(child<QComboBox>("comboBox_F")->currentIndex() == c.focal, true, "focal");
+        widget(child<QComboBox>("comboBox_Z")->currentIndex() == c.zenith, true, "zenith");
+        widget(child<QSlider>("horizontalSlider_H")->value() == c.h, true, "columns");
+        widget(child<QSlider>("verticalSlider_V")->value() == c.v, true, "rows");
+        widget(child<QSlider>("verticalSlider_MG")->value() == c.mg, true, "max gimbal");
+        widget(child<QSlider>("verticalSlider_ZO")->value() == c.zoom, true, "zoom");
+        widget(child<QSpinBox>("spinBoxCut")->value() == c.overlap, true, "overlap");
+        widget(child<QCheckBox>("checkBox_nadir")->isChecked(), c.nadir, "nadir box");
+        widget(child<QCheckBox>("checkBox_O")->isChecked(), c.osmo, "osmo box");
+        widget(child<QCheckBox>("checkBox_lin")->isChecked(), c.linear, "linear box");
+        widget(child<QCheckBox>("checkBox_dis")->isChecked(), c.distortion, "distortion box");
+        widget(child<QCheckBox>("checkBox_MavP")->isChecked(), c.portrait, "portrait box");
+        widget(child<QCheckBox>("checkBox_AEB")->isChecked(), c.aeb, "AEB box");
+        widget(child<QLabel>("label_H")->text() == v.labelH, true, "label_H");
+        widget(child<QLabel>("label_V")->text() == v.labelV, true, "label_V");
+        widget(child<QLabel>("label_MG")->text() == v.labelMG, true, "label_MG");
+        widget(child<QLabel>("label_ZO")->text() == v.labelZO, true, "label_ZO");
+        widget(child<QComboBox>("comboBox_F")->isEnabled(), v.focalEnabled, "focal enabled");
+        widget(child<QCheckBox>("checkBox_MavP")->isEnabled(), v.portraitEnabled, "portrait enabled");
+        widget(child<QSlider>("verticalSlider_ZO")->isEnabled(), v.zoomEnabled, "zoom enabled");
+        widget(child<QLabel>("label_ZO")->isEnabled(), v.zoomLabelEnabled, "zoom label enabled");
+        widget(child<QSlider>("verticalSlider_MG")->isEnabled(), v.maxGimbalEnabled, "max gimbal enabled");
+        widget(child<QAction>("actionSave_JavaScript")->isEnabled(), v.saveJsEnabled, "save JS enabled");
+        widget(status() == modelStatus, true, "status");
+        widget(child<QTextEdit>("textEdit")->toPlainText() == modelText, true, "text pane");
+        widget(child<QTextEdit>("textEdit")->font().family() == modelFont, true, "text font");
+        QVERIFY2(differ.isEmpty(), qPrintable(step + QStringLiteral(": ") + differ.join(QStringLiteral(", "))));
     };
-    same("start");
-    child<QComboBox>("comboBox_D")->setCurrentIndex(3);
-    model.setCamera(3);
-    same("X5S");
-    child<QComboBox>("comboBox_F")->setCurrentIndex(4);
-    model.setFocal(4);
-    same("45 mm");
-    child<QSlider>("verticalSlider_MG")->setValue(55);
-    model.setMaxGimbal(55);
-    same("gimbal 55");
-    child<QComboBox>("comboBox_P")->setCurrentIndex(0);
-    model.setApp(0);
-    same("Litchi up down");
-    child<QAction>("actionSpark")->trigger();
-    model.loadPreset(*presets::byCode(QStringLiteral("SPA")));
-    same("Spark preset");
-    child<QCheckBox>("checkBox_nadir")->setChecked(false);
-    model.setNadir(false);
-    child<QComboBox>("comboBox_P")->setCurrentIndex(4);
-    model.setApp(4);
-    same("split without nadir");
-    child<QComboBox>("comboBox_D")->setCurrentIndex(8);
-    model.setCamera(8);
-    child<QSlider>("verticalSlider_ZO")->setValue(60);
-    model.setZoom(60);
-    same("zoom 60");
+    same();
+    if (QTest::currentTestFailed())
+        return;
+
+    const char *const boxes[] = {"checkBox_nadir", "checkBox_O", "checkBox_lin",
+                                 "checkBox_dis",   "checkBox_MavP", "checkBox_AEB"};
+    const char *const presetActions[] = {"actionMavic", "actionMavic_Air", "actionMavic_2_Pro",
+                                         "actionMavic_2_Zoom", "actionSpark", "actionP4P"};
+    const char *const presetCodes[] = {"MAV", "AIR", "HAS", "ZOO", "SPA", "X4S"};
+    for (int n = 0; n < 25; ++n) {
+        const int kind = random.bounded(13);
+        // A user reaches only enabled widgets; the window's own states decide, the check above
+        // proves the controller agrees with them.
+        switch (kind) {
+        case 0: {
+            const int i = random.bounded(CAM().size());
+            step = QStringLiteral("camera %1").arg(i);
+            child<QComboBox>("comboBox_D")->setCurrentIndex(i);
+            model.setCamera(i);
+            break;
+        }
+        case 1: {
+            const int i = random.bounded(5);
+            step = QStringLiteral("app %1").arg(i);
+            child<QComboBox>("comboBox_P")->setCurrentIndex(i);
+            model.setApp(i);
+            break;
+        }
+        case 2: {
+            if (!child<QComboBox>("comboBox_F")->isEnabled())
+                continue;
+            const int i = random.bounded(I_F().size());
+            step = QStringLiteral("focal %1").arg(i);
+            child<QComboBox>("comboBox_F")->setCurrentIndex(i);
+            model.setFocal(i);
+            break;
+        }
+        case 3: {
+            const int i = random.bounded(4);
+            step = QStringLiteral("zenith %1").arg(i);
+            child<QComboBox>("comboBox_Z")->setCurrentIndex(i);
+            model.setZenith(i);
+            break;
+        }
+        case 4: {
+            const int value = random.bounded(ranges::ahoMin - 2, ranges::ahoMax + 3);
+            step = QStringLiteral("columns %1").arg(value);
+            child<QSlider>("horizontalSlider_H")->setValue(value);
+            model.setColumns(value);
+            break;
+        }
+        case 5: {
+            const int value = random.bounded(ranges::aveMin - 2, ranges::aveMax + 3);
+            step = QStringLiteral("rows %1").arg(value);
+            child<QSlider>("verticalSlider_V")->setValue(value);
+            model.setRows(value);
+            break;
+        }
+        case 6: {
+            if (!child<QSlider>("verticalSlider_MG")->isEnabled())
+                continue;
+            const int value = random.bounded(ranges::maxGimbMin, ranges::maxGimbMax + 3);
+            step = QStringLiteral("max gimbal %1").arg(value);
+            child<QSlider>("verticalSlider_MG")->setValue(value);
+            model.setMaxGimbal(value);
+            break;
+        }
+        case 7: {
+            if (!child<QSlider>("verticalSlider_ZO")->isEnabled())
+                continue;
+            const int value = random.bounded(ranges::zoomMin, ranges::zoomMax + 1);
+            step = QStringLiteral("zoom %1").arg(value);
+            child<QSlider>("verticalSlider_ZO")->setValue(value);
+            model.setZoom(value);
+            break;
+        }
+        case 8: {
+            const int i = random.bounded(6);
+            auto *box = child<QCheckBox>(boxes[i]);
+            if (!box->isEnabled())
+                continue;
+            step = QStringLiteral("click %1").arg(QLatin1String(boxes[i]));
+            box->click();
+            Controls &c = model.controls();
+            switch (i) {
+            case 0: model.setNadir(!c.nadir); break;
+            case 1: model.setOsmo(!c.osmo); break;
+            case 2: model.setLinear(!c.linear); break;
+            case 3: model.setDistortion(!c.distortion); break;
+            case 4: model.setPortrait(!c.portrait); break;
+            default: model.setAeb(!c.aeb); break;
+            }
+            break;
+        }
+        case 9:
+            step = QStringLiteral("create");
+            child<QAction>("actionCreate_XML")->trigger();
+            model.create();
+            break;
+        case 10:
+            step = QStringLiteral("optimize");
+            child<QPushButton>("pushButtonOpt")->click();
+            model.optimize();
+            break;
+        case 11: {
+            const int value = random.bounded(ranges::overlapMin, ranges::overlapMax + 1);
+            step = QStringLiteral("overlap %1").arg(value);
+            child<QSpinBox>("spinBoxCut")->setValue(value);
+            model.setOverlap(value);
+            break;
+        }
+        default: {
+            const int i = random.bounded(6);
+            step = QStringLiteral("preset %1").arg(QLatin1String(presetCodes[i]));
+            child<QAction>(presetActions[i])->trigger();
+            model.loadPreset(QLatin1String(presetCodes[i]));
+            break;
+        }
+        }
+        same();
+        if (QTest::currentTestFailed())
+            return;
+    }
 }
 
 void TestController::saveXmlWritesLatin1AndEdits()
@@ -511,8 +473,8 @@ void TestController::saveXmlStartFolder()
     child<QComboBox>("comboBox_P")->setCurrentIndex(0);
     child<QAction>("actionSave_XML")->trigger();
     QCOMPARE(m_desktop.proposed.last(),
-             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.XMLFILE).fileName());
-    QVERIFY(QFileInfo(m_state.XMLFILE).fileName().startsWith(
+             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.plan.xmlFile).fileName());
+    QVERIFY(QFileInfo(m_state.plan.xmlFile).fileName().startsWith(
         QStringLiteral("Litchi up down X3 20mm 6x3 gimbal=drone grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026")));
 }
 
@@ -522,18 +484,18 @@ void TestController::saveCsvAndScript()
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.csv"));
     child<QAction>("actionSave_CSV")->trigger();
-    QCOMPARE(readAll(m_desktop.nextPath), m_state.CSVTEXT.toLatin1());
+    QCOMPARE(readAll(m_desktop.nextPath), m_state.plan.csv.toLatin1());
     QVERIFY(readAll(m_desktop.nextPath).startsWith(
         "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n0;30\n"));
-    QCOMPARE(m_desktop.proposed.last(), m_state.CSVFILE);
+    QCOMPARE(m_desktop.proposed.last(), m_state.plan.csvFile);
 
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.js"));
     QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
     child<QAction>("actionSave_JavaScript")->trigger();
     QVERIFY(readAll(m_desktop.nextPath).startsWith("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 72;\n"));
     QCOMPARE(m_desktop.captions.last(), QStringLiteral("Save DroneScript JavaScript File"));
-    QCOMPARE(m_desktop.proposed.last(), m_state.JAVFILE);
-    QVERIFY(m_state.JAVFILE.endsWith(QStringLiteral(".js")));
+    QCOMPARE(m_desktop.proposed.last(), m_state.plan.scriptFile);
+    QVERIFY(m_state.plan.scriptFile.endsWith(QStringLiteral(".js")));
 }
 
 void TestController::failedSaveIsReportedAndKeepsTheOldFile()
@@ -627,7 +589,7 @@ void TestController::namedPipeIsNeverReplaced()
     ::close(reader);
     QVERIFY(isFifo());
     QCOMPARE(status(), QStringLiteral("File ") + pipe + QStringLiteral("saved"));
-    QCOMPARE(got.left(int(n)), m_state.XMLTEXT.toLatin1());
+    QCOMPARE(got.left(int(n)), m_state.plan.xml.toLatin1());
 }
 
 void TestController::cancelledSaveChangesNothing()
@@ -643,9 +605,9 @@ void TestController::cancelledSaveChangesNothing()
 void TestController::helpResetsTheText()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("<?xml")));
+    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("<?xml")));
     child<QAction>("actionReadme")->trigger();
-    QCOMPARE(m_state.XMLTEXT, helpText());
+    QCOMPARE(m_state.plan.xml, helpText());
     QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
 }
@@ -734,7 +696,8 @@ void TestController::refusedBackgroundKeepsTheOldOne()
     // A background pixel clear of the grid lines, the footprint and the texts.
     auto backgroundPixel = [this] {
         const QImage shown = m_window->grab().toImage();
-        return QColor(shown.pixel(m_state.XOFFSET + 7, m_state.YOFFSET + 7));
+        const QPoint corner = m_window->previewOrigin();
+        return QColor(shown.pixel(corner.x() + 7, corner.y() + 7));
     };
     QCOMPARE(backgroundPixel(), QColor(Qt::red));
 

@@ -309,33 +309,39 @@ void TestCoverage::planGaps() {
 
 void TestCoverage::appendedPicturesFollowThePlan() {
     AppState s = makePlan({"AI3T", SkarvelSplit, 1});
-    const QString xml = s.XMLTEXT;
-    const QString csv = s.CSVTEXT;
-    const QString js = s.JAVTEXT;
-    const int points = s.pts.size();
+    const QString xml = s.plan.xml;
+    const QString csv = s.plan.csv;
+    const QString js = s.plan.script;
+    const int points = s.plan.points.size();
     // Checking changes nothing.
     QVERIFY(checkPlan(s));
-    QCOMPARE(s.XMLTEXT, xml);
+    QCOMPARE(s.plan.xml, xml);
 
     const int added = closeGaps(s);
     QVERIFY(added > 0);
-    QCOMPARE(s.pts.size(), points + added);
+    QCOMPARE(s.plan.points.size(), points + added);
     // The plan's own text stays in front, the new entries follow before the closing lines.
     const QString footer = QStringLiteral("</shoot>\n</papywizard>\n");
-    QVERIFY(s.XMLTEXT.startsWith(xml.left(xml.size() - footer.size())));
-    QVERIFY(s.XMLTEXT.endsWith(footer));
-    QVERIFY(s.XMLTEXT.contains(QLatin1String(extraPicturesComment)));
-    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] { AppState t = s; t.XMLTEXT = xml; return t; }()).size() + added);
-    QVERIFY(s.CSVTEXT.startsWith(csv));
-    QCOMPARE(s.CSVTEXT.count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
-    QVERIFY(s.JAVTEXT.startsWith(js));
+    QVERIFY(s.plan.xml.startsWith(xml.left(xml.size() - footer.size())));
+    QVERIFY(s.plan.xml.endsWith(footer));
+    QVERIFY(s.plan.xml.contains(QLatin1String(extraPicturesComment)));
+    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] {
+                                            AppState t = s;
+                                            t.plan.xml = xml;
+                                            return t;
+                                        }())
+                                                .size() +
+                                            added);
+    QVERIFY(s.plan.csv.startsWith(csv));
+    QCOMPARE(s.plan.csv.count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
+    QVERIFY(s.plan.script.startsWith(js));
     const auto again = checkPlan(s);
     QVERIFY(again);
     QVERIFY(again->gaps.isEmpty());
     QVERIFY(again->coveredPercent > 99.99);
 
     // Ids go on from the plan's last one.
-    const auto summary = planfixtures::summary(s.XMLTEXT);
+    const auto summary = planfixtures::summary(s.plan.xml);
     QVERIFY(!summary.isEmpty());
 
     // A preset keeps the CSV and script of the last computed plan, so do its extra pictures.
@@ -343,25 +349,25 @@ void TestCoverage::appendedPicturesFollowThePlan() {
     PlanSession w(p);
     w.setZoom(75); // the Zoom preset at 75 mm covers a third of the sphere
     w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
-    const QString presetCsv = p.CSVTEXT;
-    const QString presetJs = p.JAVTEXT;
+    const QString presetCsv = p.plan.csv;
+    const QString presetJs = p.plan.script;
     QCOMPARE(planKind(p), PlanKind::Preset);
     QVERIFY(closeGaps(p) > 0);
-    QCOMPARE(p.CSVTEXT, presetCsv);
-    QCOMPARE(p.JAVTEXT, presetJs);
+    QCOMPARE(p.plan.csv, presetCsv);
+    QCOMPARE(p.plan.script, presetJs);
     QVERIFY(checkPlan(p)->gaps.isEmpty());
 }
 
 void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
     AppState s = makePlan({"X3", SkarvelLeftRight, 0});
     // What an import leaves: the short GENERIC title and preset line.
-    s.XMLTEXT.replace(QRegularExpression(QStringLiteral("<preset>[^<]*</preset>")),
-                      QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
-    s.KAMERA = QStringLiteral("P4P");
+    s.plan.xml.replace(QRegularExpression(QStringLiteral("<preset>[^<]*</preset>")),
+                       QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
+    s.options.camera = QStringLiteral("P4P");
     QString why;
     QVERIFY(!checkPlan(s, {}, &why));
     QVERIFY(why.contains(QLatin1String("P4P")));
-    s.KAMERA = QStringLiteral("X3");
+    s.options.camera = QStringLiteral("X3");
     QVERIFY(checkPlan(s));
     QCOMPARE(planKind(s), PlanKind::Import);
 }

@@ -51,10 +51,10 @@ void TestCoverageWindow::cleanup() {
 
 QColor TestCoverageWindow::pixelAt(const QImage &shot, double yaw, double pitch) const {
     const QWidget *area = m_window->findChild<QWidget *>(QStringLiteral("widget"));
-    const int yoffset = m_state.YOFFSET;
-    const double x = m_state.XOFFSET + (yaw + 180) * m_state.SCALE;
-    const double y = yoffset + (90 - pitch) * m_state.SCALE;
-    Q_UNUSED(area);
+    const QPoint corner = m_window->previewOrigin();
+    const double scale = area->width() / 360.0;
+    const double x = corner.x() + (yaw + 180) * scale;
+    const double y = corner.y() + (90 - pitch) * scale;
     return shot.pixelColor(int(x), int(y));
 }
 
@@ -107,10 +107,9 @@ void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
     m_window->showCoverageGapsAction()->trigger();
     QVERIFY(!m_window->showCoverageGapsAction()->isChecked());
     const QImage hiddenShot = m_window->grab().toImage();
-    // In the gap the red layer is gone, leaving the background: less red against green. The
-    // gap's centre can lie on a red grid line (here the seam at yaw -180), so look 2 degrees
-    // beside it, well inside the gap.
-    const double yaw = gap.yaw < 0 ? gap.yaw + 2 : gap.yaw - 2;
+    // In the gap the red layer is gone, leaving the background: less red against green.
+    // A degree into the gap: its centre may lie on the red meridian at yaw -180.
+    const double yaw = gap.yaw + qMin(1.0, gap.radiusDeg / 2);
     const QColor was = pixelAt(shown, yaw, gap.pitch);
     const QColor hidden = pixelAt(hiddenShot, yaw, gap.pitch);
     QVERIFY2(was != hidden, qPrintable(hidden.name()));
@@ -130,16 +129,16 @@ void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
     makeSparkPlanWithTwoZenith();
     m_window->grab();
     const int before = coverage::writtenPictures(m_state).size();
-    const QString xml = m_state.XMLTEXT;
+    const QString xml = m_state.plan.xml;
     m_window->closeCoverageGapsAction()->trigger();
     const int after = coverage::writtenPictures(m_state).size();
     QVERIFY(after > before);
     QVERIFY(m_window->statusBar()->currentMessage().contains(
         QStringLiteral("%1 picture").arg(after - before)));
-    QVERIFY(m_state.XMLTEXT.startsWith(xml.left(xml.size() - 24)));
+    QVERIFY(m_state.plan.xml.startsWith(xml.left(xml.size() - 24)));
     m_window->grab();
     QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
-    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_state.XMLTEXT);
+    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_state.plan.xml);
 }
 
 QTEST_MAIN(TestCoverageWindow)

@@ -76,7 +76,7 @@ ImportHooks recordingHooks(Calls &calls, AppState &s)
     ImportHooks hooks;
     hooks.selectCamera = [&calls, &s](int row) {
         calls.log << QStringLiteral("camera %1").arg(row);
-        calls.gridDuringSelect = s.GRID_DIRECTION;
+        calls.gridDuringSelect = s.options.gridDirection;
     };
     hooks.warnNotSynchronized = [&calls] { calls.log << QStringLiteral("warning"); };
     hooks.setMaxGimbal = [&calls](int v) { calls.log << QStringLiteral("slider %1").arg(v); };
@@ -285,19 +285,20 @@ void TestFolderImport::threeImages()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("L1D-20c", "10:00:09", -119.5, -90, -110, 1)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
-    QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.LD, QStringLiteral("2024:05:01 10:00:09"));
-    QCOMPARE(lines(s.XMLTEXT, "<time>"),
+    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(lines(s.plan.xml, "<time>"),
              (QStringList{"    <time>2024:05:01 10:00:01</time>", "    <time>2024:05:01 10:00:05</time>",
                           "    <time>2024:05:01 10:00:09</time>"}));
-    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
     // HAS: the gimbal's angles; 300.5 rounds to 300, 60.5 to 60
-    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(270.0, 181), QPointF(450.0, 180), QPointF(90.0, 270)}));
-    QCOMPARE(s.pts, (QVector<QPointF>{QPointF(290.0, 311), QPointF(470.0, 310), QPointF(110.0, 400)}));
-    QCOMPARE(s.GRID_DIRECTION, QString());
+    QCOMPARE(s.plan.importPoints,
+             (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
+    QCOMPARE(s.plan.points, s.plan.importPoints);
+    QCOMPARE(s.options.gridDirection, QString());
     QCOMPARE(s.LASTFILE, dir.path());
     QCOMPARE(
         r.status,
@@ -307,7 +308,7 @@ void TestFolderImport::threeImages()
 
     QFile golden(goldenPath("three-images.xml"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(s.XMLTEXT, QString::fromUtf8(golden.readAll()));
+    QCOMPARE(s.plan.xml, QString::fromUtf8(golden.readAll()));
 }
 
 void TestFolderImport::oneImage()
@@ -316,28 +317,28 @@ void TestFolderImport::oneImage()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC7303", "10:00:01")));
     QVERIFY(put(dir.path(), "notes.txt", "x"));
     AppState s = startState();
-    s.LD = QStringLiteral("before");
-    s.XMLFILE = QStringLiteral("/docs/earlier.xml");
+    s.plan.lastDate = QStringLiteral("before");
+    s.plan.xmlFile = QStringLiteral("/docs/earlier.xml");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
-    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
-    QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.KAMERA, QStringLiteral("MMI"));
-    QCOMPARE(s.MAXGIMB, 20);
-    QCOMPARE(s.LD, QStringLiteral("before"));
-    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/earlier.xml"));
+    QCOMPARE(s.plan.points, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.options.camera, QStringLiteral("MMI"));
+    QCOMPARE(s.optics.maxGimbal, 20);
+    QCOMPARE(s.plan.lastDate, QStringLiteral("before"));
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/earlier.xml"));
     QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found!"));
     QCOMPARE(r.fontFamily, QStringLiteral("Arial"));
     QCOMPARE(r.fontSize, 9);
-    QCOMPARE(s.XMLTEXT, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
-                            dir.path() +
-                            QStringLiteral("\n\nCould not create xml file\n"
-                                           "The folder must content JPG files with DJI in the picture name\n"
-                                           "Adobe developped RAW files as JPG files works fine"));
+    QCOMPARE(s.plan.xml, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
+                             dir.path() +
+                             QStringLiteral("\n\nCould not create xml file\n"
+                                            "The folder must content JPG files with DJI in the picture name\n"
+                                            "Adobe developped RAW files as JPG files works fine"));
     QCOMPARE(calls.log, QStringList{"camera 11"}); // the camera, no slider
-    QCOMPARE(s.GRID_DIRECTION, QString());
+    QCOMPARE(s.options.gridDirection, QString());
 }
 
 void TestFolderImport::twoImages()
@@ -346,12 +347,12 @@ void TestFolderImport::twoImages()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
-    QCOMPARE(lines(s.XMLTEXT, "<title>"),
+    QCOMPARE(lines(s.plan.xml, "<title>"),
              QStringList{"    <title>24mm model FC220 CAM MAV 2 pictures</title>"});
     QVERIFY(r.status.endsWith(QStringLiteral(", 2 images")));
-    QCOMPARE(s.pts.size(), 2);
+    QCOMPARE(s.plan.points.size(), 2);
 }
 
 void TestFolderImport::nonLocalThirdOfFive()
@@ -368,14 +369,14 @@ void TestFolderImport::nonLocalThirdOfFive()
         asked << QFileInfo(path).fileName();
         return !path.endsWith(QLatin1String("DJI_0003.JPG"));
     };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(r.notSynchronized);
     QCOMPARE(asked, (QStringList{"DJI_0001.JPG", "DJI_0002.JPG", "DJI_0003.JPG"}));
     QCOMPARE(calls.log.count(QStringLiteral("warning")), 1);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
-    QCOMPARE(lines(s.XMLTEXT, "<pict ").size(), 2);
-    QCOMPARE(s.LD, QStringLiteral("2024:05:01 10:00:02"));
+    QCOMPARE(lines(s.plan.xml, "<pict ").size(), 2);
+    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:02"));
     QCOMPARE(calls.log, (QStringList{"camera 5", "warning", "slider 20"}));
 }
 
@@ -390,7 +391,7 @@ void TestFolderImport::zeroLengthFileStopsScan()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(undated)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.notSynchronized);
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
@@ -408,15 +409,15 @@ void TestFolderImport::cameraWithRow()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("L1D-20c", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02"))); // only the first image counts
     AppState s = startState();
-    s.MAXGIMBOVER = 40;
-    s.MAXGIMB = 40;
+    s.options.maxGimbalOverride = 40;
+    s.optics.maxGimbal = 40;
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("HAS")));
     QCOMPARE(calls.gridDuringSelect, QStringLiteral("GENERIC"));
-    QCOMPARE(s.KAMERA, QStringLiteral("HAS"));
-    QCOMPARE(s.MAXGIMB, 25);
-    QCOMPARE(s.RATIO, QStringLiteral("3:2")); // the lens calculation ran for the new camera
+    QCOMPARE(s.options.camera, QStringLiteral("HAS"));
+    QCOMPARE(s.optics.maxGimbal, 25);
+    QCOMPARE(s.optics.ratio, QStringLiteral("3:2")); // the lens calculation ran for the new camera
     QCOMPARE(calls.log, (QStringList{"camera 7", "slider 25"}));
 }
 
@@ -442,17 +443,17 @@ void TestFolderImport::cameraWithoutCatalogueRow()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated(model, "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
     AppState s = startState();
-    s.MAXGIMB = 33;
-    s.MAXGIMBOVER = 33;
-    s.RATIO = QStringLiteral("16:9");
+    s.optics.maxGimbal = 33;
+    s.options.maxGimbalOverride = 33;
+    s.optics.ratio = QStringLiteral("16:9");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(r.cameraRow, -1);
-    QCOMPARE(s.KAMERA, kamera);
-    QCOMPARE(s.MAXGIMB, 33);
-    QCOMPARE(s.RATIO, QStringLiteral("16:9")); // the lens values of the camera before stay
-    QCOMPARE(s.XMLFILE, file);
+    QCOMPARE(s.options.camera, kamera);
+    QCOMPARE(s.optics.maxGimbal, 33);
+    QCOMPARE(s.optics.ratio, QStringLiteral("16:9")); // the lens values of the camera before stay
+    QCOMPARE(s.plan.xmlFile, file);
     QCOMPARE(calls.log, QStringList{"slider 33"});
 }
 
@@ -473,13 +474,13 @@ void TestFolderImport::unicodeFolders()
                 dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(path, "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, path, LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, path, LensControls());
     QVERIFY(r.created);
     QVERIFY(r.skipped.isEmpty());
     QCOMPARE(r.images, 2);
     QCOMPARE(s.LASTFILE, path);
-    QCOMPARE(lines(s.XMLTEXT, "yaw=").size(), 2);
-    QVERIFY(lines(s.XMLTEXT, "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
+    QCOMPARE(lines(s.plan.xml, "yaw=").size(), 2);
+    QVERIFY(lines(s.plan.xml, "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
 }
 
 void TestFolderImport::hemispheresInHeader()
@@ -497,8 +498,8 @@ void TestFolderImport::hemispheresInHeader()
     e.dateTime = "2024:05:01 10:00:02";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    importFolder(s, dir.path(), LensControls(), 20, 130);
-    QCOMPARE(lines(s.XMLTEXT, "<gps>"),
+    importFolder(s, dir.path(), LensControls());
+    QCOMPARE(lines(s.plan.xml, "<gps>"),
              QStringList{
                  QStringLiteral("    <gps>-70.66666666666667\u00B0 -33.859833333333334\u00B0 12.5m</gps>")});
 }
@@ -515,10 +516,10 @@ void TestFolderImport::textsFromImagesAreEscaped()
     e.dateTime = "2024:05:01 10:00:02</time></pict>";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QString error;
-    const QStringList texts = xmlTexts(s.XMLTEXT, &error);
+    const QStringList texts = xmlTexts(s.plan.xml, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(texts.contains(QStringLiteral("24mm model FC220</title><evil a=\"1\"/>& CAM  2 pictures")));
     QVERIFY(texts.contains(QStringLiteral("2024:05:01 10:00:01]]><x>"))); // startTime and first entry
@@ -535,7 +536,7 @@ void TestFolderImport::unreadableFilesSkipped()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0004.JPG")));
     QVERIFY(put(dir.path(), "DJI_0005.JPG", dated("FC220", "10:00:05")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QCOMPARE(r.images, 2);
     QVERIFY(r.created);
     QCOMPARE(r.skipped, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG"),
@@ -545,14 +546,14 @@ void TestFolderImport::unreadableFilesSkipped()
     QCOMPARE(r.status,
              QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 2 images"
                             " (3 unreadable files skipped)"));
-    QCOMPARE(lines(s.XMLTEXT, "id=\""),
+    QCOMPARE(lines(s.plan.xml, "id=\""),
              (QStringList{"<pict bracket=\"1\" id=\"1\">", "<pict bracket=\"1\" id=\"2\">"}));
 
     // Fewer than two readable images: the failure status says so too.
     QTemporaryDir few;
     QVERIFY(put(few.path(), "DJI_0001.JPG", "broken"));
     QVERIFY(put(few.path(), "DJI_0002.JPG", dated("FC220", "10:00:01")));
-    const ImportResult f = importFolder(s, few.path(), LensControls(), 20, 130);
+    const ImportResult f = importFolder(s, few.path(), LensControls());
     QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
 }
 
@@ -595,7 +596,7 @@ void TestFolderImport::oddEntriesAreSkipped()
     }
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QFile::setPermissions(odd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!r.notSynchronized);
     QVERIFY(!calls.log.contains(QStringLiteral("warning")));
@@ -625,7 +626,7 @@ void TestFolderImport::unrepresentableNameIsNamed()
     std::fclose(f);
 
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QCOMPARE(r.images, 3);
     QCOMPARE(r.skipped, QStringList{dir.filePath(QStringLiteral("DJI_\\xE9t\\xE9.JPG"))});
     QCOMPARE(r.problems, QStringList{QStringLiteral("the name is not valid in the file-name encoding")});
@@ -668,13 +669,13 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
     QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:04", 0, -30, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QCOMPARE(r.images, 4);
     QCOMPARE(r.withoutAngles, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG")}));
     QCOMPARE(r.status, QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
                                       " (2 images without gimbal angles)"));
-    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+    QCOMPARE(lines(s.plan.xml, "yaw="),
              (QStringList{"    <position pitch=\"-30\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
@@ -683,7 +684,7 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     // With every image carrying its angles nothing is added.
     QVERIFY(QFile::remove(dir.filePath("DJI_0002.JPG")));
     QVERIFY(QFile::remove(dir.filePath("DJI_0003.JPG")));
-    const ImportResult all = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult all = importFolder(s, dir.path(), LensControls());
     QVERIFY(all.withoutAngles.isEmpty());
     QVERIFY(all.status.endsWith(QStringLiteral(", 2 images")));
 }
@@ -704,18 +705,18 @@ void TestFolderImport::miniThree()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
-    QCOMPARE(s.KAMERA, QStringLiteral("MMI3"));
+    QCOMPARE(s.options.camera, QStringLiteral("MMI3"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MMI3")));
-    QCOMPARE(s.MAXGIMB, CAM()[r.cameraRow].maxGimbal);
-    QCOMPARE(s.XMLFILE, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
-    QCOMPARE(lines(s.XMLTEXT, "<title>"),
+    QCOMPARE(s.optics.maxGimbal, CAM()[r.cameraRow].maxGimbal);
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(lines(s.plan.xml, "<title>"),
              QStringList{QStringLiteral("    <title>24mm model ") + QString::fromLatin1(model) +
                          QStringLiteral(" CAM MMI3 2 pictures</title>")});
     // The lens calculation ran for the Mini 3's sensor: 36 / 9.6 and its pixels.
-    QCOMPARE(s.CROP, 3.75);
-    QCOMPARE(qMax(s.PIXH, s.PIXV), 4032);
+    QCOMPARE(s.optics.crop, 3.75);
+    QCOMPARE(qMax(s.optics.pixelWidth, s.optics.pixelHeight), 4032);
 }
 
 void TestFolderImport::realAircraftImages()
@@ -727,24 +728,24 @@ void TestFolderImport::realAircraftImages()
         QVERIFY(QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, recordingHooks(calls, s));
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
     QVERIFY(r.skipped.isEmpty());
     QVERIFY(r.withoutAngles.isEmpty());
-    QCOMPARE(s.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(s.options.camera, QStringLiteral("MAV"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MAV")));
-    QCOMPARE(s.FD, QStringLiteral("2018:03:26 17:41:41"));
-    QCOMPARE(s.LD, QStringLiteral("2018:03:26 17:52:17"));
+    QCOMPARE(s.plan.firstDate, QStringLiteral("2018:03:26 17:41:41"));
+    QCOMPARE(s.plan.lastDate, QStringLiteral("2018:03:26 17:52:17"));
     // FlightYawDegree +37.90, +37.10, +126.30; GimbalPitchDegree -89.90, -90.00, -40.90.
-    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+    QCOMPARE(lines(s.plan.xml, "yaw="),
              (QStringList{"    <position pitch=\"-89\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-90\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-40\" roll=\"0\" yaw=\"126\"/></pict>"}));
     QVERIFY(r.status.startsWith(QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
     QVERIFY(r.status.endsWith(QStringLiteral("mm, 3 images")));
     QString error;
-    xmlTexts(s.XMLTEXT, &error);
+    xmlTexts(s.plan.xml, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -759,17 +760,17 @@ void TestFolderImport::cancelKeepsImagesReadSoFar()
     AppState s = startState();
     ImportHooks hooks;
     hooks.progress = [](int done, int) { return done < 2; };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(r.cancelled);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
-    QCOMPARE(s.FD, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.LD, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:09"));
     QVERIFY(!r.status.contains(QLatin1String("skipped")));
 
     // Cancelled before the first image: as an empty folder.
     hooks.progress = [](int, int) { return false; };
-    const ImportResult none = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult none = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(none.cancelled);
     QCOMPARE(none.images, 0);
     QCOMPARE(none.status, QStringLiteral("No valid XMP Exif data found!"));
@@ -789,7 +790,7 @@ void TestFolderImport::progressCounts()
         return true;
     };
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130, hooks);
+    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
     QVERIFY(!r.cancelled);
     QCOMPARE(calls, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
 }
@@ -809,10 +810,10 @@ void TestFolderImport::nonDjiImageFirst()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QCOMPARE(r.images, 3);
-    QCOMPARE(s.KAMERA, QString());
-    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+    QCOMPARE(s.options.camera, QString());
+    QCOMPARE(lines(s.plan.xml, "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"90\"/></pict>"}));
@@ -835,8 +836,8 @@ void TestFolderImport::laterImageReadsAsAlone()
     QVERIFY(put(both.path(), "DJI_0002.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:02", "+60.00")));
     QVERIFY(put(both.path(), "DJI_0003.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:03", "+90.00")));
     AppState s = startState();
-    importFolder(s, both.path(), LensControls(), 20, 130);
-    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+    importFolder(s, both.path(), LensControls());
+    QCOMPARE(lines(s.plan.xml, "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"60\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"90\"/></pict>"}));
@@ -851,27 +852,27 @@ void TestFolderImport::realImages()
          {"DJI_H20T.jpg", "DJI_XT2.jpg", "DJI_XTR.jpg", "DJI_XTS.jpg", "H20T_DJI_0001_R.jpg"})
         QVERIFY(QFile::copy(goldenPath(name), dir.filePath(name)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), 20, 130);
+    const ImportResult r = importFolder(s, dir.path(), LensControls());
     QVERIFY(r.created);
     QCOMPARE(r.images, 5);
-    QCOMPARE(s.KAMERA, QString());
+    QCOMPARE(s.options.camera, QString());
     QCOMPARE(r.model, QStringLiteral("FLIR"));
-    QCOMPARE(s.FD, QStringLiteral("2018:05:16 10:22:57"));
-    QCOMPARE(s.LD, QStringLiteral("2021:05:28 10:33:46"));
-    QCOMPARE(lines(s.XMLTEXT, "<time>"),
+    QCOMPARE(s.plan.firstDate, QStringLiteral("2018:05:16 10:22:57"));
+    QCOMPARE(s.plan.lastDate, QStringLiteral("2021:05:28 10:33:46"));
+    QCOMPARE(lines(s.plan.xml, "<time>"),
              (QStringList{"    <time>2018:05:16 10:22:57</time>", "    <time>2018:07:27 14:51:54</time>",
                           "    <time>2019:12:25 16:10:22</time>", "    <time>2020-06-23 15:17:15</time>",
                           "    <time>2021:05:28 10:33:46</time>"}));
     // Aircraft yaw (no camera code): 66.599998, 81.900002, none, none, +30.30.
-    QCOMPARE(lines(s.XMLTEXT, "yaw="),
+    QCOMPARE(lines(s.plan.xml, "yaw="),
              (QStringList{"    <position pitch=\"-8\" roll=\"0\" yaw=\"66\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"81\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"30\"/></pict>"}));
-    QCOMPARE(s.COOR, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
+    QCOMPARE(s.plan.coordinates, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
     QString error;
-    xmlTexts(s.XMLTEXT, &error);
+    xmlTexts(s.plan.xml, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -881,16 +882,16 @@ void TestFolderImport::leavesOtherPlanTexts()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    s.CSVTEXT = QStringLiteral("csv");
-    s.CSVFILE = QStringLiteral("/docs/plan.csv");
-    s.JAVTEXT = QStringLiteral("js");
-    s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
-    importFolder(s, dir.path(), LensControls(), 20, 130);
-    QCOMPARE(s.CSVTEXT, QStringLiteral("csv"));
-    QCOMPARE(s.CSVFILE, QStringLiteral("/docs/plan.csv"));
-    QCOMPARE(s.JAVTEXT, QStringLiteral("js"));
-    QCOMPARE(s.GRID_DIRECTION, QString());
-    QVERIFY(lines(s.XMLTEXT, "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
+    s.plan.csv = QStringLiteral("csv");
+    s.plan.csvFile = QStringLiteral("/docs/plan.csv");
+    s.plan.script = QStringLiteral("js");
+    s.options.gridDirection = QStringLiteral("skarvelSpherical");
+    importFolder(s, dir.path(), LensControls());
+    QCOMPARE(s.plan.csv, QStringLiteral("csv"));
+    QCOMPARE(s.plan.csvFile, QStringLiteral("/docs/plan.csv"));
+    QCOMPARE(s.plan.script, QStringLiteral("js"));
+    QCOMPARE(s.options.gridDirection, QString());
+    QVERIFY(lines(s.plan.xml, "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)

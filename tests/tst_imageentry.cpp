@@ -272,32 +272,32 @@ void TestImageEntry::gps2value()
 void TestImageEntry::noPropertiesNoPosition()
 {
     AppState s;
-    s.KAMERA = QStringLiteral("P4P");
+    s.options.camera = QStringLiteral("P4P");
     ImageMetadata m;
     m.readable = true;
     const QString entry = xmpDNG(s, m, 1, QStringLiteral("2024:05:01 10:00:01"), false);
     QCOMPARE(position(entry), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
-    QCOMPARE(s.pts2, QVector<QPointF>{QPointF(270.0, 135)});
-    QCOMPARE(s.COOR, QStringLiteral("0\u00B0 0\u00B0 0m"));
+    QCOMPARE(s.plan.importPoints, QVector<QPointF>{QPointF(180.0, 90)});
+    QCOMPARE(s.plan.coordinates, QStringLiteral("0\u00B0 0\u00B0 0m"));
 }
 
 void TestImageEntry::wholeEntry()
 {
     AppState s;
-    s.KAMERA = QStringLiteral("HAS");
+    s.options.camera = QStringLiteral("HAS");
     ImageMetadata m = image("+12.30", "-30.60", "+100.00", "+1.00", "+52.300");
     putPosition(m, "47/1 22/1 3456/100", "N", "8/1 32/1 3012/100", "E");
     const QString entry = xmpDNG(s, m, 4, QStringLiteral("2024:05:01 10:00:04"), false);
     QCOMPARE(entry, QStringLiteral("<pict bracket=\"1\" id=\"4\">\n"
                                    "    <time>2024:05:01 10:00:04</time>\n"
                                    "    <position pitch=\"-30\" roll=\"0\" yaw=\"12\"/></pict>\n"));
-    QCOMPARE(s.COOR, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
+    QCOMPARE(s.plan.coordinates, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
 }
 
 void TestImageEntry::secondSetWins()
 {
     AppState s;
-    s.KAMERA = QStringLiteral("HAS");
+    s.options.camera = QStringLiteral("HAS");
     ImageMetadata m = image("+10.00", "-10.00", "+11.00", "+12.00", "+13.000");
     putSet(m, second, "+20.00", "-20.00", "+21.00", "+22.00", "+23.000");
     const ImageValues v = imageValues(m);
@@ -307,7 +307,7 @@ void TestImageEntry::secondSetWins()
     QCOMPARE(v.flightPitch, Number::real(22));
     QCOMPARE(v.altitude, Number::real(23));
     xmpDNG(s, m, 1, QString(), false);
-    QCOMPARE(s.COOR, QStringLiteral("0\u00B0 0\u00B0 23.0m"));
+    QCOMPARE(s.plan.coordinates, QStringLiteral("0\u00B0 0\u00B0 23.0m"));
 }
 
 void TestImageEntry::secondSetAlone()
@@ -404,7 +404,7 @@ void TestImageEntry::yawAndPitchByCamera()
     QFETCH(QString, pitch);
     QFETCH(QString, yaw);
     AppState s;
-    s.KAMERA = kamera;
+    s.options.camera = kamera;
     const QString entry =
         xmpDNG(s, image("+50.70", gimbalPitch, "-120.20", flightPitch), 1, QString(), false);
     QCOMPARE(position(entry), qMakePair(pitch, yaw));
@@ -436,12 +436,13 @@ void TestImageEntry::previewRounding_data()
     QTest::addColumn<double>("yaw");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<QPointF>("point");
-    QTest::newRow("0.5: 180.5 rounds to 180") << 0.5 << 0.0 << QPointF(270.0, 135);
-    QTest::newRow("1.5: 181.5 rounds to 182") << 1.5 << 0.0 << QPointF(273.0, 135);
-    QTest::newRow("pitch -0.3: 135.45 rounds to 135") << 0.0 << -0.3 << QPointF(270.0, 135);
-    QTest::newRow("nadir") << 0.0 << -90.0 << QPointF(270.0, 270);
-    QTest::newRow("raw yaw, not folded") << 300.0 << 0.0 << QPointF(720.0, 135);
-    QTest::newRow("pitch 1/3: 134.5 rounds to 134") << -180.0 << 1.0 / 3 << QPointF(0.0, 134);
+    // y: the angle below the zenith on a grid of two thirds of a degree.
+    QTest::newRow("0.5: 180.5 rounds to 180") << 0.5 << 0.0 << QPointF(180.0, 90);
+    QTest::newRow("1.5: 181.5 rounds to 182") << 1.5 << 0.0 << QPointF(182.0, 90);
+    QTest::newRow("pitch -0.3: 135.45 rounds to 135") << 0.0 << -0.3 << QPointF(180.0, 90);
+    QTest::newRow("nadir") << 0.0 << -90.0 << QPointF(180.0, 180);
+    QTest::newRow("raw yaw, not folded") << 300.0 << 0.0 << QPointF(480.0, 90);
+    QTest::newRow("pitch 1/3: 134.5 rounds to 134") << -180.0 << 1.0 / 3 << QPointF(0.0, 134 / 1.5);
 }
 
 void TestImageEntry::previewRounding()
@@ -511,7 +512,7 @@ void TestImageEntry::coordinates()
     if (latitude.isEmpty())
         m.exif.remove(QStringLiteral("Exif.GPSInfo.GPSLatitude"));
     xmpDNG(s, m, 1, QString(), false);
-    QCOMPARE(s.COOR, coor);
+    QCOMPARE(s.plan.coordinates, coor);
 }
 
 void TestImageEntry::brackets()
@@ -528,11 +529,11 @@ void TestImageEntry::brackets()
 void TestImageEntry::appendsPreviewPoints()
 {
     AppState s;
-    s.KAMERA = QStringLiteral("HAS");
-    s.pts2 = {QPointF(1, 2)};
+    s.options.camera = QStringLiteral("HAS");
+    s.plan.importPoints = {QPointF(1, 2)};
     xmpDNG(s, image("+0.50", "-0.30"), 2, QString(), false);
     xmpDNG(s, image("+1.50", "-90.00"), 3, QString(), false);
-    QCOMPARE(s.pts2, (QVector<QPointF>{QPointF(1, 2), QPointF(270.0, 135), QPointF(273.0, 270)}));
+    QCOMPARE(s.plan.importPoints, (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
 }
 
 QTEST_GUILESS_MAIN(TestImageEntry)

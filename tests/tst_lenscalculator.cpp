@@ -11,10 +11,10 @@ AppState stateFor(const QString &camera, bool portrait = false, bool distortion 
                   const QString &grid = QStringLiteral("skarvelSpherical"))
 {
     AppState s = AppState::startValues(fixedClock(QDateTime(QDate(2026, 1, 1), QTime(12, 0))));
-    s.KAMERA = camera;
-    s.MAVP = portrait;
-    s.DISTORTION = distortion;
-    s.GRID_DIRECTION = grid;
+    s.options.camera = camera;
+    s.options.portrait = portrait;
+    s.options.distortion = distortion;
+    s.options.gridDirection = grid;
     return s;
 }
 } // namespace
@@ -90,14 +90,14 @@ void TestLensCalculator::optics()
     QFETCH(bool, distortion);
     AppState s = stateFor(camera, portrait, distortion);
     calc(s, LensControls{focalIndex, zoom, 30});
-    QTEST(s.CROP, "crop");
-    QTEST(s.FOCAL, "focal");
-    QTEST(s.FOH, "foh");
-    QTEST(s.FOV, "fov");
-    QTEST(s.PIXH, "pixh");
-    QTEST(s.PIXV, "pixv");
-    QTEST(s.RATIO, "ratio");
-    QCOMPARE(s.CUT, 30.0);
+    QTEST(s.optics.crop, "crop");
+    QTEST(s.optics.focal, "focal");
+    QTEST(s.optics.horizontalField, "foh");
+    QTEST(s.optics.verticalField, "fov");
+    QTEST(s.optics.pixelWidth, "pixh");
+    QTEST(s.optics.pixelHeight, "pixv");
+    QTEST(s.optics.ratio, "ratio");
+    QCOMPARE(s.optics.overlap, 30.0);
 }
 
 void TestLensCalculator::suggestion_data()
@@ -136,8 +136,8 @@ void TestLensCalculator::suggestion()
     QTEST(c.ave, "ave");
     QTEST(c.ahoSlider(), "ahoSlider");
     QTEST(c.aveSlider(), "aveSlider");
-    QCOMPARE(c.maxGimb, s.MAXGIMB);
-    QCOMPARE(s.MAXGIMBOVER, s.MAXGIMB);
+    QCOMPARE(c.maxGimb, s.optics.maxGimbal);
+    QCOMPARE(s.options.maxGimbalOverride, s.optics.maxGimbal);
 }
 
 void TestLensCalculator::startupStatusText()
@@ -151,10 +151,10 @@ void TestLensCalculator::startupStatusText()
 void TestLensCalculator::statusWritesShortestFloats()
 {
     AppState s = stateFor(QStringLiteral("X3"));
-    s.PIXH = 1000;
-    s.PIXV = 500;
-    s.FOH = 57.9;
-    s.FOV = 90.0;
+    s.optics.pixelWidth = 1000;
+    s.optics.pixelHeight = 500;
+    s.optics.horizontalField = 57.9;
+    s.optics.verticalField = 90.0;
     // 1000 / 57.9 * 360 = 6217.6..., 180 / 90 * 500 = 1000
     QCOMPARE(optimizeStatus(s), QStringLiteral("Optimize camera X3, estimated size 6217x1000, FOH 57.9° FOV 90.0°"));
 }
@@ -163,14 +163,14 @@ void TestLensCalculator::gimbalOverride()
 {
     AppState s = stateFor(QStringLiteral("X3"));
     const LensControls lens{0, 24, 30};
-    s.MAXGIMBOVER = 50;
+    s.options.maxGimbalOverride = 50;
     calc(s, lens);
-    QCOMPARE(s.MAXGIMB, 50);
+    QCOMPARE(s.optics.maxGimbal, 50);
     calc(s, lens); // stays while the slider stays
-    QCOMPARE(s.MAXGIMB, 50);
+    QCOMPARE(s.optics.maxGimbal, 50);
     const CountSuggestion c = optimizeCounts(s, lens);
-    QCOMPARE(s.MAXGIMB, 30);
-    QCOMPARE(s.MAXGIMBOVER, 30);
+    QCOMPARE(s.optics.maxGimbal, 30);
+    QCOMPARE(s.options.maxGimbalOverride, 30);
     QCOMPARE(c.maxGimbSlider(), 30);
 }
 
@@ -179,14 +179,14 @@ void TestLensCalculator::unknownCameraKeepsValues()
     AppState s = stateFor(QStringLiteral("X3"));
     const LensControls lens{0, 24, 30};
     calc(s, lens);
-    s.KAMERA = QStringLiteral("P4P");
+    s.options.camera = QStringLiteral("P4P");
     calc(s, LensControls{0, 24, 25});
-    QCOMPARE(s.CROP, 5.835);
-    QCOMPARE(s.FOCAL, Number::real(3.428));
-    QCOMPARE(s.PIXH, 4000);
-    QCOMPARE(s.RATIO, QStringLiteral("4:3"));
-    QCOMPARE(s.FOH, 83.97);
-    QCOMPARE(s.CUT, 25.0); // the overlap is still read
+    QCOMPARE(s.optics.crop, 5.835);
+    QCOMPARE(s.optics.focal, Number::real(3.428));
+    QCOMPARE(s.optics.pixelWidth, 4000);
+    QCOMPARE(s.optics.ratio, QStringLiteral("4:3"));
+    QCOMPARE(s.optics.horizontalField, 83.97);
+    QCOMPARE(s.optics.overlap, 25.0); // the overlap is still read
 }
 
 void TestLensCalculator::distortionIgnoresPortrait()
@@ -195,10 +195,10 @@ void TestLensCalculator::distortionIgnoresPortrait()
     AppState b = stateFor(QStringLiteral("MAV"), true, true);
     calc(a, LensControls{});
     calc(b, LensControls{});
-    QCOMPARE(b.FOH, a.FOH);
-    QCOMPARE(b.FOV, a.FOV);
-    QCOMPARE(b.PIXH, 4000);
-    QCOMPARE(b.RATIO, QStringLiteral("1:1"));
+    QCOMPARE(b.optics.horizontalField, a.optics.horizontalField);
+    QCOMPARE(b.optics.verticalField, a.optics.verticalField);
+    QCOMPARE(b.optics.pixelWidth, 4000);
+    QCOMPARE(b.optics.ratio, QStringLiteral("1:1"));
 }
 
 QTEST_APPLESS_MAIN(TestLensCalculator)

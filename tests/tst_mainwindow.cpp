@@ -87,7 +87,7 @@ void TestMainWindow::constructedState()
     MainWindow w(s);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("orbisk 2.5.4 Linux ")));
     QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) || w.windowTitle().endsWith(QStringLiteral(" 32bit")));
-    QCOMPARE(s.XMLTEXT, helpText());
+    QCOMPARE(s.plan.xml, helpText());
     auto *pane = child<QTextEdit>(w, "textEdit");
     QCOMPARE(pane->toPlainText(), helpText());
     QCOMPARE(pane->font().family(), QStringLiteral("Arial"));
@@ -96,11 +96,11 @@ void TestMainWindow::constructedState()
     QVERIFY(!child<QLabel>(w, "label_ZO")->isEnabled());
     QVERIFY(!child<QSlider>(w, "verticalSlider_ZO")->isEnabled());
     QVERIFY(!child<QAction>(w, "actionSave_JavaScript")->isEnabled());
-    QCOMPARE(s.XOFFSET, 20);
-    QCOMPARE(s.SCALE, 1.5);
-    QCOMPARE(s.SX, 540);
+    QCOMPARE(w.previewOrigin().x(), 20);
+    // The map is 540 pixels wide over 360 degrees: 1.5 pixels per degree.
+    QCOMPARE(child<QWidget>(w, "preview")->width(), 540);
     QCOMPARE(pane->width(), 791);
-    QCOMPARE(s.pts.size(), 1);
+    QCOMPARE(s.plan.points.size(), 1);
 }
 
 void TestMainWindow::textPaneGrowsWithTheWindow()
@@ -117,20 +117,23 @@ void TestMainWindow::textPaneGrowsWithTheWindow()
     QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
 }
 
-// The preview is painted by the window over the empty placeholder widget; the plans store their
-// points from the same offsets. With the menu bar inside the window (as here) its height is part of
-// the offset, before the first paint and after it.
+// The preview widget covers the empty placeholder exactly. With the menu bar inside the window (as
+// here) its height is part of the preview's top edge, before the first paint and after it.
 void TestMainWindow::mapLiesOverItsPlaceholder()
 {
     AppState s = AppState::startValues();
     MainWindow w(s);
     auto *placeholder = child<QWidget>(w, "widget");
+    auto *preview = child<QWidget>(w, "preview");
     QVERIFY(!w.menuBar()->isNativeMenuBar());
-    QCOMPARE(QPoint(s.XOFFSET, s.YOFFSET), placeholder->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(w.previewOrigin(), placeholder->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(preview->geometry(), QRect(placeholder->mapTo(&w, QPoint(0, 0)), placeholder->size()));
+    QVERIFY(preview->y() >= w.menuBar()->height() + child<QToolBar>(w, "toolBar")->height());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.grab();
-    QCOMPARE(QPoint(s.XOFFSET, s.YOFFSET), placeholder->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(w.previewOrigin(), placeholder->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(preview->geometry(), QRect(placeholder->mapTo(&w, QPoint(0, 0)), placeholder->size()));
     QCOMPARE(placeholder->size(), QSize(540, 270));
 }
 

@@ -3,9 +3,11 @@
 #include "plans/controls.h"
 #include "plans/plansession.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
-// The control reader, the plan dispatcher and the handler cascades as the window runs them.
+// The control reader, the plan dispatcher and the handler cascades of the one controller that the
+// window and orbisk-plan drive, with what it announces after each user step.
 class TestPlanControls : public QObject {
     Q_OBJECT
   private slots:
@@ -26,6 +28,13 @@ class TestPlanControls : public QObject {
     void createKeepsTheFocalListValueButReadsTheZoom();
     void cameraChangeClearsThePlan();
     void unknownCameraCreatesNothing();
+    void appChangeMakesAPlan_data();
+    void appChangeMakesAPlan();
+    void countSlidersMakeNoPlan();
+    void presetThenCreateShowsThePresetAgain();
+    void presetViewSteps();
+    void oneAnnouncementPerUserStep();
+    void helpTextIsTheTextASaveWrites();
 };
 
 namespace {
@@ -43,36 +52,33 @@ AppState freshState() {
 
 void TestPlanControls::startupState() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
-    QCOMPARE(s.KAMERA, QStringLiteral("X3"));
-    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
-    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
-    QCOMPARE(s.SPLIT, false);
-    QCOMPARE(s.GIMBAL, QStringLiteral("drone"));
-    QCOMPARE(s.AHO, 6);
-    QCOMPARE(s.AVE, 3);
-    QCOMPARE(s.ZENITH, 0);
-    QCOMPARE(s.ZENIT, 0);
-    QCOMPARE(s.NADIR, true);
-    QCOMPARE(s.MAVP, false);
-    QCOMPARE(s.ROLL, 0);
-    QCOMPARE(s.DISTORTION, false);
-    QCOMPARE(s.AEB, false);
-    QCOMPARE(s.CROP, 5.835);
-    QCOMPARE(s.FOCAL, Number::real(3.428));
-    QCOMPARE(s.CCDB, 6.17);
-    QCOMPARE(s.CCDH, 4.55);
-    QCOMPARE(s.PIXH, 4000);
-    QCOMPARE(s.PIXV, 3000);
-    QCOMPARE(s.RATIO, QStringLiteral("4:3"));
-    QCOMPARE(s.CUT, 30.0);
-    QCOMPARE(s.FOH, 83.97);
-    QCOMPARE(s.FOV, 67.14);
-    QCOMPARE(s.MAXGIMB, 30);
-    QCOMPARE(s.MAXGIMBOVER, 30);
-    QCOMPARE(s.SCALE, 1.5);
-    QCOMPARE(s.XOFFSET, 20);
-    QCOMPARE(s.YOFFSET, 100);
+    PlanSession w(s);
+    QCOMPARE(s.options.camera, QStringLiteral("X3"));
+    QCOMPARE(s.options.gridDirection, QStringLiteral("skarvelSpherical"));
+    QCOMPARE(s.options.raster, QStringLiteral("spherical"));
+    QCOMPARE(s.options.split, false);
+    QCOMPARE(s.options.gimbal, QStringLiteral("drone"));
+    QCOMPARE(s.options.picturesPerRow, 6);
+    QCOMPARE(s.options.rows, 3);
+    QCOMPARE(s.options.zenithIndex, 0);
+    QCOMPARE(s.options.zenithPictures, 0);
+    QCOMPARE(s.options.nadir, true);
+    QCOMPARE(s.options.portrait, false);
+    QCOMPARE(s.options.roll, 0);
+    QCOMPARE(s.options.distortion, false);
+    QCOMPARE(s.options.aeb, false);
+    QCOMPARE(s.optics.crop, 5.835);
+    QCOMPARE(s.optics.focal, Number::real(3.428));
+    QCOMPARE(s.optics.sensorWidth, 6.17);
+    QCOMPARE(s.optics.sensorHeight, 4.55);
+    QCOMPARE(s.optics.pixelWidth, 4000);
+    QCOMPARE(s.optics.pixelHeight, 3000);
+    QCOMPARE(s.optics.ratio, QStringLiteral("4:3"));
+    QCOMPARE(s.optics.overlap, 30.0);
+    QCOMPARE(s.optics.horizontalField, 83.97);
+    QCOMPARE(s.optics.verticalField, 67.14);
+    QCOMPARE(s.optics.maxGimbal, 30);
+    QCOMPARE(s.options.maxGimbalOverride, 30);
     const Controls &c = w.controls();
     QCOMPARE(c.h, 6);
     QCOMPARE(c.v, 3);
@@ -92,8 +98,8 @@ void TestPlanControls::startupState() {
     QCOMPARE(w.getRuns, 1);
     QCOMPARE(w.status,
              QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
-    QCOMPARE(s.pts.size(), 1);
-    QVERIFY(s.XMLFILE.isEmpty());
+    QCOMPARE(s.plan.points.size(), 1);
+    QVERIFY(s.plan.xmlFile.isEmpty());
 }
 
 void TestPlanControls::appChoice_data() {
@@ -125,15 +131,15 @@ void TestPlanControls::appChoice() {
     QFETCH(bool, split);
     QFETCH(bool, linearAfter);
     AppState s = freshState();
-    s.SPLIT = !split;
+    s.options.split = !split;
     Controls c;
     c.app = app;
     c.linear = linearBefore;
     QVector<bool> boxSets;
     readControls(s, c, [&](bool on) { boxSets << on; });
-    QCOMPARE(s.GRID_DIRECTION, grid);
-    QCOMPARE(s.RASTER, raster);
-    QCOMPARE(s.SPLIT, split);
+    QCOMPARE(s.options.gridDirection, grid);
+    QCOMPARE(s.options.raster, raster);
+    QCOMPARE(s.options.split, split);
     QCOMPARE(boxSets, QVector<bool>{linearAfter});
 }
 
@@ -144,7 +150,7 @@ void TestPlanControls::linearBoxSnapsBackThroughANestedReading() {
     w.setLinear(true); // a click on the box with app 3
     QCOMPARE(w.controls().linear, false);
     QCOMPARE(w.getRuns, before + 2); // the click's reading and the one its snap-back runs
-    QCOMPARE(s.RASTER, QStringLiteral("spherical"));
+    QCOMPARE(s.options.raster, QStringLiteral("spherical"));
 
     w.setApp(0);
     QCOMPARE(w.controls().linear, true);
@@ -152,7 +158,7 @@ void TestPlanControls::linearBoxSnapsBackThroughANestedReading() {
     w.setLinear(false);
     QCOMPARE(w.controls().linear, true);
     QCOMPARE(w.getRuns, afterApp + 2);
-    QCOMPARE(s.RASTER, QStringLiteral("linear"));
+    QCOMPARE(s.options.raster, QStringLiteral("linear"));
     QCOMPARE(w.status, QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
 }
 
@@ -182,13 +188,13 @@ void TestPlanControls::enablingByCamera() {
     c.focal = 4;
     c.zoom = 50;
     const GetOutcome out = readControls(s, c, [](bool) {});
-    QCOMPARE(s.KAMERA, code);
+    QCOMPARE(s.options.camera, code);
     QCOMPARE(out.focalEnabled, focal);
     QCOMPARE(out.portraitEnabled, portrait);
     QCOMPARE(out.zoomEnabled, zoom);
     QCOMPARE(out.zoomLabel, zoom ? QStringLiteral("50mm") : QString());
     if (focal)
-        QCOMPARE(s.FOCAL, Number::integer(45));
+        QCOMPARE(s.optics.focal, Number::integer(45));
 }
 
 void TestPlanControls::getStatusShowsTheZenithIndex() {
@@ -197,7 +203,7 @@ void TestPlanControls::getStatusShowsTheZenithIndex() {
     w.controls().zenith = 3;
     w.controls().osmo = true;
     w.get();
-    QCOMPARE(s.ZENIT, 9);
+    QCOMPARE(s.options.zenithPictures, 9);
     QCOMPARE(w.status, QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL osmo ZENITH 3"));
     QCOMPARE(getStatus(s), w.status);
 }
@@ -238,18 +244,18 @@ void TestPlanControls::dispatch() {
     AppState s = freshState();
     PlanSession w(s);
     w.create(); // a plan to keep or replace
-    const QString previous = s.XMLTEXT;
-    s.GRID_DIRECTION = grid;
-    s.GIMBAL = gimbal;
+    const QString previous = s.plan.xml;
+    s.options.gridDirection = grid;
+    s.options.gimbal = gimbal;
     w.controls().app = app;
     w.create();
     QCOMPARE(w.lastCreateMadePlan, generator != int(Generator::None));
     QCOMPARE(w.saveJsEnabled, saveJs);
     if (generator == int(Generator::None))
-        QCOMPARE(s.XMLTEXT, previous);
+        QCOMPARE(s.plan.xml, previous);
     else
-        QVERIFY(s.XMLTEXT.contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
-                                                                       : QStringLiteral("left to right")));
+        QVERIFY(s.plan.xml.contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
+                                                                        : QStringLiteral("left to right")));
     QCOMPARE(w.status, QStringLiteral("Simulate camera X3 ") + grid + QStringLiteral(" No AEB"));
 }
 
@@ -257,11 +263,11 @@ void TestPlanControls::handHeldWithLeftRightMakesNoPlan() {
     AppState s = freshState();
     PlanSession w(s);
     w.setApp(1); // a Litchi row plan first
-    const QString litchi = s.XMLTEXT;
+    const QString litchi = s.plan.xml;
     w.setOsmo(true);
     w.create();
     QVERIFY(!w.lastCreateMadePlan);
-    QCOMPARE(s.XMLTEXT, litchi);
+    QCOMPARE(s.plan.xml, litchi);
     QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi No AEB"));
     QVERIFY(!w.saveJsEnabled);
     w.setAeb(true);
@@ -275,33 +281,33 @@ void TestPlanControls::portraitSurvivesACameraChange() {
     w.setCamera(cameraIndex(QStringLiteral("MAV")));
     QVERIFY(w.portraitEnabled);
     w.setPortrait(true);
-    QCOMPARE(s.FOH, 50.73);
-    QCOMPARE(s.FOV, 65.47);
-    QCOMPARE(s.PIXH, 3000);
+    QCOMPARE(s.optics.horizontalField, 50.73);
+    QCOMPARE(s.optics.verticalField, 65.47);
+    QCOMPARE(s.optics.pixelWidth, 3000);
     w.optimize();
     QCOMPARE(w.controls().h, 10);
     QCOMPARE(w.controls().v, 3);
     w.setCamera(cameraIndex(QStringLiteral("X3")));
     QVERIFY(!w.portraitEnabled);
     QVERIFY(w.controls().portrait);
-    QVERIFY(s.MAVP);
-    QCOMPARE(s.ROLL, 90);
-    QCOMPARE(s.CCDB, 4.55); // portrait geometry for the X3 too
+    QVERIFY(s.options.portrait);
+    QCOMPARE(s.options.roll, 90);
+    QCOMPARE(s.optics.sensorWidth, 4.55); // portrait geometry for the X3 too
     w.create();
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<cameraOrientation>portrait</cameraOrientation>")));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral(" roll=\"90\" ")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<cameraOrientation>portrait</cameraOrientation>")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral(" roll=\"90\" ")));
 }
 
 void TestPlanControls::optimizeReplacesHandSetRows() {
     AppState s = freshState();
     PlanSession w(s);
     w.setRows(8);
-    QCOMPARE(s.AVE, 8);
-    QVERIFY(s.pts.size() == 1); // rows alone make no plan
+    QCOMPARE(s.options.rows, 8);
+    QVERIFY(s.plan.points.size() == 1); // rows alone make no plan
     w.setZenith(1);
     QCOMPARE(w.controls().v, 3);
-    QCOMPARE(s.AVE, 3);
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical X3 6x3 + 1 Nadir 2 Zenith ")));
+    QCOMPARE(s.options.rows, 3);
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<title>skarvelSpherical X3 6x3 + 1 Nadir 2 Zenith ")));
 }
 
 void TestPlanControls::slidersClampAndRunHandlersOnlyOnChange() {
@@ -312,7 +318,7 @@ void TestPlanControls::slidersClampAndRunHandlersOnlyOnChange() {
     QCOMPARE(w.getRuns, runs);
     w.setColumns(40);
     QCOMPARE(w.controls().h, 25);
-    QCOMPARE(s.AHO, 25);
+    QCOMPARE(s.options.picturesPerRow, 25);
     QCOMPARE(w.getRuns, runs + 1);
 
     // Spark at overlap 20: Optimize suggests 7 and 2; the rows slider holds 3.
@@ -321,7 +327,7 @@ void TestPlanControls::slidersClampAndRunHandlersOnlyOnChange() {
     QCOMPARE(w.controls().h, 7);
     QCOMPARE(w.controls().v, 3);
     QCOMPARE(w.labelV, QStringLiteral("3"));
-    QCOMPARE(s.MAXGIMB, 0);
+    QCOMPARE(s.optics.maxGimbal, 0);
     QCOMPARE(w.labelMG, QStringLiteral("0°"));
 
     // M4PT at overlap 40: 21 and 13; 13 is held as 12.
@@ -339,19 +345,19 @@ void TestPlanControls::maxGimbalOverrideLastsUntilOptimize() {
     AppState s = freshState();
     PlanSession w(s);
     w.setMaxGimbal(50);
-    QCOMPARE(s.MAXGIMBOVER, 50);
-    QCOMPARE(s.MAXGIMB, 50);
+    QCOMPARE(s.options.maxGimbalOverride, 50);
+    QCOMPARE(s.optics.maxGimbal, 50);
     QCOMPARE(w.labelMG, QStringLiteral("50°"));
     w.setColumns(7); // a reading keeps the override
-    QCOMPARE(s.MAXGIMB, 50);
+    QCOMPARE(s.optics.maxGimbal, 50);
     w.create();
     // start = 90 - 50: the first row at pitch 50.
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<position pitch=\"50\" roll=\"0\" yaw=\"0\"/></pict>")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<position pitch=\"50\" roll=\"0\" yaw=\"0\"/></pict>")));
 
     // Optimize resets the override before it moves the sliders: its nested readings see none.
     w.optimize();
-    QCOMPARE(s.MAXGIMB, 30);
-    QCOMPARE(s.MAXGIMBOVER, 30);
+    QCOMPARE(s.optics.maxGimbal, 30);
+    QCOMPARE(s.options.maxGimbalOverride, 30);
     QCOMPARE(w.controls().mg, 30);
     QCOMPARE(w.controls().h, 6);
 }
@@ -361,36 +367,36 @@ void TestPlanControls::createKeepsTheFocalListValueButReadsTheZoom() {
     PlanSession w(s);
     w.setCamera(cameraIndex(QStringLiteral("X5")));
     w.setFocal(4); // 45 mm, plan made
-    QCOMPARE(s.FOCAL, Number::integer(45));
-    QCOMPARE(s.FOH, 21.76);
-    QCOMPARE(s.FOV, 16.44);
+    QCOMPARE(s.optics.focal, Number::integer(45));
+    QCOMPARE(s.optics.horizontalField, 21.76);
+    QCOMPARE(s.optics.verticalField, 16.44);
     QCOMPARE(w.controls().h, 24);
     QCOMPARE(w.controls().v, 11);
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <focal>45</focal>\n")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("    <focal>45</focal>\n")));
     // Create does not read the focal selector: a silent change shows only after the next reading.
     w.controls().focal = 0;
     w.create();
-    QCOMPARE(s.FOCAL, Number::integer(45));
+    QCOMPARE(s.optics.focal, Number::integer(45));
 
     w.setCamera(cameraIndex(QStringLiteral("ZOO")));
     w.controls().zoom = 48; // create reads the zoom slider itself
     w.create();
-    QCOMPARE(s.FOCAL, Number::real(8.226));
+    QCOMPARE(s.optics.focal, Number::real(8.226));
     QVERIFY(
-        s.XMLTEXT.contains(QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
+        s.plan.xml.contains(QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
 }
 
 void TestPlanControls::cameraChangeClearsThePlan() {
     AppState s = freshState();
     PlanSession w(s);
     w.create();
-    QCOMPARE(s.pts.size(), 16);
+    QCOMPARE(s.plan.points.size(), 16);
     w.setCamera(cameraIndex(QStringLiteral("HAS2")));
-    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
-    QCOMPARE(s.KAMERA, QStringLiteral("HAS2"));
+    QCOMPARE(s.plan.points, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(s.options.camera, QStringLiteral("HAS2"));
     w.setDistortion(true);
-    QCOMPARE(s.RATIO, QStringLiteral("1:1"));
-    QCOMPARE(s.FOH, s.FOV);
+    QCOMPARE(s.optics.ratio, QStringLiteral("1:1"));
+    QCOMPARE(s.optics.horizontalField, s.optics.verticalField);
 }
 
 void TestPlanControls::unknownCameraCreatesNothing() {
@@ -399,13 +405,186 @@ void TestPlanControls::unknownCameraCreatesNothing() {
     w.create();
     const AppState before = s;
     const QString status = w.status;
-    s.KAMERA = QStringLiteral("P4P"); // an imported camera without a catalogue entry
+    s.options.camera = QStringLiteral("P4P"); // an imported camera without a catalogue entry
     w.create();
-    QCOMPARE(s.XMLTEXT, before.XMLTEXT);
-    QCOMPARE(s.CROP, before.CROP);
+    QCOMPARE(s.plan.xml, before.plan.xml);
+    QCOMPARE(s.optics.crop, before.optics.crop);
     QCOMPARE(w.status, status);
     QVERIFY(w.saveJsEnabled); // left as the last plan left it
     QCOMPARE(createPlan(s, w.controls()).cameraKnown, false);
+}
+
+void TestPlanControls::appChangeMakesAPlan_data() {
+    QTest::addColumn<int>("app");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("raster");
+    QTest::addColumn<bool>("linearBox");
+    QTest::addColumn<bool>("saveJs");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("0 Litchi up down")
+        << 0 << "Litchi"
+        << "linear" << true << false << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("1 Litchi left right")
+        << 1 << "Litchi"
+        << "spherical" << false << false << "Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("2 skarvel up down")
+        << 2 << "skarvelLinear"
+        << "linear" << true << false << "skarvelLinear X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+    QTest::newRow("4 skarvel split") << 4 << "skarvelSpherical"
+                                     << "spherical" << false << true
+                                     << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
+}
+
+void TestPlanControls::appChangeMakesAPlan() {
+    QFETCH(int, app);
+    QFETCH(QString, title);
+    AppState s = freshState();
+    PlanSession w(s);
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    QSignalSpy views(&w, &PlanSession::controlsChanged);
+    w.setApp(app);
+    QTEST(s.options.gridDirection, "grid");
+    QTEST(s.options.raster, "raster");
+    QTEST(w.controls().linear, "linearBox");
+    QTEST(w.saveJsEnabled, "saveJs");
+    QCOMPARE(s.options.split, app == 4);
+    QVERIFY2(s.plan.xml.contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
+             qPrintable(s.plan.xml.left(400)));
+    // The text pane gets the plan in the plan font.
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.last().value(0).toString(), s.plan.xml);
+    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Courier New"));
+    QCOMPARE(texts.last().value(2).toInt(), 10);
+    QCOMPARE(views.size(), 1);
+    const ControlView view = views.last().value(0).value<ControlView>();
+    QTEST(view.values.linear, "linearBox");
+    QTEST(view.saveJsEnabled, "saveJs");
+    QCOMPARE(w.status,
+             QStringLiteral("Simulate camera X3 ") + s.options.gridDirection + QStringLiteral(" No AEB"));
+    QVERIFY(s.plan.xmlFile.startsWith(QStringLiteral("/docs/")));
+}
+
+void TestPlanControls::countSlidersMakeNoPlan() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setApp(1);
+    const QString xml = s.plan.xml;
+    const auto pts = s.plan.points;
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    QSignalSpy repaints(&w, &PlanSession::previewChanged);
+    w.setColumns(9);
+    QCOMPARE(s.options.picturesPerRow, 9);
+    QCOMPARE(w.labelH, QStringLiteral("9"));
+    QCOMPARE(s.plan.xml, xml);
+    QCOMPARE(s.plan.points, pts);
+    QCOMPARE(texts.size(), 0);
+    QCOMPARE(repaints.size(), 1); // the preview's first line shows the count
+    QCOMPARE(w.status, QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
+    w.setAeb(true);
+    QVERIFY(s.options.aeb);
+    QCOMPARE(s.plan.xml, xml);
+    // The plan changes only with Create XML.
+    w.create();
+    QVERIFY(s.plan.xml.contains(QStringLiteral("Litchi X3 9x3")));
+    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi AEB 3"));
+}
+
+void TestPlanControls::presetThenCreateShowsThePresetAgain() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.loadPreset(QStringLiteral("MAV"));
+    QCOMPARE(s.options.gridDirection, QStringLiteral("DJI GO4"));
+    QCOMPARE(s.options.camera, QStringLiteral("MAV"));
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(s.plan.points.size(), 34);
+    const QString preset = s.plan.xml;
+    QVERIFY(preset.contains(QStringLiteral("<title>DJI GO4 MAV</title>")));
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    w.create();
+    QCOMPARE(s.plan.xml, preset);
+    QCOMPARE(texts.size(), 1); // shown again
+    QCOMPARE(texts.last().value(0).toString(), preset);
+    QCOMPARE(w.status, QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
+    w.setZenith(1); // back to a computed plan
+    QCOMPARE(s.options.gridDirection, QStringLiteral("skarvelSpherical"));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+    QVERIFY(w.maxGimbalEnabled);
+}
+
+void TestPlanControls::presetViewSteps() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QStringLiteral("ZOO")));
+    QVERIFY(w.zoomEnabled);
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    w.loadPreset(QStringLiteral("ZOO"));
+    const ControlView v = w.view();
+    QCOMPARE(v.values.camera, cameraIndex(QStringLiteral("ZOO")));
+    QCOMPARE(v.values.mg, 13);
+    QVERIFY(!v.maxGimbalEnabled);
+    QCOMPARE(v.labelMG, QStringLiteral("13°"));
+    QVERIFY(!v.zoomEnabled);
+    QVERIFY(!v.zoomLabelEnabled);
+    QCOMPARE(w.status, QStringLiteral("DJI GO4"));
+    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Courier New"));
+    QCOMPARE(s.plan.points.size(), 26);
+
+    w.loadPreset(QStringLiteral("AIR")); // camera changes: nested re-reading
+    QCOMPARE(w.controls().camera, cameraIndex(QStringLiteral("AIR")));
+    QCOMPARE(s.options.camera, QStringLiteral("AIR"));
+    QCOMPARE(s.plan.points.size(), 25);
+    QCOMPARE(s.options.gridDirection, QStringLiteral("DJI GO4"));
+
+    const QString before = s.plan.xml;
+    w.loadPreset(QStringLiteral("P4P")); // no such camera code: nothing happens
+    QCOMPARE(s.plan.xml, before);
+}
+
+void TestPlanControls::oneAnnouncementPerUserStep() {
+    AppState s = freshState();
+    PlanSession w(s);
+    QSignalSpy views(&w, &PlanSession::controlsChanged);
+    QSignalSpy statuses(&w, &PlanSession::statusChanged);
+    QSignalSpy repaints(&w, &PlanSession::previewChanged);
+    // M4PT at overlap 40: the selector's reading, optimize and the three sliders it moves with
+    // their nested readings, all one step.
+    w.setOverlap(40);
+    QCOMPARE(views.size(), 1);
+    QCOMPARE(repaints.size(), 0);
+    w.setCamera(cameraIndex(QStringLiteral("M4PT")));
+    QCOMPARE(views.size(), 2);
+    QCOMPARE(repaints.size(), 1);
+    QVERIFY(statuses.size() > 1);
+    QCOMPARE(statuses.last().value(0).toString(), w.status);
+    const ControlView v = views.last().value(0).value<ControlView>();
+    QCOMPARE(v.values.h, 21);
+    QCOMPARE(v.values.v, 12);
+    QCOMPARE(v.values.mg, 70);
+    QCOMPARE(v.values.overlap, 40);
+    QCOMPARE(v.labelV, QStringLiteral("12"));
+
+    // The maximum-gimbal slider alone repaints nothing and leaves the status as it is.
+    statuses.clear();
+    w.setMaxGimbal(20);
+    QCOMPARE(statuses.size(), 0);
+    QCOMPARE(repaints.size(), 1);
+    QCOMPARE(views.last().value(0).value<ControlView>().labelMG, QStringLiteral("20°"));
+
+    // The overlap box is held to its range.
+    w.setOverlap(90);
+    QCOMPARE(w.controls().overlap, 40);
+}
+
+void TestPlanControls::helpTextIsTheTextASaveWrites() {
+    AppState s = freshState();
+    PlanSession w(s);
+    w.create();
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    w.showHelp(QStringLiteral("help"));
+    QCOMPARE(s.plan.xml, QStringLiteral("help"));
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Arial"));
+    QCOMPARE(texts.last().value(2).toInt(), 9);
 }
 
 QTEST_APPLESS_MAIN(TestPlanControls)

@@ -12,6 +12,8 @@ class TestPresets : public QObject {
     Q_OBJECT
   private slots:
     void mavicProMatchesFixture();
+    void pointsAreTheWrittenAngles_data();
+    void pointsAreTheWrittenAngles();
     void pointCounts_data();
     void pointCounts();
     void mavicProPoint32();
@@ -65,22 +67,53 @@ QVector<int> yaws(const QVector<Entry> &list) {
 
 void TestPresets::mavicProMatchesFixture() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
     QFile f(QStringLiteral(ORBISK_TEST_DATA "/plans/mav-go4-zenith-0.xml"));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(s.XMLTEXT, QString::fromLatin1(f.readAll()));
-    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-0.xml"));
-    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("DJI GO4"));
-    QCOMPARE(s.KAMERA, QStringLiteral("MAV"));
-    QCOMPARE(s.pts.size(), 34);
-    QCOMPARE(s.pts.first(), QPointF(20, 370));
-    QCOMPARE(s.pts.last(), QPointF(530, 235));
+    QCOMPARE(s.plan.xml, QString::fromLatin1(f.readAll()));
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(s.options.gridDirection, QStringLiteral("DJI GO4"));
+    QCOMPARE(s.options.camera, QStringLiteral("MAV"));
+    QCOMPARE(s.plan.points.size(), 34);
+    QCOMPARE(s.plan.points.first(), QPointF(0, 180));
+    QCOMPARE(s.plan.points.last(), QPointF(340, 90));
     QCOMPARE(w.status, QStringLiteral("DJI GO4"));
     QCOMPARE(w.controls().mg, 15);
     QVERIFY(!w.maxGimbalEnabled);
     QCOMPARE(w.labelMG, QStringLiteral("15°"));
-    QCOMPARE(s.MAXGIMB, 15);
+    QCOMPARE(s.optics.maxGimbal, 15);
+}
+
+void TestPresets::pointsAreTheWrittenAngles_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("firstPitch");
+    QTest::newRow("Mavic Pro") << "MAV" << -90;
+    QTest::newRow("Mavic Air") << "AIR" << -15;
+    QTest::newRow("Mavic 2 Pro") << "HAS" << -17;
+    QTest::newRow("Mavic 2 Zoom") << "ZOO" << -17;
+    QTest::newRow("Spark") << "SPA" << 15;
+    QTest::newRow("Phantom 4 Pro") << "X4S" << -90;
+}
+
+void TestPresets::pointsAreTheWrittenAngles() {
+    // The tables are angles: the XML and the preview points come from the same degrees, whatever
+    // size the preview has.
+    QFETCH(QString, code);
+    QFETCH(int, firstPitch);
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setZenith(3);
+    w.loadPreset(code);
+    const QVector<Entry> list = entries(s.plan.xml);
+    QCOMPARE(list.first().pitch, firstPitch);
+    QCOMPARE(list.size(), s.plan.points.size());
+    for (int i = 0; i < list.size(); ++i) {
+        QCOMPARE(90 - s.plan.points.at(i).y(), double(list.at(i).pitch));
+        // The XML folds the yaw into -180..179; the preview keeps 0..360.
+        const int yaw = int(s.plan.points.at(i).x());
+        QCOMPARE(yaw >= 180 ? yaw - 360 : yaw, list.at(i).yaw);
+    }
 }
 
 void TestPresets::pointCounts_data() {
@@ -107,20 +140,21 @@ void TestPresets::pointCounts() {
     w.controls().zenith = zenith;
     w.get();
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const QVector<Entry> list = entries(s.XMLTEXT);
+    const QVector<Entry> list = entries(s.plan.xml);
     QCOMPARE(list.size(), count);
-    QCOMPARE(s.pts.size(), count);
+    QCOMPARE(s.plan.points.size(), count);
     QCOMPARE(list.last().id, count);
     QCOMPARE(pitches(list.mid(count - lastPitches.size())), lastPitches);
     QCOMPARE(yaws(list.mid(count - lastYaws.size())), lastYaws);
-    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
+    QCOMPARE(s.plan.xmlFile,
+             QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
 }
 
 void TestPresets::mavicProPoint32() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const QVector<Entry> list = entries(s.XMLTEXT);
+    const QVector<Entry> list = entries(s.plan.xml);
     QCOMPARE(list.at(31).id, 32);
     QCOMPARE(list.at(31).pitch, -27);
     QCOMPARE(list.at(31).yaw, -40);
@@ -129,42 +163,42 @@ void TestPresets::mavicProPoint32() {
 
 void TestPresets::mavicAirStartsAtYawZeroInTheMiddle() {
     AppState s = freshState();
-    PlanSession w(s, 20, 100);
+    PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
-    const QVector<Entry> list = entries(s.XMLTEXT);
+    const QVector<Entry> list = entries(s.plan.xml);
     QCOMPARE(list.size(), 25);
     QCOMPARE(yaws(list.mid(0, 4)), QVector<int>({0, 0, 0, 0}));
     QCOMPARE(pitches(list.mid(0, 7)), QVector<int>({-15, 15, -55, -90, -55, -15, 15}));
     QCOMPARE(yaws(list.mid(4, 4)), QVector<int>({-45, -45, -45, -90}));
     QCOMPARE(list.last().yaw, 45);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(s.pts.at(i).x(), 560.0);
-    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/AIR-GO4-ZENITH-0.xml"));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <title>DJI GO4 AIR</title>\n")));
+        QCOMPARE(s.plan.points.at(i).x(), 360.0);
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/AIR-GO4-ZENITH-0.xml"));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("    <title>DJI GO4 AIR</title>\n")));
 }
 
 void TestPresets::phantom4ProRows() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("X4S")));
-    const QVector<Entry> list = entries(s.XMLTEXT);
+    const QVector<Entry> list = entries(s.plan.xml);
     QCOMPARE(list.size(), 34);
     QCOMPARE(pitches(list.mid(0, 5)), QVector<int>({-90, -60, -25, 25, 0}));
     QCOMPARE(list.at(31).pitch, -25);
     QCOMPARE(list.at(31).yaw, -40);
     QCOMPARE(w.controls().mg, 25);
     // X4S: CROP 2.727, FOCAL 8.801; coef 2.7, focal 9, 24 mm, 3:2.
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<sensor coef=\"2.7\" ratio=\"3:2\"/>\n")));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <focal>9</focal>\n")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<sensor coef=\"2.7\" ratio=\"3:2\"/>\n")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("    <focal>9</focal>\n")));
     QVERIFY(
-        s.XMLTEXT.contains(QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
+        s.plan.xml.contains(QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
 }
 
 void TestPresets::sparkAndMavic2Tables() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("SPA")));
-    QVector<Entry> list = entries(s.XMLTEXT);
+    QVector<Entry> list = entries(s.plan.xml);
     QCOMPARE(list.size(), 46);
     QVERIFY(!pitches(list).contains(-90));
     QCOMPARE(pitches(list).count(-70), 4);
@@ -174,7 +208,7 @@ void TestPresets::sparkAndMavic2Tables() {
     QCOMPARE(list.last().yaw, -15);
 
     w.loadPreset(*presets::byCode(QStringLiteral("HAS")));
-    list = entries(s.XMLTEXT);
+    list = entries(s.plan.xml);
     QCOMPARE(list.size(), 26);
     QCOMPARE(pitches(list.mid(0, 4)), QVector<int>({-17, 13, -47, -75}));
     QCOMPARE(pitches(list).count(-75), 2);
@@ -190,13 +224,13 @@ void TestPresets::zoomPresetUsesTheZoomSliderAndDisablesIt() {
     w.controls().zoom = 48;
     w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
     // FOCAL round(48 / 5.835, 3) = 8.226: focal 8, 8.226 x 5.835 + 0.5 gives 48 mm.
-    QCOMPARE(s.FOCAL, Number::real(8.226));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("    <focal>8</focal>\n")));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<preset>DJI GO4 ZOO Raster spherical 48mm</preset>")));
-    QCOMPARE(entries(s.XMLTEXT).size(), 26);
+    QCOMPARE(s.optics.focal, Number::real(8.226));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("    <focal>8</focal>\n")));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<preset>DJI GO4 ZOO Raster spherical 48mm</preset>")));
+    QCOMPARE(entries(s.plan.xml).size(), 26);
     QVERIFY(!w.zoomEnabled);
     QVERIFY(!w.zoomLabelEnabled);
-    QCOMPARE(s.XMLFILE, QStringLiteral("/home/pilot/Documents/orbisk/ZOO-GO4-ZENITH-0.xml"));
+    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/ZOO-GO4-ZENITH-0.xml"));
 }
 
 void TestPresets::cameraAlreadySelectedRunsNoHandler() {
@@ -204,10 +238,10 @@ void TestPresets::cameraAlreadySelectedRunsNoHandler() {
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
     const int readings = w.getRuns;
-    s.pts = {QPointF(1, 2), QPointF(3, 4)};
+    s.plan.points = {QPointF(1, 2), QPointF(3, 4)};
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
     QCOMPARE(w.getRuns, readings);
-    QCOMPARE(s.pts.size(), 34);
+    QCOMPARE(s.plan.points.size(), 34);
 
     // A different camera goes through the selector's handler, which reads the controls.
     w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
@@ -221,11 +255,11 @@ void TestPresets::presetLeavesCsvAndScriptAlone() {
     w.create();
     const AppState before = s;
     w.loadPreset(*presets::byCode(QStringLiteral("SPA")));
-    QCOMPARE(s.CSVTEXT, before.CSVTEXT);
-    QCOMPARE(s.JAVTEXT, before.JAVTEXT);
-    QCOMPARE(s.CSVFILE, before.CSVFILE);
-    QCOMPARE(s.JAVFILE, before.JAVFILE);
-    QCOMPARE(s.SVGFILE, before.SVGFILE);
+    QCOMPARE(s.plan.csv, before.plan.csv);
+    QCOMPARE(s.plan.script, before.plan.script);
+    QCOMPARE(s.plan.csvFile, before.plan.csvFile);
+    QCOMPARE(s.plan.scriptFile, before.plan.scriptFile);
+    QCOMPARE(s.plan.svgFile, before.plan.svgFile);
 }
 
 void TestPresets::createAfterPresetMakesNoPlan() {
@@ -234,18 +268,18 @@ void TestPresets::createAfterPresetMakesNoPlan() {
     w.create();
     QVERIFY(w.saveJsEnabled);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const QString presetXml = s.XMLTEXT;
+    const QString presetXml = s.plan.xml;
     w.create();
     QVERIFY(!w.lastCreateMadePlan);
     QVERIFY(!w.saveJsEnabled);
-    QCOMPARE(s.XMLTEXT, presetXml);
+    QCOMPARE(s.plan.xml, presetXml);
     QCOMPARE(w.status, QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
 
     w.setZenith(1); // a change of zenith makes a normal plan and frees the slider
     QVERIFY(w.lastCreateMadePlan);
     QVERIFY(w.maxGimbalEnabled);
-    QCOMPARE(s.GRID_DIRECTION, QStringLiteral("skarvelSpherical"));
-    QVERIFY(s.XMLTEXT.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+    QCOMPARE(s.options.gridDirection, QStringLiteral("skarvelSpherical"));
+    QVERIFY(s.plan.xml.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
 }
 
 QTEST_APPLESS_MAIN(TestPresets)

@@ -1,6 +1,7 @@
 #include "app/appstate.h"
 #include "preview/previewbackground.h"
 #include "preview/previewpainter.h"
+#include "preview/previewwidget.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -17,7 +18,6 @@ class TestPreviewPainter : public QObject {
     void noPlanShowsOneFootprintInTheMiddle();
     void onePointPlanHasNoCircle();
     void twoPointPlanHasCirclesButNoFootprints();
-    void storesTopEdgeInState();
     void nothingOutsideTheArea();
     void textLines();
     void captionFitsInsideTheMap_data();
@@ -25,6 +25,7 @@ class TestPreviewPainter : public QObject {
     void captionKeepsItsPlacesWhereTheyFit();
     void textPaneGrowsWithTheWindow();
     void scaledBackgroundFillsTheArea();
+    void widgetMapsDegreesToItsOwnSize();
 };
 
 namespace {
@@ -33,27 +34,24 @@ const QColor kGrey(60, 60, 60);
 
 AppState x3State() {
     AppState s;
-    s.KAMERA = QStringLiteral("X3");
-    s.AHO = 6;
-    s.AVE = 3;
-    s.FOH = 30.0; // small fields keep the footprints apart
-    s.FOV = 20.0;
-    s.FOCAL = Number::real(4.8);
-    s.CROP = 5.833;
-    s.CUT = 30.0;
-    s.PIXH = 4000;
-    s.PIXV = 3000;
-    s.XOFFSET = 20;
-    s.YOFFSET = 100;
-    s.SCALE = 1.5;
-    s.SX = 540;
+    s.options.camera = QStringLiteral("X3");
+    s.options.picturesPerRow = 6;
+    s.options.rows = 3;
+    s.optics.horizontalField = 30.0; // small fields keep the footprints apart
+    s.optics.verticalField = 20.0;
+    s.optics.focal = Number::real(4.8);
+    s.optics.crop = 5.833;
+    s.optics.overlap = 30.0;
+    s.optics.pixelWidth = 4000;
+    s.optics.pixelHeight = 3000;
     return s;
 }
 
-// Stored points (left edge = yaw 0 of the plan): after the half-turn shift they land at
-// x 290 (yaw 0), 155 (yaw -90), 425 (yaw +90), all on the horizon, and 200 on the top edge.
+// Points in degrees (yaw, below the zenith): on an area at (20, 100) and 1.5 pixels per degree,
+// after the half-turn shift, they land at x 290 (yaw 0), 155 (yaw -90), 425 (yaw +90), all on the
+// horizon, and 200 on the top edge.
 QVector<QPointF> fourPoints() {
-    return {QPointF(20, 235), QPointF(425, 235), QPointF(155, 235), QPointF(470, 100)};
+    return {QPointF(0, 90), QPointF(270, 90), QPointF(90, 90), QPointF(300, 0)};
 }
 
 QImage render(AppState &s) {
@@ -98,7 +96,7 @@ QString describe(const QColor &c) {
 
 void TestPreviewPainter::gridMeridiansAreRed() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QImage image = render(s);
     QCOMPARE(image.pixelColor(20, 150), QColor(Qt::red));  // yaw -180
     QCOMPARE(image.pixelColor(155, 180), QColor(Qt::red)); // yaw -90
@@ -116,7 +114,7 @@ void TestPreviewPainter::gridMeridiansAreRed() {
 
 void TestPreviewPainter::firstFootprintYellowSecondBlue() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(300, 242), over(previewcolors::yellow)); // picture 1
     QCOMPARE_COLOR(image.pixelColor(165, 242), over(previewcolors::blue));   // picture 2
@@ -126,19 +124,19 @@ void TestPreviewPainter::firstFootprintYellowSecondBlue() {
 
 void TestPreviewPainter::polePictureIsYellow() {
     AppState s = x3State();
-    s.pts = fourPoints(); // picture 4 would be blue, but it stands on the zenith
+    s.plan.points = fourPoints(); // picture 4 would be blue, but it stands on the zenith
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(240, 111), over(previewcolors::yellow));
     // The same picture at pitch 60 keeps its even count's blue.
-    s.pts = fourPoints();
-    s.pts[3] = QPointF(470, 145);
+    s.plan.points = fourPoints();
+    s.plan.points[3] = QPointF(300, 30);
     const QImage lower = render(s);
     QCOMPARE_COLOR(lower.pixelColor(210, 152), over(previewcolors::blue));
 }
 
 void TestPreviewPainter::numberBelowCircleAtTopEdge() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QImage image = render(s);
     // Circle of picture 4 at (200, 100); its number starts at (190, 114), below the circle.
     int dark = 0;
@@ -149,7 +147,7 @@ void TestPreviewPainter::numberBelowCircleAtTopEdge() {
     QVERIFY2(dark > 3, qPrintable(QString::number(dark)));
 
     // Moved down to pitch 60 the number goes above and left of the circle instead.
-    s.pts[3] = QPointF(470, 145);
+    s.plan.points[3] = QPointF(300, 30);
     const QImage lower = render(s);
     int below = 0;
     for (int x = 186; x < 200; ++x)
@@ -161,16 +159,16 @@ void TestPreviewPainter::numberBelowCircleAtTopEdge() {
 
 void TestPreviewPainter::noPlanShowsOneFootprintInTheMiddle() {
     AppState s = x3State();
-    s.pts.clear();
+    s.plan.points.clear();
     const QImage image = render(s);
-    QCOMPARE(s.pts, QVector<QPointF>{QPointF(0, 0)});
+    QVERIFY(s.plan.points.isEmpty()); // the state is only read
     QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
     QCOMPARE_COLOR(image.pixelColor(296, 290), kGrey);
 }
 
 void TestPreviewPainter::onePointPlanHasNoCircle() {
     AppState s = x3State();
-    s.pts = {QPointF(155, 235)}; // would be drawn at x 425
+    s.plan.points = {QPointF(90, 90)}; // would be drawn at x 425
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
     QCOMPARE_COLOR(image.pixelColor(428, 238), kGrey);
@@ -179,7 +177,7 @@ void TestPreviewPainter::onePointPlanHasNoCircle() {
 
 void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
     AppState s = x3State();
-    s.pts = {QPointF(20, 235), QPointF(155, 175)}; // drawn at (290, 235) and (425, 175)
+    s.plan.points = {QPointF(0, 90), QPointF(90, 50)}; // drawn at (290, 235) and (425, 175)
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(300, 242), kGrey);                       // no footprint
     QCOMPARE_COLOR(image.pixelColor(427, 177), over(previewcolors::blue));   // circle 2
@@ -190,16 +188,9 @@ void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
     QVERIFY(path);
 }
 
-void TestPreviewPainter::storesTopEdgeInState() {
-    AppState s = x3State();
-    s.YOFFSET = 0;
-    render(s);
-    QCOMPARE(s.YOFFSET, 100);
-}
-
 void TestPreviewPainter::nothingOutsideTheArea() {
     AppState s = x3State();
-    s.pts = fourPoints(); // the zenith footprint is far wider than the map
+    s.plan.points = fourPoints(); // the zenith footprint is far wider than the map
     const QImage image = render(s);
     for (int x = 0; x < image.width(); ++x) {
         QCOMPARE(image.pixelColor(x, 99), QColor(Qt::white));
@@ -213,12 +204,12 @@ void TestPreviewPainter::nothingOutsideTheArea() {
 
 void TestPreviewPainter::textLines() {
     AppState s = x3State();
-    s.FOH = 83.97;
-    s.FOV = 67.14;
+    s.optics.horizontalField = 83.97;
+    s.optics.verticalField = 67.14;
     QCOMPARE(previewLensLine(s, focal35(s)), QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 28mm"));
     QCOMPARE(previewLensLine(s, 4), QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 4mm"));
     QCOMPARE(previewPixelLine(s), QStringLiteral("CUT 30% Pixel 17148x8042"));
-    s.FOV = 40.0;
+    s.optics.verticalField = 40.0;
     QCOMPARE(previewLensLine(s, 28), QStringLiteral("6x3 X3 FOV 40.0° x FOH 83.97° 28mm"));
 
     // The white text starts 5 pixels right of the centre meridian, near the top.
@@ -290,7 +281,7 @@ void TestPreviewPainter::textPaneGrowsWithTheWindow() {
 
 void TestPreviewPainter::scaledBackgroundFillsTheArea() {
     AppState s = x3State();
-    s.pts = {QPointF(0, 0)};
+    s.plan.points = {QPointF(0, 0)};
     QImage pano(2, 1, QImage::Format_RGB32);
     pano.setPixelColor(0, 0, QColor(200, 0, 0));
     pano.setPixelColor(1, 0, QColor(0, 0, 200));
@@ -304,6 +295,25 @@ void TestPreviewPainter::scaledBackgroundFillsTheArea() {
     painter.end();
     QCOMPARE(image.pixelColor(27, 360), QColor(200, 0, 0));
     QCOMPARE(image.pixelColor(553, 360), QColor(0, 0, 200));
+}
+
+void TestPreviewPainter::widgetMapsDegreesToItsOwnSize() {
+    // At 720 x 360 the widget has 2 pixels per degree: the same plan, twice as large.
+    AppState s = x3State();
+    s.plan.points = {QPointF(0, 90), QPointF(90, 50)}; // circles at (360, 180) and (540, 100)
+    const AppState before = s;
+    QImage grey(2, 1, QImage::Format_RGB32);
+    grey.fill(kGrey);
+    const PreviewBackground background(grey);
+    PreviewWidget widget(s);
+    widget.setBackground(&background);
+    widget.resize(720, 360);
+    const QImage image = widget.grab().toImage();
+    QCOMPARE(image.size(), QSize(720, 360));
+    QCOMPARE_COLOR(image.pixelColor(362, 182), over(previewcolors::yellow)); // circle 1
+    QCOMPARE_COLOR(image.pixelColor(542, 102), over(previewcolors::blue));   // circle 2
+    QCOMPARE_COLOR(image.pixelColor(455, 182), kGrey);                       // plain background between them
+    QCOMPARE(s.plan.points, before.plan.points);
 }
 
 QTEST_MAIN(TestPreviewPainter)

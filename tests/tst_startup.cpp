@@ -40,22 +40,20 @@ void TestStartup::startValues()
 {
     const QDateTime t(QDate(2026, 12, 15), QTime(9, 3, 7));
     const AppState s = AppState::startValues(fixedClock(t));
-    QCOMPARE(s.FD, QStringLiteral("2026-12-15_09h03m07s"));
-    QCOMPARE(s.LD, s.FD);
-    for (const QString *path : {&s.XMLFILE, &s.CSVFILE, &s.JAVFILE, &s.SVGFILE, &s.LASTFILE})
+    QCOMPARE(s.plan.firstDate, QStringLiteral("2026-12-15_09h03m07s"));
+    QCOMPARE(s.plan.lastDate, s.plan.firstDate);
+    for (const QString *path : {&s.plan.xmlFile, &s.plan.csvFile, &s.plan.scriptFile, &s.plan.svgFile, &s.LASTFILE})
         QVERIFY(path->isEmpty());
-    QCOMPARE(s.pts.size(), 1);
-    QCOMPARE(s.RASTER, QStringLiteral("linear"));
-    QCOMPARE(s.GIMBAL, QStringLiteral("drone"));
-    QCOMPARE(s.AHO, 3);
-    QCOMPARE(s.AVE, 6);
-    QVERIFY(s.NADIR);
-    QCOMPARE(s.FOCAL, Number::real(20.0));
-    QCOMPARE(s.CUT, 25.0);
-    QCOMPARE(s.MAXGIMB, 30);
-    QCOMPARE(s.MAXGIMBOVER, 30);
-    QCOMPARE(s.SCALE, 1.0);
-    QCOMPARE(s.SX, 540);
+    QCOMPARE(s.plan.points.size(), 1);
+    QCOMPARE(s.options.raster, QStringLiteral("linear"));
+    QCOMPARE(s.options.gimbal, QStringLiteral("drone"));
+    QCOMPARE(s.options.picturesPerRow, 3);
+    QCOMPARE(s.options.rows, 6);
+    QVERIFY(s.options.nadir);
+    QCOMPARE(s.optics.focal, Number::real(20.0));
+    QCOMPARE(s.optics.overlap, 25.0);
+    QCOMPARE(s.optics.maxGimbal, 30);
+    QCOMPARE(s.options.maxGimbalOverride, 30);
     QCOMPARE(QString(AppState::VERSION), QStringLiteral("2.5.4"));
     QVERIFY(!s.SYSTEM.isEmpty());
 }

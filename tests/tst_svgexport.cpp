@@ -18,6 +18,7 @@ class TestSvgExport : public QObject {
     void noPlanHasNoFootprint();
     void emptyPlanDrawsNothing();
     void circlesAreNotCutToPixels();
+    void widerCanvasMapsTheSameDegrees();
     void numbersAndPath();
     void textLinesUseTheLensFocalLength();
     void largeBackgroundIsScaledToTheCanvas();
@@ -76,25 +77,21 @@ QStringList texts(const QVector<Element> &all) {
 
 AppState x3State() {
     AppState s;
-    s.KAMERA = QStringLiteral("X3");
-    s.AHO = 6;
-    s.AVE = 3;
-    s.FOH = 83.97;
-    s.FOV = 67.14;
-    s.FOCAL = Number::real(4.8);
-    s.CROP = 5.833; // 35 mm equivalent 28
-    s.CUT = 30.0;
-    s.PIXH = 4000;
-    s.PIXV = 3000;
-    s.XOFFSET = 20;
-    s.YOFFSET = 100;
-    s.SCALE = 1.5;
-    s.SX = 540;
+    s.options.camera = QStringLiteral("X3");
+    s.options.picturesPerRow = 6;
+    s.options.rows = 3;
+    s.optics.horizontalField = 83.97;
+    s.optics.verticalField = 67.14;
+    s.optics.focal = Number::real(4.8);
+    s.optics.crop = 5.833; // 35 mm equivalent 28
+    s.optics.overlap = 30.0;
+    s.optics.pixelWidth = 4000;
+    s.optics.pixelHeight = 3000;
     return s;
 }
 
 QVector<QPointF> fourPoints() {
-    return {QPointF(20, 235), QPointF(425, 235), QPointF(155, 235), QPointF(470, 100)};
+    return {QPointF(0, 90), QPointF(270, 90), QPointF(90, 90), QPointF(300, 0)};
 }
 
 QImage plainBackground() {
@@ -104,7 +101,7 @@ QImage plainBackground() {
 }
 
 QByteArray exportOf(const AppState &s) {
-    return previewSvg(s, plainBackground(), 20, 100);
+    return previewSvg(s, plainBackground());
 }
 
 } // namespace
@@ -133,9 +130,9 @@ void TestSvgExport::onePolygonPerPicture() {
     QFETCH(int, pictures);
     QFETCH(int, footprints);
     AppState s = x3State();
-    s.pts.clear();
+    s.plan.points.clear();
     for (int i = 0; i < pictures; ++i)
-        s.pts.append(QPointF(20 + 27 * i, 100 + 13 * (i % 10)));
+        s.plan.points.append(QPointF(18 * i, 9 * (i % 10)));
     const QVector<Element> all = parse(exportOf(s));
     QCOMPARE(footprintCount(all), footprints);
     QCOMPARE(named(all, QStringLiteral("circle")).size() + named(all, QStringLiteral("ellipse")).size(),
@@ -144,21 +141,21 @@ void TestSvgExport::onePolygonPerPicture() {
 
 void TestSvgExport::noPlanHasNoFootprint() {
     AppState s = x3State();
-    s.pts = {QPointF(0, 0)};
+    s.plan.points = {QPointF(0, 0)};
     const QVector<Element> all = parse(exportOf(s));
     QCOMPARE(footprintCount(all), 0);
-    // Its circle lies above the canvas, outside the view box.
+    // Its circle lies at yaw 0 (the middle) on the top edge.
     const QVector<Element> circles = named(all, QStringLiteral("circle"));
     QCOMPARE(circles.size(), 1);
-    QCOMPARE(circles.first().attributes.value(QLatin1String("cx")).toDouble(), 250.0);
-    QCOMPARE(circles.first().attributes.value(QLatin1String("cy")).toDouble(), -100.0);
+    QCOMPARE(circles.first().attributes.value(QLatin1String("cx")).toDouble(), 270.0);
+    QCOMPARE(circles.first().attributes.value(QLatin1String("cy")).toDouble(), 0.0);
 }
 
 void TestSvgExport::emptyPlanDrawsNothing() {
     AppState s = x3State();
-    s.pts.clear();
+    s.plan.points.clear();
     const QVector<Element> all = parse(exportOf(s));
-    QVERIFY(s.pts.isEmpty()); // not replaced by the export
+    QVERIFY(s.plan.points.isEmpty()); // not replaced by the export
     QCOMPARE(footprintCount(all), 0);
     QCOMPARE(named(all, QStringLiteral("circle")).size(), 0);
     // Only the grid (36 + 18) and the two axes.
@@ -168,17 +165,30 @@ void TestSvgExport::emptyPlanDrawsNothing() {
 
 void TestSvgExport::circlesAreNotCutToPixels() {
     AppState s = x3State();
-    s.pts = {QPointF(20.5, 235.25), QPointF(155, 235)};
+    s.plan.points = {QPointF(0.5, 90.5), QPointF(90, 90)};
     const QVector<Element> circles = named(parse(exportOf(s)), QStringLiteral("circle"));
     QCOMPARE(circles.size(), 2);
-    QCOMPARE(circles.first().attributes.value(QLatin1String("cx")).toDouble(), 270.5);
-    QCOMPARE(circles.first().attributes.value(QLatin1String("cy")).toDouble(), 135.25);
+    QCOMPARE(circles.first().attributes.value(QLatin1String("cx")).toDouble(), 270.75);
+    QCOMPARE(circles.first().attributes.value(QLatin1String("cy")).toDouble(), 135.75);
     QCOMPARE(circles.first().attributes.value(QLatin1String("r")).toDouble(), 4.0);
+}
+
+void TestSvgExport::widerCanvasMapsTheSameDegrees() {
+    // At 720 x 360 the map has 2 pixels per degree; the plan's angles stay what they are.
+    AppState s = x3State();
+    s.plan.points = {QPointF(0.5, 90.5), QPointF(90, 45)};
+    const QVector<Element> circles =
+        named(parse(previewSvg(s, plainBackground(), QSize(720, 360))), QStringLiteral("circle"));
+    QCOMPARE(circles.size(), 2);
+    QCOMPARE(circles.at(0).attributes.value(QLatin1String("cx")).toDouble(), 361.0);
+    QCOMPARE(circles.at(0).attributes.value(QLatin1String("cy")).toDouble(), 181.0);
+    QCOMPARE(circles.at(1).attributes.value(QLatin1String("cx")).toDouble(), 540.0);
+    QCOMPARE(circles.at(1).attributes.value(QLatin1String("cy")).toDouble(), 90.0);
 }
 
 void TestSvgExport::numbersAndPath() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QVector<Element> all = parse(exportOf(s));
     const QStringList t = texts(all);
     for (const char *number : {"1", "2", "3", "4"})
@@ -203,7 +213,7 @@ void TestSvgExport::numbersAndPath() {
 
 void TestSvgExport::textLinesUseTheLensFocalLength() {
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QVector<Element> all = parse(exportOf(s));
     const QStringList t = texts(all);
     QVERIFY2(t.contains(QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 4mm")), qPrintable(t.join('|')));
@@ -222,8 +232,8 @@ void TestSvgExport::largeBackgroundIsScaledToTheCanvas() {
     QImage pano(7500, 3750, QImage::Format_Mono);
     pano.fill(0);
     AppState s = x3State();
-    s.pts = fourPoints();
-    const QVector<Element> images = named(parse(previewSvg(s, pano, 20, 100)), QStringLiteral("image"));
+    s.plan.points = fourPoints();
+    const QVector<Element> images = named(parse(previewSvg(s, pano)), QStringLiteral("image"));
     QCOMPARE(images.size(), 1);
     const QXmlStreamAttributes &a = images.first().attributes;
     QCOMPARE(a.value(QLatin1String("x")).toInt(), 0);
@@ -236,20 +246,13 @@ void TestSvgExport::writesTheFileWhole() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     AppState s = x3State();
-    s.pts = fourPoints();
+    s.plan.points = fourPoints();
     const QString path = dir.filePath(QStringLiteral("plan.svg"));
     QString error;
-    QVERIFY(writePreviewSvg(path, s, plainBackground(), 20, 100, &error));
+    QVERIFY(writePreviewSvg(path, s, plainBackground(), &error));
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), exportOf(s));
-
-    // A plan made outside the window stored its points with the state's own offsets.
-    const QString path2 = dir.filePath(QStringLiteral("plan2.svg"));
-    QVERIFY(writePreviewSvg(path2, s, plainBackground()));
-    QFile f2(path2);
-    QVERIFY(f2.open(QIODevice::ReadOnly));
-    QCOMPARE(f2.readAll(), exportOf(s));
 }
 
 void TestSvgExport::unwritablePathLeavesNoFile() {
@@ -258,13 +261,13 @@ void TestSvgExport::unwritablePathLeavesNoFile() {
     const AppState s = x3State();
     const QString inMissingFolder = dir.filePath(QStringLiteral("missing/plan.svg"));
     QString error;
-    QVERIFY(!writePreviewSvg(inMissingFolder, s, plainBackground(), 20, 100, &error));
+    QVERIFY(!writePreviewSvg(inMissingFolder, s, plainBackground(), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(inMissingFolder));
 
     // A folder in the way of the name.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("taken.svg")));
-    QVERIFY(!writePreviewSvg(dir.filePath(QStringLiteral("taken.svg")), s, plainBackground(), 20, 100));
+    QVERIFY(!writePreviewSvg(dir.filePath(QStringLiteral("taken.svg")), s, plainBackground()));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("taken.svg"))).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
 }

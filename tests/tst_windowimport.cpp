@@ -29,7 +29,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Paint)
-            pointsAtPaint.append(m_state.pts.size());
+            pointsAtPaint.append(m_state.plan.points.size());
         return false;
     }
 
@@ -125,21 +125,21 @@ void TestWindowImport::importsAFolder()
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
 
     QCOMPARE(m_state.LASTFILE, m_images.path());
-    QVERIFY2(m_state.XMLTEXT.contains(QStringLiteral(" CAM MAV 3 pictures</title>")), qPrintable(m_state.XMLTEXT));
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<startTime>2026:03:01 10:00:01</startTime>")));
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<endTime>2026:03:01 10:00:09</endTime>")));
-    QVERIFY(m_state.XMLTEXT.endsWith(QStringLiteral("</shoot>\n</papywizard>\n")));
-    QCOMPARE(m_state.XMLFILE, m_docs.path() + QStringLiteral("/MAV-GENERIC-2026-03-01_14h05m09s.xml"));
-    QCOMPARE(m_state.pts.size(), 3);
-    QCOMPARE(m_state.GRID_DIRECTION, QString()); // left empty after the import
+    QVERIFY2(m_state.plan.xml.contains(QStringLiteral(" CAM MAV 3 pictures</title>")), qPrintable(m_state.plan.xml));
+    QVERIFY(m_state.plan.xml.contains(QStringLiteral("<startTime>2026:03:01 10:00:01</startTime>")));
+    QVERIFY(m_state.plan.xml.contains(QStringLiteral("<endTime>2026:03:01 10:00:09</endTime>")));
+    QVERIFY(m_state.plan.xml.endsWith(QStringLiteral("</shoot>\n</papywizard>\n")));
+    QCOMPARE(m_state.plan.xmlFile, m_docs.path() + QStringLiteral("/MAV-GENERIC-2026-03-01_14h05m09s.xml"));
+    QCOMPARE(m_state.plan.points.size(), 3);
+    QCOMPARE(m_state.options.gridDirection, QString()); // left empty after the import
     // The camera row is selected without the camera handler clearing the imported points.
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 5);
-    QCOMPARE(m_state.KAMERA, QStringLiteral("MAV"));
+    QCOMPARE(m_state.options.camera, QStringLiteral("MAV"));
     QCOMPARE(child<QSlider>("verticalSlider_MG")->value(), 20);
     QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("20°"));
-    QCOMPARE(m_state.MAXGIMB, 20);
+    QCOMPARE(m_state.optics.maxGimbal, 20);
     auto *pane = child<QTextEdit>("textEdit");
-    QCOMPARE(pane->toPlainText(), m_state.XMLTEXT);
+    QCOMPARE(pane->toPlainText(), m_state.plan.xml);
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 14);
     QVERIFY2(m_window->statusBar()->currentMessage().startsWith(
@@ -150,8 +150,8 @@ void TestWindowImport::importsAFolder()
 
     // The next change of app makes a computed plan again.
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    QCOMPARE(m_state.GRID_DIRECTION, QStringLiteral("Litchi"));
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral("<title>Litchi MAV ")));
+    QCOMPARE(m_state.options.gridDirection, QStringLiteral("Litchi"));
+    QVERIFY(m_state.plan.xml.contains(QStringLiteral("<title>Litchi MAV ")));
 }
 
 void TestWindowImport::refusedFolderChangesNothing_data()
@@ -170,9 +170,9 @@ void TestWindowImport::refusedFolderChangesNothing()
     m_answer = answer;
     const QString status = m_window->statusBar()->currentMessage();
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
-    QCOMPARE(m_state.XMLTEXT, helpText());
+    QCOMPARE(m_state.plan.xml, helpText());
     QVERIFY(m_state.LASTFILE.isEmpty());
-    QCOMPARE(m_state.pts.size(), 1);
+    QCOMPARE(m_state.plan.points.size(), 1);
     QCOMPARE(m_window->statusBar()->currentMessage(), status);
 }
 
@@ -180,16 +180,16 @@ void TestWindowImport::oneImageShowsTheNoDataText()
 {
     addImage(QStringLiteral("DJI_0001.JPG"), "FC2204", "2026:03:01 10:00:01", 0, 0);
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
-    QCOMPARE(m_state.XMLTEXT, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + m_images.path() +
+    QCOMPARE(m_state.plan.xml, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + m_images.path() +
                                   QStringLiteral("\n\nCould not create xml file\n"
                                                  "The folder must content JPG files with DJI in the picture name\n"
                                                  "Adobe developped RAW files as JPG files works fine"));
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("No valid XMP Exif data found!"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().pointSize(), 13);
-    QCOMPARE(m_state.pts, QVector<QPointF>{QPointF(0, 0)});
-    QCOMPARE(m_state.KAMERA, QStringLiteral("ZOO")); // the first image still set the camera
-    QCOMPARE(m_state.FD, QStringLiteral("2026:03:01 10:00:01"));
+    QCOMPARE(m_state.plan.points, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(m_state.options.camera, QStringLiteral("ZOO")); // the first image still set the camera
+    QCOMPARE(m_state.plan.firstDate, QStringLiteral("2026:03:01 10:00:01"));
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 8);
 }
 
@@ -207,11 +207,11 @@ void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
     QCOMPARE(m_warnings,
              QStringList{QStringLiteral("Warning|The images are apparently not synchronized with the cloud!")});
-    QVERIFY(m_state.XMLTEXT.startsWith(QStringLiteral("No valid XMP Exif data in this folder found")));
+    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("No valid XMP Exif data in this folder found")));
     // The status bar names the file that stopped the scan.
     QCOMPARE(m_window->statusBar()->currentMessage(),
              QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0003.JPG, not on the local disk)"));
-    QCOMPARE(m_state.GRID_DIRECTION, QString());
+    QCOMPARE(m_state.options.gridDirection, QString());
 }
 
 void TestWindowImport::previewShowsOnlyCompleteImports()
@@ -225,7 +225,7 @@ void TestWindowImport::previewShowsOnlyCompleteImports()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QCoreApplication::processEvents();
-    const QVector<QPointF> before = m_state.pts;
+    const QVector<QPointF> before = m_state.plan.points;
 
     // The progress dialog shows at once, so the window's pending repaint runs during the import,
     // as it does after half a second with thousands of images.
@@ -238,13 +238,13 @@ void TestWindowImport::previewShowsOnlyCompleteImports()
     QVERIFY2(!duringImport.isEmpty(), "the window did not repaint during the import");
     for (int points : duringImport)
         QCOMPARE(points, before.size()); // the old points until the new list is complete
-    QCOMPARE(m_state.pts.size(), images);
-    QCOMPARE(m_state.pts2.size(), images);
-    QVERIFY(m_state.XMLTEXT.contains(QStringLiteral(" 40 pictures</title>")));
+    QCOMPARE(m_state.plan.points.size(), images);
+    QCOMPARE(m_state.plan.importPoints.size(), images);
+    QVERIFY(m_state.plan.xml.contains(QStringLiteral(" 40 pictures</title>")));
 
     // The repaint after the import shows the whole list and adds no point of its own.
     QVERIFY(QTest::qWaitFor([&] { return watch.pointsAtPaint.size() > duringImport.size(); }));
-    QCOMPARE(m_state.pts.size(), images);
+    QCOMPARE(m_state.plan.points.size(), images);
 
     const QString svg = m_docs.filePath(QStringLiteral("import.svg"));
     desktop().saveFileName = [&svg](QWidget *, const QString &, const QString &) { return svg; };

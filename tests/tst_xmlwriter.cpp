@@ -34,14 +34,14 @@ namespace {
 AppState x3State() {
     AppState s = AppState::startValues(fixedClock(when));
     s.SYSTEM = QStringLiteral("Linux");
-    s.KAMERA = QStringLiteral("X3");
-    s.GRID_DIRECTION = QStringLiteral("skarvelSpherical");
-    s.RASTER = QStringLiteral("spherical");
-    s.CROP = 5.835;
-    s.FOCAL = Number::real(3.428);
-    s.PIXH = 4000;
-    s.PIXV = 3000;
-    s.CUT = 30.0;
+    s.options.camera = QStringLiteral("X3");
+    s.options.gridDirection = QStringLiteral("skarvelSpherical");
+    s.options.raster = QStringLiteral("spherical");
+    s.optics.crop = 5.835;
+    s.optics.focal = Number::real(3.428);
+    s.optics.pixelWidth = 4000;
+    s.optics.pixelHeight = 3000;
+    s.optics.overlap = 30.0;
     return s;
 }
 
@@ -106,8 +106,8 @@ void TestXmlWriter::shortTitles() {
     QFETCH(QString, grid);
     QFETCH(QString, title);
     AppState s = x3State();
-    s.GRID_DIRECTION = grid;
-    s.ZENIT = 9;
+    s.options.gridDirection = grid;
+    s.options.zenithPictures = 9;
     const QString xml = xmlheader(s, QString(), 7, 4, 30, 30);
     QCOMPARE(xml.split(QLatin1Char('\n')).at(4),
              QStringLiteral("    <title>") + title + QStringLiteral("</title>"));
@@ -115,9 +115,9 @@ void TestXmlWriter::shortTitles() {
 
 void TestXmlWriter::portraitAndBracketingHeader() {
     AppState s = x3State();
-    s.MAVP = true;
-    s.AEB = true;
-    s.RATIO = QStringLiteral("1:1");
+    s.options.portrait = true;
+    s.options.aeb = true;
+    s.optics.ratio = QStringLiteral("1:1");
     const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
     QCOMPARE(lines.at(10), QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>"));
     QCOMPARE(lines.at(18),
@@ -138,7 +138,7 @@ void TestXmlWriter::coefficient() {
     QFETCH(double, crop);
     QFETCH(QString, coef);
     AppState s = x3State();
-    s.CROP = crop;
+    s.optics.crop = crop;
     const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
     QCOMPARE(lines.at(18),
              QStringLiteral("    <bracketing nbPicts=\"1\"/><sensor coef=\"%1\" ratio=\"4:3\"/>").arg(coef));
@@ -147,9 +147,9 @@ void TestXmlWriter::coefficient() {
 void TestXmlWriter::focalTexts() {
     // X5 with the 12 mm lens: 12 x 2.081 = 24.972 is 25 in the XML (half up), 24 in the CSV (cut).
     AppState s = x3State();
-    s.KAMERA = QStringLiteral("X5");
-    s.FOCAL = Number::integer(12);
-    s.CROP = 2.081;
+    s.options.camera = QStringLiteral("X5");
+    s.optics.focal = Number::integer(12);
+    s.optics.crop = 2.081;
     const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
     QCOMPARE(lines.at(21), QStringLiteral("    <focal>12</focal>"));
     QCOMPARE(lines.at(23),
@@ -179,7 +179,7 @@ void TestXmlWriter::entry() {
     QFETCH(int, roll);
     QFETCH(QString, position);
     AppState s = x3State();
-    s.ROLL = roll;
+    s.options.roll = roll;
     QCOMPARE(xml_line(s, QStringLiteral("a\n"), x, y, 7),
              QStringLiteral("a\n<pict bracket=\"1\" id=\"7\">\n    <time>2026-03-01_14h05m09s</time>\n"
                             "    <position ") +
@@ -188,7 +188,7 @@ void TestXmlWriter::entry() {
 
 void TestXmlWriter::bracketingGivesNineLinesAndReadsTheClockEachTime() {
     AppState s = x3State();
-    s.AEB = true;
+    s.options.aeb = true;
     int reads = 0;
     s.clock = [&reads] { return when.addSecs(reads++); };
     const QString xml = xml_line(s, QString(), 216, 30, 4);
@@ -227,10 +227,10 @@ void TestXmlWriter::csvHeading() {
 
 void TestXmlWriter::importedHeaderEscapesOutsideText() {
     AppState s = x3State();
-    s.GRID_DIRECTION = QStringLiteral("GENERIC");
-    s.KAMERA = QStringLiteral("MAV");
-    s.RASTER = QStringLiteral("linear");
-    s.FOCAL = Number::real(4.799);
+    s.options.gridDirection = QStringLiteral("GENERIC");
+    s.options.camera = QStringLiteral("MAV");
+    s.options.raster = QStringLiteral("linear");
+    s.optics.focal = Number::real(4.799);
     const QString model = QStringLiteral("FC220</title><x a=\"1\">&") + QChar(0) + QChar(0);
     const QString lens = QStringLiteral("26");
     const QString coor = QStringLiteral("8.5° 47.3° 512.1m");

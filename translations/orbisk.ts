@@ -12,7 +12,7 @@
 <context>
     <name>FolderImport</name>
     <message>
-        <location filename="../import/folderimport.cpp" line="+142"/>
+        <location filename="../import/folderimport.cpp" line="+143"/>
         <source>Create generic xml from image folder with xmp-exif data, %1 %2mm, %3 images</source>
         <translation type="unfinished"></translation>
     </message>
@@ -339,7 +339,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../shell/mainwindow.cpp" line="+286"/>
+        <location filename="../shell/mainwindow.cpp" line="+236"/>
         <source>Save XML File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -590,12 +590,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../shell/mainwindow.cpp" line="-218"/>
+        <location filename="../shell/mainwindow.cpp" line="-171"/>
         <source>Running orbisk on platform %1, %2 version %3 QT %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+204"/>
+        <location line="+158"/>
         <source>File %1saved</source>
         <translation type="unfinished"></translation>
     </message>
@@ -615,7 +615,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
         <source>Save CSV File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -625,7 +625,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+14"/>
         <source>&lt;p&gt;&lt;b&gt;orbisk&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Plans spherical drone panoramas and writes them for PTGui, Autopano Giga and Hugin.&lt;/p&gt;&lt;p&gt;Qt %2, running on %3 %4&lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -661,7 +661,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+32"/>
+        <location line="+24"/>
         <source>Open Pano picture 2:1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -676,7 +676,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+138"/>
+        <location line="+86"/>
         <source>View</source>
         <translation type="unfinished"></translation>
     </message>
@@ -701,7 +701,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>Coverage not checked: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -746,7 +746,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location filename="../plans/plansession.cpp" line="+186"/>
         <source>Close coverage gaps: %1 picture%2 added</source>
         <translation type="unfinished"></translation>
     </message>
@@ -754,7 +754,7 @@
 <context>
     <name>Optics</name>
     <message>
-        <location filename="../optics/optics.cpp" line="+96"/>
+        <location filename="../optics/optics.cpp" line="+97"/>
         <source>Optimize camera %1, estimated size %2x%3, FOH %4° FOV %5°</source>
         <translation type="unfinished"></translation>
     </message>
@@ -795,7 +795,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>Simulate camera %1 %2 No AEB</source>
         <translation type="unfinished"></translation>
     </message>
@@ -813,7 +813,7 @@
 <context>
     <name>Presets</name>
     <message>
-        <location filename="../plans/presets.h" line="+39"/>
+        <location filename="../plans/presets.h" line="+46"/>
         <source>DJI GO4</source>
         <translation type="unfinished"></translation>
     </message>

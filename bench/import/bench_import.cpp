@@ -135,7 +135,7 @@ double timeImport(const QString &folder, int runs, int *images)
         s.mydocs = QDir::tempPath();
         QElapsedTimer clock;
         clock.start();
-        const ImportResult r = importFolder(s, folder, LensControls(), 20, 130);
+        const ImportResult r = importFolder(s, folder, LensControls());
         const double seconds = clock.nsecsElapsed() / 1e9;
         *images = r.images;
         if (best < 0 || seconds < best)

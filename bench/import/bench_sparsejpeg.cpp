@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
         AppState s = AppState::startValues(systemClock());
         QElapsedTimer timer;
         timer.start();
-        r = importFolder(s, temporary.path(), LensControls(), 20, 130);
+        r = importFolder(s, temporary.path(), LensControls());
         const double t = timer.nsecsElapsed() / 1e9;
         best = qMin(best, t);
         worst = qMax(worst, t);

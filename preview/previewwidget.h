@@ -1,0 +1,30 @@
+#pragma once
+
+#include "preview/previewpainter.h"
+
+#include <QWidget>
+
+class PreviewBackground;
+struct AppState;
+
+// The sphere preview as a widget of its own: it maps the plan's points, kept in degrees, to its
+// own pixels (width / 360 per degree) and paints background, grid, footprints, numbers, path and
+// lens lines over its whole area. It only reads the state.
+class PreviewWidget : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PreviewWidget(const AppState &state, QWidget *parent = nullptr);
+
+    void setBackground(const PreviewBackground *background) { m_context.background = background; }
+    // Added to every font size of the preview, as the window adds it to its own.
+    void setFontStep(int fs) { m_context.fs = fs; }
+    // Coverage gaps in the widget's pixels; nullptr shows none. The path must outlive the paint.
+    void setGaps(const QPainterPath *gaps) { m_context.gaps = gaps; }
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+
+  private:
+    const AppState &m_state;
+    PreviewContext m_context;
+};
