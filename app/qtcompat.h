@@ -8,19 +8,6 @@
 
 namespace qtcompat {
 
-// The signal a check box sends when its check state changes. Qt 6.7 renamed it (the new one carries
-// a Qt::CheckState instead of an int) and later deprecated the old name; both are sent at the same
-// moment, so slots see the same sequence of calls on every Qt.
-template <class CheckBox>
-constexpr auto checkStateChanged()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
-    return &CheckBox::checkStateChanged;
-#else
-    return &CheckBox::stateChanged;
-#endif
-}
-
 // Qt 6 always scales for high-DPI screens and uses high-DPI pixmaps; Qt 5 does it only when asked,
 // before the application object is built.
 inline void enableHighDpi()

@@ -50,6 +50,8 @@ class TestOrbiskPlan : public QObject {
     // Through the shell, for what QProcess cannot do: arguments of raw bytes (octal escapes \0NNN
     // of printf's %b in `args`) and redirections of the program's standard streams.
     Run runShell(const QStringList &args, const QString &redirection = QString());
+    // Starts a program in the output folder with the test's home, time zone, locale and epoch.
+    Run start(const QString &program, const QStringList &args, const QString &tz, const QByteArray &epoch);
     QStringList outDirEntries() const;
 
     QScopedPointer<QTemporaryDir> m_home;
@@ -80,7 +82,8 @@ void TestOrbiskPlan::init() {
     QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("Documents")));
 }
 
-TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &tz, const QByteArray &epoch) {
+TestOrbiskPlan::Run TestOrbiskPlan::start(const QString &program, const QStringList &args, const QString &tz,
+                                          const QByteArray &epoch) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_home->path());
@@ -89,7 +92,7 @@ TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(epoch));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_out->path());
-    p.start(QStringLiteral(ORBISK_PLAN_EXE), args);
+    p.start(program, args);
     Run r;
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -99,27 +102,17 @@ TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &
     return r;
 }
 
+TestOrbiskPlan::Run TestOrbiskPlan::run(const QStringList &args, const QString &tz, const QByteArray &epoch) {
+    return start(QStringLiteral(ORBISK_PLAN_EXE), args, tz, epoch);
+}
+
 TestOrbiskPlan::Run TestOrbiskPlan::runShell(const QStringList &args, const QString &redirection) {
     QString script = QStringLiteral("exec \"$0\"");
     for (const QString &arg : args)
         script += QStringLiteral(" \"$(printf '%b' '") + arg + QStringLiteral("')\"");
     script += QLatin1Char(' ') + redirection;
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), m_home->path());
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1772373909"));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(m_out->path());
-    p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral(ORBISK_PLAN_EXE)});
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.status = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral(ORBISK_PLAN_EXE)},
+                 QStringLiteral("UTC"), "1772373909");
 }
 
 QStringList TestOrbiskPlan::outDirEntries() const {

@@ -3,6 +3,7 @@
 // and imports again. See README.md.
 
 #include "importimages.h"
+#include "peakmemory.h"
 
 #include "import/folderimport.h"
 
@@ -18,26 +19,7 @@
 #include <cstdio>
 #include <utility>
 
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
-
 namespace {
-
-double peakMegabytes()
-{
-#ifdef Q_OS_UNIX
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef Q_OS_MACOS
-    return usage.ru_maxrss / (1024.0 * 1024.0); // bytes
-#else
-    return usage.ru_maxrss / 1024.0; // kilobytes
-#endif
-#else
-    return 0;
-#endif
-}
 
 // A DJI-like image: the EXIF a drone writes and a packet with the usual DJI properties.
 QByteArray droneImage(int i)

@@ -4,6 +4,7 @@
 // the targets: skipped in under 0.1 s with under 50 MB of extra memory. See README.md.
 
 #include "importimages.h"
+#include "peakmemory.h"
 
 #include "import/folderimport.h"
 #include "import/metadatareader.h"
@@ -16,29 +17,6 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-
-#ifdef Q_OS_UNIX
-#include <sys/resource.h>
-#endif
-
-namespace {
-
-double peakMegabytes()
-{
-#ifdef Q_OS_UNIX
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef Q_OS_MACOS
-    return usage.ru_maxrss / (1024.0 * 1024.0); // bytes
-#else
-    return usage.ru_maxrss / 1024.0; // kilobytes
-#endif
-#else
-    return 0;
-#endif
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
