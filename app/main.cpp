@@ -1,5 +1,5 @@
-#include "app/appstate.h"
-#include "app/documentsfolder.h"
+#include "model/appstate.h"
+#include "base/documentsfolder.h"
 #include "app/startup.h"
 #include "shell/mainwindow.h"
 

@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "app/appstate.h"
-#include "app/documentsfolder.h"
-#include "app/log.h"
-#include "app/qtcompat.h"
+#include "model/appstate.h"
+#include "base/documentsfolder.h"
+#include "base/log.h"
+#include "base/qtcompat.h"
 
 #include <QCoreApplication>
 

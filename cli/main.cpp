@@ -1,17 +1,17 @@
 // orbisk-plan: the window's plans without the window, for scripted shoots and checks.
 
-#include "app/appstate.h"
-#include "app/clock.h"
-#include "app/documentsfolder.h"
-#include "app/platform.h"
+#include "model/appstate.h"
+#include "base/clock.h"
+#include "base/documentsfolder.h"
+#include "base/platform.h"
 #include "cli/planoptions.h"
 #include "coverage/coveragejson.h"
 #include "coverage/plancoverage.h"
 #include "import/folderimport.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 #include "plans/presets.h"
-#include "plans/textfile.h"
-#include "preview/svgexport.h"
+#include "base/textfile.h"
+#include "render/svgexport.h"
 
 #include <QGuiApplication>
 #include <QDateTime>
@@ -131,21 +131,7 @@ int main(int argc, char *argv[]) {
 
     // The window as it starts, then the controls as given, then what a change of app does.
     PlanSession session(state);
-    Controls &c = session.controls();
-    const Controls &given = options.controls;
-    c.camera = given.camera;
-    c.app = given.app;
-    c.focal = given.focal;
-    c.zoom = given.zoom;
-    c.zenith = given.zenith;
-    c.overlap = given.overlap;
-    c.nadir = given.nadir;
-    c.osmo = given.osmo;
-    c.portrait = given.portrait;
-    c.distortion = given.distortion;
-    c.aeb = given.aeb;
-    session.get();
-    session.optimize();
+    session.applyControls(options.controls);
     // Then the sliders as a user moves them.
     if (options.columns >= 0)
         session.setColumns(options.columns);
@@ -177,7 +163,7 @@ int main(int argc, char *argv[]) {
             std::fprintf(stderr, "orbisk-plan: no gimbal angles in %s: entered with yaw 0 and pitch 0\n",
                          path.toLocal8Bit().constData());
         if (!result.created)
-            return fail(NotWritten, state.plan.xml);
+            return fail(NotWritten, session.xmlText());
     } else if (preset) {
         session.loadPreset(*presets::byCode(options.preset));
         if (!options.csvPath.isEmpty())
@@ -185,13 +171,12 @@ int main(int argc, char *argv[]) {
         if (!options.jsPath.isEmpty())
             return fail(UsageError, QStringLiteral("--js: a DJI GO4 preset plan has no flight script"));
     } else {
-        session.create();
-        if (!session.lastCreateMadePlan)
+        if (!session.create())
             return fail(UsageError,
                         QStringLiteral("these controls make no plan (the hand-held gimbal, --osmo, has "
                                        "no left-right plan)"));
         hasCsv = true;
-        hasJs = session.saveJsEnabled;
+        hasJs = session.view().saveJsEnabled;
         if (!options.jsPath.isEmpty() && !hasJs)
             return fail(UsageError,
                         QStringLiteral("--js: only the skarvel left-right and split plans of the drone "
@@ -210,23 +195,23 @@ int main(int argc, char *argv[]) {
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
          options.coveragePath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
-                             : toOutDir                 ? state.plan.xmlFile
+                             : toOutDir                 ? state.files.xml
                                                         : QStringLiteral("-");
         outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"),
-                        path, textfile::xmlFileBytes(state.plan.xml)});
+                        path, textfile::xmlFileBytes(session.xmlText())});
     }
     if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
         outputs.append({options.csvPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--csv"),
-                        options.csvPath.isEmpty() ? state.plan.csvFile : options.csvPath,
-                        textfile::plainFileBytes(state.plan.csv)});
+                        options.csvPath.isEmpty() ? state.files.csv : options.csvPath,
+                        textfile::plainFileBytes(session.csvText())});
     if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
         outputs.append({options.jsPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--js"),
-                        options.jsPath.isEmpty() ? state.plan.scriptFile : options.jsPath,
-                        textfile::plainFileBytes(state.plan.script)});
+                        options.jsPath.isEmpty() ? state.files.script : options.jsPath,
+                        textfile::plainFileBytes(session.scriptText())});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
     const QString svgPath = !options.svgPath.isEmpty()                  ? options.svgPath
-                            : toOutDir && !state.plan.svgFile.isEmpty() ? state.plan.svgFile
+                            : toOutDir && !state.files.svg.isEmpty() ? state.files.svg
                                                                         : QString();
     if (!svgPath.isEmpty())
         outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"),

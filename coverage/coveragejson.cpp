@@ -1,6 +1,6 @@
 #include "coverage/coveragejson.h"
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "coverage/plancoverage.h"
 
 #include <QJsonArray>
@@ -70,7 +70,7 @@ QByteArray planCoverageJson(const AppState &s) {
     Options options;
     options.withFixes = true;
     QString why;
-    const auto report = checkPlan(s, options, &why);
+    const auto report = checkPlan(s.checkedPlan(), s.optics, options, &why);
     QJsonObject o;
     if (report) {
         o = toJson(*report);

@@ -1,10 +1,13 @@
 #include "import/filelocality.h"
 
-#include "app/appstate.h"
-
 #include <QFileInfo>
 
-// Last: windows.h turns the FILE_ATTRIBUTE_* names of appstate.h into macros of the same values.
+namespace {
+// The file-attribute bits of a cloud placeholder (Windows' values, tested on every system).
+constexpr quint32 attributeOffline = 4096;
+constexpr quint32 attributePinned = 524288;
+} // namespace
+
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -18,7 +21,7 @@
 
 bool attributesSayLocal(quint32 attributes)
 {
-    return (attributes & FILE_ATTRIBUTE_OFFLINE) == 0 || (attributes & FILE_ATTRIBUTE_PINNED) != 0;
+    return (attributes & attributeOffline) == 0 || (attributes & attributePinned) != 0;
 }
 
 #ifdef Q_OS_WIN

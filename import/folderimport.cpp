@@ -5,7 +5,6 @@
 #include "import/imageentry.h"
 #include "import/metadatareader.h"
 #include "optics/catalogue.h"
-#include "plans/xmlwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -250,17 +249,6 @@ QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, c
     return images;
 }
 
-QString importedXml(const AppState &s, const QString &model, const QString &focal, int images,
-                    const QString &entries)
-{
-    // The writer escapes the texts it is handed; the start and end times it takes from the state,
-    // and here they come from the images too.
-    AppState header = s;
-    header.plan.firstDate = xmlEscaped(s.plan.firstDate);
-    header.plan.lastDate = xmlEscaped(s.plan.lastDate);
-    return xmlheaderG(header, QString(), model, focal, images, s.plan.coordinates) + xmlfooter(entries);
-}
-
 namespace {
 
 // What the status adds to its message: skipped files, the file that stopped the scan, and last
@@ -274,23 +262,13 @@ QString statusSuffixes(const ImportResult &r)
 
 } // namespace
 
-ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
-                          const ImportHooks &hooks) {
+ImportResult importFolder(const AppState &s, const QString &folder, const ImportHooks &hooks) {
     ImportResult r;
-    s.LASTFILE = folder;
-    // The window may repaint while the images are read (its progress dialog processes events),
-    // so pts keeps the old plan's points until the new list is complete.
-    s.plan.importPoints.clear();
-    s.options.gridDirection = QStringLiteral("GENERIC");
-    s.plan.xml.clear();
     int count = 1;
     bool sync = true;
-    QString model;
-    QString focal;
     QString date;
 
     const QVector<FolderImage> images = sortFiles(folder, hooks.read, hooks.progress, &r.cancelled);
-    QString entries;
     for (const FolderImage &image : images) {
         const QString path = folder + QLatin1Char('/') + image.name;
         // Entries that are no files to read say nothing about the cloud: they are passed over.
@@ -312,23 +290,22 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
         }
         if (count == 1) {
             const ExifTexts texts = getExifDNG(image.metadata);
-            model = firstModelText(texts.model);
-            focal = texts.focal35;
-            s.plan.firstDate = texts.date;
-            s.options.camera = modelName(model);
-            const int row = s.options.camera.isEmpty() ? -1 : cameraIndex(s.options.camera);
-            if (row >= 0) {
-                calc(s, lens);
-                r.cameraRow = row;
-                if (hooks.selectCamera)
-                    hooks.selectCamera(row);
-                s.optics.maxGimbal = CAM()[row].maxGimbal;
-            }
+            r.cameraSeen = true;
+            r.model = firstModelText(texts.model);
+            r.focal = texts.focal35;
+            r.firstDate = texts.date;
+            r.camera = modelName(r.model);
+            r.cameraRow = r.camera.isEmpty() ? -1 : cameraIndex(r.camera);
+            if (r.cameraRow >= 0)
+                r.maxGimbal = CAM()[r.cameraRow].maxGimbal;
         }
         date = image.date;
         if (!hasDjiAngles(image.metadata))
             r.withoutAngles.append(path);
-        entries += xmpDNG(s, image.metadata, count, date, s.options.aeb);
+        ImportedEntry entry = importedEntry(r.camera, image.metadata, count, date, s.options.aeb);
+        entry.shot.fileName = image.name;
+        r.plan.shots.append(entry.shot);
+        r.coordinates = entry.coordinates;
         ++count;
     }
 
@@ -339,27 +316,57 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
     }
 
     r.images = count - 1;
-    r.model = model;
-    r.focal = focal;
     if (count > 2) {
-        s.plan.lastDate = date;
-        s.plan.xmlFile = s.mydocs + QLatin1Char('/') + s.options.camera + QStringLiteral("-GENERIC-") +
-                         stampText(s.clock()) + QStringLiteral(".xml");
-        s.plan.points = s.plan.importPoints;
-        s.plan.xml = importedXml(s, model, focal, count - 1, entries);
         r.created = true;
-        r.fontFamily = QStringLiteral("Courier New");
-        r.fontSize = 10;
-        r.status = importStatus(model, focal, count - 1) + statusSuffixes(r);
-        if (hooks.setMaxGimbal)
-            hooks.setMaxGimbal(s.optics.maxGimbal);
+        r.lastDate = date;
+        r.plan.kind = Plan::Kind::Import;
+        r.plan.model = r.model;
+        r.plan.lens = r.focal;
+        r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") + stampText(s.clock()) +
+                    QStringLiteral(".xml");
+        r.status = importStatus(r.model, r.focal, count - 1) + statusSuffixes(r);
     } else {
-        s.plan.points = {QPointF(0, 0)};
+        r.plan = Plan();
         r.status = QLatin1String(importtext::noDataStatus) + statusSuffixes(r);
-        r.fontFamily = QStringLiteral("Arial");
-        r.fontSize = 9;
-        s.plan.xml = noDataText(folder);
+        r.paneText = noDataText(folder);
+    }
+    return r;
+}
+
+void applyImport(AppState &s, const QString &folder, const ImportResult &result, const LensControls &lens) {
+    s.LASTFILE = folder;
+    if (result.cameraSeen) {
+        s.shoot.firstDate = result.firstDate;
+        s.options.camera = result.camera;
+        if (result.cameraRow >= 0) {
+            calc(s, lens);
+            s.optics.maxGimbal = result.maxGimbal;
+        }
+        s.shoot.coordinates = result.coordinates;
+    }
+    if (result.created) {
+        s.shoot.lastDate = result.lastDate;
+        s.files.xml = result.xmlFile;
+        s.plan = result.plan;
+        s.planOnMap = true;
+        s.planInTextPane = true;
+    } else {
+        s.plan = Plan();
+        s.planOnMap = false;
+        s.planInTextPane = false;
     }
     s.options.gridDirection.clear();
-    return r;
+}
+
+void completeImportedPlan(AppState &s, const ImportResult &result) {
+    if (!result.created)
+        return;
+    Plan &plan = s.plan;
+    plan.options = s.options;
+    plan.options.gridDirection = QStringLiteral("GENERIC");
+    plan.optics = s.optics;
+    plan.platform = s.SYSTEM;
+    plan.firstDate = s.shoot.firstDate;
+    plan.lastDate = s.shoot.lastDate;
+    plan.coordinates = s.shoot.coordinates;
 }

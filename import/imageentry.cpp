@@ -1,7 +1,6 @@
 #include "import/imageentry.h"
 
-#include "app/numbertext.h"
-#include "plans/xmlwriter.h"
+#include "base/numbertext.h"
 
 #include <QStringList>
 
@@ -146,13 +145,25 @@ QString coordinatesText(const ImageValues &values)
            QLatin1Char('m');
 }
 
-QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB)
+ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,
+                            bool AEB)
 {
     const ImageValues values = imageValues(image);
-    const EntryAngles angles = entryAngles(s.options.camera, values);
-    const QString entry = xml_lineR(QString(), angles.yaw, angles.pitch, count, AEB, date);
-    s.plan.importPoints.append(
-        previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
-    s.plan.coordinates = coordinatesText(values);
-    return entry;
+    const EntryAngles angles = entryAngles(kamera, values);
+    ImportedEntry e;
+    e.shot.role = Shot::Role::Imported;
+    e.shot.yaw = angles.yaw;
+    e.shot.listYaw = angles.yaw;
+    e.shot.pitch = angles.pitch;
+    e.shot.number = count;
+    e.shot.bracket = 1;
+    if (AEB) {
+        e.shot.bracket = count % 3;
+        if (e.shot.bracket == 0)
+            e.shot.bracket = 3;
+    }
+    e.shot.times = QStringList{date};
+    e.shot.mapPoint = previewPoint(angles.yaw, angles.pitch);
+    e.coordinates = coordinatesText(values);
+    return e;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "base/numbertext.h"
+#include "model/plan.h"
 #include "import/imagemetadata.h"
 
 #include <QPointF>
@@ -63,6 +64,14 @@ QPointF previewPoint(double yaw, double pitch);
 // "8.5417° 47.376266666666666° 52.3m": longitude, latitude, altitude.
 QString coordinatesText(const ImageValues &values);
 
-// The entry of one image: picture number `count` (from 1), the time text `date`, the
-// bracketing flag `AEB`. Reads KAMERA; appends the preview point to pts2 and replaces COOR.
-QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB);
+// One image as a shot of the imported plan and the coordinates text of where it was taken.
+struct ImportedEntry {
+    Shot shot;
+    QString coordinates;
+};
+
+// The shot of one image: picture number `count` (from 1), the time text `date`, the bracketing
+// flag `AEB`, the camera code `kamera` the angles are read for. Its preview point takes the raw
+// yaw, not the entry's folded one.
+ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,
+                            bool AEB);

@@ -1,6 +1,6 @@
 #include "optics/get_cam.h"
 
-#include "app/numbertext.h"
+#include "base/numbertext.h"
 
 #include <cmath>
 

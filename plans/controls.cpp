@@ -135,10 +135,27 @@ CreateOutcome createPlan(AppState &s, const Controls &c) {
     applySensor(s, *cam);
 
     const Dispatch d = dispatchFor(s.options.gridDirection, c.app, s.options.gimbal);
-    if (d.generator == Generator::UpDown)
-        Shooting_up_down(s, s.options.picturesPerRow, s.options.rows);
-    else if (d.generator == Generator::LeftRight)
-        Shooting_left_right(s, s.options.picturesPerRow, s.options.rows);
+    const int h = s.options.picturesPerRow;
+    const int v = s.options.rows;
+    if (d.generator == Generator::UpDown) {
+        const QString base = columnPlanFileBase(s, h, v);
+        s.files.xml = base + QStringLiteral(".xml");
+        s.files.csv = base + QStringLiteral(".csv");
+        s.files.svg = base + QStringLiteral(".svg");
+        s.plan = Shooting_up_down(s, h, v);
+        s.listedPlan = s.plan;
+    } else if (d.generator == Generator::LeftRight) {
+        const QString base = rowPlanFileBase(s, h, v);
+        s.files.xml = base + QStringLiteral(".xml");
+        s.files.script = base + QStringLiteral(".js");
+        s.files.csv = base + QStringLiteral(".csv");
+        s.files.svg = base + QStringLiteral(".svg");
+        s.plan = Shooting_left_right(s, h, v);
+        s.listedPlan = s.plan;
+        s.scriptedPlan = s.plan;
+    }
+    if (d.generator != Generator::None)
+        s.planOnMap = true;
     out.generatorRan = d.generator != Generator::None;
     out.saveJsEnabled = d.saveJsEnabled;
     return out;

@@ -1,16 +1,16 @@
 #include "shell/mainwindow.h"
 
-#include "app/appstate.h"
-#include "app/platform.h"
+#include "model/appstate.h"
+#include "base/platform.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
 #include "plans/presets.h"
-#include "plans/textfile.h"
-#include "preview/panoloader.h"
-#include "preview/previewpainter.h"
-#include "preview/previewwidget.h"
-#include "preview/svgexport.h"
+#include "base/textfile.h"
+#include "render/panoloader.h"
+#include "render/previewpainter.h"
+#include "shell/previewwidget.h"
+#include "render/svgexport.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"
 #include "shell/links.h"
@@ -88,8 +88,9 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
             [this](const QString &text) { statusBar()->showMessage(text); });
     connect(m_session, &PlanSession::textChanged, this, &MainWindow::showText);
     connect(m_session, &PlanSession::previewChanged, this, QOverload<>::of(&QWidget::update));
+    connect(m_session, &PlanSession::coverageChanged, this, &MainWindow::showCoverage);
     showControls(m_session->view());
-    statusBar()->showMessage(m_session->status);
+    statusBar()->showMessage(m_session->status());
     connectControls();
     onHelp();
 }
@@ -207,10 +208,13 @@ void MainWindow::showControls(const ControlView &view)
     ui->actionSave_JavaScript->setEnabled(view.saveJsEnabled);
 }
 
-void MainWindow::showText(const QString &text, const QString &fontFamily, int pointSize)
+void MainWindow::showText(const QString &text, PaneText kind)
 {
-    if (!fontFamily.isEmpty())
-        m_ui->textEdit->setFont(QFont(fontFamily, pointSize + fs));
+    // Plans in a fixed-width font; the help and messages in the body font.
+    if (kind == PaneText::Plan)
+        m_ui->textEdit->setFont(QFont(QStringLiteral("Courier New"), 10 + fs));
+    else
+        m_ui->textEdit->setFont(QFont(QStringLiteral("Arial"), 9 + fs));
     m_ui->textEdit->setPlainText(text);
 }
 
@@ -230,7 +234,7 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
 void MainWindow::save()
 {
     const QString start = m_session->xmlSaveFolder();
-    const QString name = m_state.plan.xmlFile.isEmpty() ? QString() : QFileInfo(m_state.plan.xmlFile).fileName();
+    const QString name = m_state.files.xml.isEmpty() ? QString() : QFileInfo(m_state.files.xml).fileName();
     const QString path = desktop().saveFileName(this, tr("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
@@ -240,19 +244,19 @@ void MainWindow::save()
 
 void MainWindow::saveCSV()
 {
-    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.plan.csvFile);
+    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.files.csv);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.plan.csv));
+    writeText(path, textfile::plainFileBytes(m_session->csvText()));
 }
 
 void MainWindow::saveJavaScript()
 {
     const QString path =
-        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.plan.scriptFile);
+        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.files.script);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.plan.script));
+    writeText(path, textfile::plainFileBytes(m_session->scriptText()));
 }
 
 void MainWindow::onHelp()
@@ -360,7 +364,7 @@ void MainWindow::openPano()
 
 void MainWindow::paintsvg()
 {
-    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.plan.svgFile);
+    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.files.svg);
     if (path.isEmpty())
         return;
     QString error;
@@ -422,8 +426,6 @@ void MainWindow::paintEvent(QPaintEvent *event)
     // The toolbar's height can change after construction (style, font), so the preview's top
     // edge is taken afresh on every paint; the preview paints after the window.
     placePreview();
-    refreshCoverage();
-    m_preview->setGaps(actionShow_coverage_gaps->isChecked() ? &coverageGaps : nullptr);
     if (const auto size = grownTextPaneSize(height(), h, tw, th))
         m_ui->textEdit->resize(*size);
 }
@@ -461,23 +463,15 @@ void MainWindow::setupCoverage()
     connect(actionClose_coverage_gaps, &QAction::triggered, this, &MainWindow::closeCoverageGaps);
 }
 
-void MainWindow::refreshCoverage()
+void MainWindow::showCoverage(const CoverageState &coverage)
 {
-    // Plans are made in many handlers (create, presets, import, the extra pictures); the check
-    // follows whatever plan and lens the preview is about to show.
-    const QString key = m_state.plan.xml + QLatin1Char('|') + QString::number(m_state.optics.horizontalField) +
-                        QLatin1Char('|') + QString::number(m_state.optics.verticalField) + QLatin1Char('|') +
-                        QString::number(m_state.plan.points.size());
-    if (key == checkedPlan)
-        return;
-    checkedPlan = key;
     coverageGaps = QPainterPath();
-    QString why;
-    const auto report = coverage::checkPlan(m_state, {}, &why);
+    const auto &report = coverage.report;
     actionClose_coverage_gaps->setEnabled(report && !report->complete());
     if (!report) {
         coverageField->setText(QString());
-        coverageField->setToolTip(tr("Coverage not checked: %1").arg(why));
+        coverageField->setToolTip(tr("Coverage not checked: %1").arg(coverage.why));
+        showCoverageGaps(actionShow_coverage_gaps->isChecked());
         return;
     }
     coverageGaps = coverage::gapOutline(*report, m_ui->widget->size());
@@ -511,15 +505,16 @@ void MainWindow::refreshCoverage()
                    .arg(percentText(report->askedOverlapPercent));
     }
     coverageField->setToolTip(tip.join(QLatin1Char('\n')));
+    showCoverageGaps(actionShow_coverage_gaps->isChecked());
 }
 
 void MainWindow::closeCoverageGaps()
 {
-    if (m_session->closeCoverageGaps() > 0)
-        refreshCoverage();
+    m_session->closeCoverageGaps();
 }
 
-void MainWindow::showCoverageGaps(bool)
+void MainWindow::showCoverageGaps(bool on)
 {
-    update();
+    m_preview->setGaps(on ? &coverageGaps : nullptr);
+    m_preview->update();
 }

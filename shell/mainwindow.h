@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plans/plansession.h"
-#include "preview/previewbackground.h"
+#include "session/plansession.h"
+#include "render/previewbackground.h"
 #include "shell/mission.h"
 #include "theme/dark_theme.h"
 
@@ -65,7 +65,6 @@ public slots:
     void openPano();
     void paintsvg();
     // Coverage check
-    void refreshCoverage();
     void closeCoverageGaps();
     void showCoverageGaps(bool on);
 
@@ -82,7 +81,8 @@ private:
     // Shows what the session announces; the widgets' own signals are blocked meanwhile, so that
     // showing a value never reads as a user's change.
     void showControls(const ControlView &view);
-    void showText(const QString &text, const QString &fontFamily, int pointSize);
+    void showText(const QString &text, PaneText kind);
+    void showCoverage(const CoverageState &coverage);
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
@@ -112,7 +112,6 @@ private:
     QLabel *coverageField = nullptr;
     QAction *actionShow_coverage_gaps = nullptr;
     QAction *actionClose_coverage_gaps = nullptr;
-    QString checkedPlan;
     QPainterPath coverageGaps;
 
 public:

@@ -1,7 +1,7 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "coverage/plancoverage.h"
 #include "optics/catalogue.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "app/appstate.h"
-#include "app/numbertext.h"
+#include "model/appstate.h"
+#include "base/numbertext.h"
 #include "plans/plangeometry.h"
-#include "preview/previewbackground.h"
-#include "preview/previewpainter.h"
+#include "render/previewbackground.h"
+#include "render/previewpainter.h"
 
 #include <QPainter>
 #include <QtTest>

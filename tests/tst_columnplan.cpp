@@ -1,7 +1,7 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "planfixtures.h"
 #include "plans/columnplan.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QRegularExpression>
 #include <QtTest>

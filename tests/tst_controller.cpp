@@ -1,8 +1,8 @@
 #include "fullfilesystem.h"
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 #include "plans/presets.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"

@@ -1,11 +1,11 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "coverage/coverage.h"
 #include "coverage/frame.h"
 #include "coverage/plancoverage.h"
 #include "coverage/spheregrid.h"
 #include "optics/catalogue.h"
 #include "planfixtures.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "preview/footprint.h"
+#include "render/footprint.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "optics/get_cam.h"
 #include "optics/optics.h"
 

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "shell/helptext.h"
 #include "shell/mainwindow.h"

@@ -1,5 +1,5 @@
-#include "app/clock.h"
-#include "app/numbertext.h"
+#include "base/clock.h"
+#include "base/numbertext.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

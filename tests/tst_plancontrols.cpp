@@ -1,7 +1,7 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "plans/controls.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "planfixtures.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 #include "plans/presets.h"
 
 #include <QFile>

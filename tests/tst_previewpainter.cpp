@@ -1,7 +1,7 @@
-#include "app/appstate.h"
-#include "preview/previewbackground.h"
-#include "preview/previewpainter.h"
-#include "preview/previewwidget.h"
+#include "model/appstate.h"
+#include "render/previewbackground.h"
+#include "render/previewpainter.h"
+#include "shell/previewwidget.h"
 
 #include <QPainter>
 #include <QtTest>

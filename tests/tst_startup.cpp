@@ -1,5 +1,5 @@
-#include "app/appstate.h"
-#include "app/log.h"
+#include "model/appstate.h"
+#include "base/log.h"
 #include "app/startup.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
-#include "app/appstate.h"
-#include "preview/footprint.h"
-#include "preview/svgexport.h"
+#include "model/appstate.h"
+#include "render/footprint.h"
+#include "render/svgexport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "importimages.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "planfixtures.h"
 #include "plans/xmlwriter.h"
 

@@ -1,6 +1,6 @@
 #include "theme/dark_theme.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -8,7 +8,7 @@
 
 #include "import/folderimport.h"
 #include "import/metadatareader.h"
-#include "app/clock.h"
+#include "base/clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

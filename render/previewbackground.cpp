@@ -1,4 +1,4 @@
-#include "preview/previewbackground.h"
+#include "render/previewbackground.h"
 
 #include <QPainter>
 #include <QRect>

@@ -1,10 +1,10 @@
-#include "preview/svgexport.h"
+#include "render/svgexport.h"
 
 #include "coverage/gapoutline.h"
 
-#include "app/appstate.h"
-#include "app/numbertext.h"
-#include "preview/mapdrawing.h"
+#include "model/appstate.h"
+#include "base/numbertext.h"
+#include "render/mapdrawing.h"
 
 #include <QBuffer>
 #include <QPainter>

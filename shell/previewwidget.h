@@ -1,6 +1,6 @@
 #pragma once
 
-#include "preview/previewpainter.h"
+#include "render/previewpainter.h"
 
 #include <QWidget>
 

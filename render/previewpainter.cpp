@@ -1,10 +1,10 @@
-#include "preview/previewpainter.h"
+#include "render/previewpainter.h"
 
-#include "app/appstate.h"
-#include "app/numbertext.h"
-#include "preview/footprint.h"
-#include "preview/mapdrawing.h"
-#include "preview/previewbackground.h"
+#include "model/appstate.h"
+#include "base/numbertext.h"
+#include "render/footprint.h"
+#include "render/mapdrawing.h"
+#include "render/previewbackground.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -44,6 +44,15 @@ void drawGrid(QPainter &painter, const MapDrawing &d) {
     }
 }
 
+// The points of the plan on the map; without one, a single point at yaw 0 on the zenith, which
+// the window draws as the camera's field and the SVG as a numbered point.
+QVector<QPointF> planPoints(const AppState &s) {
+    const Plan &plan = s.mappedPlan();
+    if (plan.kind == Plan::Kind::None)
+        return {QPointF(0, 0)};
+    return plan.mapPoints();
+}
+
 // numbersOnly: the numbers again, over what was drawn after them (the coverage gaps).
 void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool numbersOnly = false) {
     const bool window = d.target == MapDrawing::Target::Window;
@@ -52,7 +61,7 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
     const double bottom = top + d.area.height();
     const double scale = d.scale();
     const int width = d.area.width();
-    const QVector<QPointF> &pts = s.plan.points;
+    const QVector<QPointF> pts = planPoints(s);
 
     if (window && pts.size() <= 1) {
         // No plan: the current camera's field at yaw 0, pitch 0, wherever the point lies.
@@ -100,8 +109,9 @@ void drawPoints(QPainter &painter, const AppState &s, const MapDrawing &d, bool 
 
 void drawPath(QPainter &painter, const AppState &s, const MapDrawing &d) {
     QVector<QPointF> pixels;
-    pixels.reserve(s.plan.points.size());
-    for (const QPointF &p : s.plan.points)
+    const QVector<QPointF> pts = planPoints(s);
+    pixels.reserve(pts.size());
+    for (const QPointF &p : pts)
         pixels.append(d.pixel(p));
     const QVector<QPointF> shifted = transpose(pixels, d.area.width(), d.left);
     if (shifted.size() < 2)

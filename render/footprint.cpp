@@ -1,6 +1,6 @@
-#include "preview/footprint.h"
+#include "render/footprint.h"
 
-#include "app/numbertext.h"
+#include "base/numbertext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/documentsfolder.h"
+#include "base/documentsfolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "preview/previewwidget.h"
+#include "shell/previewwidget.h"
 
 #include <QPainter>
 
