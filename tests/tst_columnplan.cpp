@@ -116,35 +116,36 @@ void TestColumnPlan::plans() {
 
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().camera = camera;
-    w.controls().zenith = zenith;
-    w.controls().nadir = nadir;
-    w.controls().osmo = osmo;
-    w.controls().app = app;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.camera = camera;
+        c.zenith = zenith;
+        c.nadir = nadir;
+        c.osmo = osmo;
+        c.app = app;
+        w.applyControls(c);
+    }
     if (rows)
         w.setRows(rows);
-    w.create();
-    QVERIFY(w.lastCreateMadePlan);
-    QCOMPARE(summary(s.plan.xml), expected);
-    QVERIFY(s.plan.xml.endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
+    QVERIFY(w.create());
+    QCOMPARE(summary(w.xmlText()), expected);
+    QVERIFY(w.xmlText().endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
 
     // The CSV holds the same pictures in the same order.
-    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(csv.size() - 2, s.plan.xml.count(QStringLiteral("<pict ")));
-    QCOMPARE(s.plan.points.size(), csv.size() - 2);
+    const QStringList csv = w.csvText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size() - 2, w.xmlText().count(QStringLiteral("<pict ")));
+    QCOMPARE(s.mappedPlan().mapPoints().size(), csv.size() - 2);
 }
 
 void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     AppState s = freshState();
     PlanSession w(s);
     w.setApp(0);
-    QVERIFY(s.plan.xml.contains(
+    QVERIFY(w.xmlText().contains(
         QStringLiteral("\n    <title>Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%</title>\n")));
     QVERIFY(
-        s.plan.xml.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
-    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'));
+        w.xmlText().contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
+    const QStringList csv = w.csvText().split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(0, 6),
              QStringList({"Litchi up down X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042",
                           "YAW;PITCH", "0;30", "0;-10", "0;-50", "60;30"}));
@@ -152,9 +153,9 @@ void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     const QString base =
         QStringLiteral("/home/pilot/Documents/orbisk/Litchi up down X3 20mm 6x3 gimbal=drone "
                        "grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
-    QCOMPARE(s.plan.xmlFile, base + QStringLiteral(".xml"));
-    QCOMPARE(s.plan.csvFile, base + QStringLiteral(".csv"));
-    QCOMPARE(s.plan.svgFile, base + QStringLiteral(".svg"));
+    QCOMPARE(s.files.xml, base + QStringLiteral(".xml"));
+    QCOMPARE(s.files.csv, base + QStringLiteral(".csv"));
+    QCOMPARE(s.files.svg, base + QStringLiteral(".svg"));
 }
 
 void TestColumnPlan::previewPoints() {
@@ -162,56 +163,60 @@ void TestColumnPlan::previewPoints() {
     PlanSession w(s);
     w.setApp(2); // skarvel up down
     // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60.
-    QCOMPARE(s.plan.points.mid(0, 6),
+    QCOMPARE(s.mappedPlan().mapPoints().mid(0, 6),
              QVector<QPointF>({{0, 60}, {0, 100}, {0, 140}, {0, 180}, {60, 60}, {60, 100}}));
-    QCOMPARE(s.plan.points.size(), 16);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 16);
 
     w.setApp(0); // Litchi: nadir after the grid at yaw -180
-    QCOMPARE(s.plan.points.last(), QPointF(-180, 180));
-    QCOMPARE(s.plan.points.at(17), QPointF(300, 140)); // column 5 at xw 300, row yw 140
+    QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(-180, 180));
+    QCOMPARE(s.mappedPlan().mapPoints().at(17), QPointF(300, 140)); // column 5 at xw 300, row yw 140
 }
 
 void TestColumnPlan::handHeldPreviewAndZenith() {
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().osmo = true;
-    w.controls().zenith = 1;
-    w.controls().app = 0;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.osmo = true;
+        c.zenith = 1;
+        c.app = 0;
+        w.applyControls(c);
+    }
     w.create();
     // Pitch -30 is drawn 90 + 30 degrees below the zenith.
-    QCOMPARE(s.plan.points.at(0), QPointF(0, 120));
-    QCOMPARE(s.plan.points.at(2), QPointF(0, 40));
-    QCOMPARE(s.plan.points.mid(s.plan.points.size() - 2), QVector<QPointF>({{0, 0}, {90, 0}}));
-    QVERIFY(!s.plan.xml.contains(QStringLiteral("NADIR")));
+    QCOMPARE(s.mappedPlan().mapPoints().at(0), QPointF(0, 120));
+    QCOMPARE(s.mappedPlan().mapPoints().at(2), QPointF(0, 40));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(s.mappedPlan().mapPoints().size() - 2), QVector<QPointF>({{0, 0}, {90, 0}}));
+    QVERIFY(!w.xmlText().contains(QStringLiteral("NADIR")));
 }
 
 void TestColumnPlan::scriptIsLeftAlone() {
     AppState s = freshState();
     PlanSession w(s);
     w.create(); // the row plan fills the script
-    const QString script = s.plan.script;
-    const QString scriptFile = s.plan.scriptFile;
+    const QString script = w.scriptText();
+    const QString scriptFile = s.files.script;
     QVERIFY(!script.isEmpty());
     w.setApp(2);
-    QVERIFY(s.plan.xmlFile.contains(QStringLiteral("skarvelLinear up down X3")));
-    QCOMPARE(s.plan.script, script);
-    QCOMPARE(s.plan.scriptFile, scriptFile);
+    QVERIFY(s.files.xml.contains(QStringLiteral("skarvelLinear up down X3")));
+    QCOMPARE(w.scriptText(), script);
+    QCOMPARE(s.files.script, scriptFile);
 }
 
 void TestColumnPlan::sparkNadirPoint() {
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().camera = 9;
-    w.controls().app = 2;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.camera = 9;
+        c.app = 2;
+        w.applyControls(c);
+    }
     w.create();
-    QCOMPARE(s.plan.points.at(3), QPointF(0, 175));
+    QCOMPARE(s.mappedPlan().mapPoints().at(3), QPointF(0, 175));
     w.setApp(0); // Litchi: the Spark's nadir after the grid is at yaw 0, pitch -85
-    QCOMPARE(s.plan.points.last(), QPointF(0, 175));
-    QVERIFY(s.plan.xml.endsWith(
+    QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(0, 175));
+    QVERIFY(w.xmlText().endsWith(
         QStringLiteral("<position pitch=\"-85\" roll=\"0\" yaw=\"0\"/></pict>\n</shoot>\n</papywizard>\n")));
 }
 
@@ -220,14 +225,16 @@ void TestColumnPlan::handHeldStepJustAbove90IsShot() {
     // 90: it is shot, and written with pitch 90.
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().osmo = true;
-    w.controls().app = 0;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.osmo = true;
+        c.app = 0;
+        w.applyControls(c);
+    }
     w.setRows(11);
     w.create();
-    QCOMPARE(s.plan.xml.count(QStringLiteral("<pict ")), 6 * 12);
-    QVERIFY(summary(s.plan.xml)
+    QCOMPARE(w.xmlText().count(QStringLiteral("<pict ")), 6 * 12);
+    QVERIFY(summary(w.xmlText())
                 .startsWith(QStringLiteral(
                     "[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
                     "11@0,79 12@0,90 [new row] 13@60,-30")));
