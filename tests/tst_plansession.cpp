@@ -1,6 +1,7 @@
 #include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "plans/controls.h"
+#include "plans/xmlwriter.h"
 #include "session/plansession.h"
 
 #include <QSignalSpy>
@@ -8,7 +9,7 @@
 
 // The control reader, the plan dispatcher and the handler cascades of the one controller that the
 // window and orbisk-plan drive, with what it announces after each user step.
-class TestPlanControls : public QObject {
+class TestPlanSession : public QObject {
     Q_OBJECT
   private slots:
     void startupState();
@@ -48,9 +49,24 @@ AppState freshState() {
     return s;
 }
 
+// Counts the control readings of a session: each leaves its "CAM ..." status behind it.
+class Readings {
+  public:
+    explicit Readings(PlanSession &session) : m_spy(&session, &PlanSession::statusChanged) {}
+    int count() const {
+        int n = 0;
+        for (const QList<QVariant> &args : m_spy)
+            n += args.at(0).toString().startsWith(QLatin1String("CAM ")) ? 1 : 0;
+        return n;
+    }
+
+  private:
+    QSignalSpy m_spy;
+};
+
 } // namespace
 
-void TestPlanControls::startupState() {
+void TestPlanSession::startupState() {
     AppState s = freshState();
     PlanSession w(s);
     QCOMPARE(s.options.camera, QStringLiteral("X3"));
@@ -79,30 +95,33 @@ void TestPlanControls::startupState() {
     QCOMPARE(s.optics.verticalField, 67.14);
     QCOMPARE(s.optics.maxGimbal, 30);
     QCOMPARE(s.options.maxGimbalOverride, 30);
-    const Controls &c = w.controls();
+    const Controls &c = w.view().values;
     QCOMPARE(c.h, 6);
     QCOMPARE(c.v, 3);
     QCOMPARE(c.mg, 30);
     QCOMPARE(c.zoom, 24);
     QCOMPARE(c.linear, false);
-    QCOMPARE(w.labelH, QStringLiteral("6"));
-    QCOMPARE(w.labelV, QStringLiteral("3"));
-    QCOMPARE(w.labelMG, QStringLiteral("30°"));
-    QCOMPARE(w.labelZO, QStringLiteral("24mm"));
-    QVERIFY(!w.focalEnabled);
-    QVERIFY(!w.portraitEnabled);
-    QVERIFY(!w.zoomEnabled);
-    QVERIFY(!w.zoomLabelEnabled);
-    QVERIFY(!w.saveJsEnabled);
+    QCOMPARE(w.view().labelH, QStringLiteral("6"));
+    QCOMPARE(w.view().labelV, QStringLiteral("3"));
+    QCOMPARE(w.view().labelMG, QStringLiteral("30°"));
+    QCOMPARE(w.view().labelZO, QStringLiteral("24mm"));
+    QVERIFY(!w.view().focalEnabled);
+    QVERIFY(!w.view().portraitEnabled);
+    QVERIFY(!w.view().zoomEnabled);
+    QVERIFY(!w.view().zoomLabelEnabled);
+    QVERIFY(!w.view().saveJsEnabled);
     // Optimize computes 6 and 3, the sliders' start values: no slider handler ran.
-    QCOMPARE(w.getRuns, 1);
-    QCOMPARE(w.status,
+    // No count slider moved: another suggestion reads nothing.
+    Readings readings(w);
+    w.optimize();
+    QCOMPARE(readings.count(), 0);
+    QCOMPARE(w.status(),
              QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
-    QCOMPARE(s.plan.points.size(), 1);
-    QVERIFY(s.plan.xmlFile.isEmpty());
+    QCOMPARE(s.mappedPlan().kind, Plan::Kind::None); // no plan before the first Create XML
+    QVERIFY(s.files.xml.isEmpty());
 }
 
-void TestPlanControls::appChoice_data() {
+void TestPlanSession::appChoice_data() {
     QTest::addColumn<int>("app");
     QTest::addColumn<bool>("linearBefore");
     QTest::addColumn<QString>("grid");
@@ -123,7 +142,7 @@ void TestPlanControls::appChoice_data() {
                                       << "spherical" << true << false;
 }
 
-void TestPlanControls::appChoice() {
+void TestPlanSession::appChoice() {
     QFETCH(int, app);
     QFETCH(bool, linearBefore);
     QFETCH(QString, grid);
@@ -143,26 +162,26 @@ void TestPlanControls::appChoice() {
     QCOMPARE(boxSets, QVector<bool>{linearAfter});
 }
 
-void TestPlanControls::linearBoxSnapsBackThroughANestedReading() {
+void TestPlanSession::linearBoxSnapsBackThroughANestedReading() {
     AppState s = freshState();
     PlanSession w(s);
-    const int before = w.getRuns;
+    Readings readings(w);
     w.setLinear(true); // a click on the box with app 3
-    QCOMPARE(w.controls().linear, false);
-    QCOMPARE(w.getRuns, before + 2); // the click's reading and the one its snap-back runs
+    QCOMPARE(w.view().values.linear, false);
+    QCOMPARE(readings.count(), 2); // the click's reading and the one its snap-back runs
     QCOMPARE(s.options.raster, QStringLiteral("spherical"));
 
     w.setApp(0);
-    QCOMPARE(w.controls().linear, true);
-    const int afterApp = w.getRuns;
+    QCOMPARE(w.view().values.linear, true);
+    Readings afterApp(w);
     w.setLinear(false);
-    QCOMPARE(w.controls().linear, true);
-    QCOMPARE(w.getRuns, afterApp + 2);
+    QCOMPARE(w.view().values.linear, true);
+    QCOMPARE(afterApp.count(), 2);
     QCOMPARE(s.options.raster, QStringLiteral("linear"));
-    QCOMPARE(w.status, QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
+    QCOMPARE(w.status(), QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
 }
 
-void TestPlanControls::enablingByCamera_data() {
+void TestPlanSession::enablingByCamera_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("focal");
     QTest::addColumn<bool>("portrait");
@@ -177,7 +196,7 @@ void TestPlanControls::enablingByCamera_data() {
     QTest::newRow("M4PT") << "M4PT" << false << false << false;
 }
 
-void TestPlanControls::enablingByCamera() {
+void TestPlanSession::enablingByCamera() {
     QFETCH(QString, code);
     QFETCH(bool, focal);
     QFETCH(bool, portrait);
@@ -197,18 +216,17 @@ void TestPlanControls::enablingByCamera() {
         QCOMPARE(s.optics.focal, Number::integer(45));
 }
 
-void TestPlanControls::getStatusShowsTheZenithIndex() {
+void TestPlanSession::getStatusShowsTheZenithIndex() {
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().zenith = 3;
-    w.controls().osmo = true;
-    w.get();
+    w.setZenith(3);
+    w.setOsmo(true); // a reading
     QCOMPARE(s.options.zenithPictures, 9);
-    QCOMPARE(w.status, QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL osmo ZENITH 3"));
-    QCOMPARE(getStatus(s), w.status);
+    QCOMPARE(w.status(), QStringLiteral("CAM X3 APP skarvelSpherical GIMBAL osmo ZENITH 3"));
+    QCOMPARE(getStatus(s), w.status());
 }
 
-void TestPlanControls::dispatch_data() {
+void TestPlanSession::dispatch_data() {
     QTest::addColumn<QString>("grid");
     QTest::addColumn<int>("app");
     QTest::addColumn<QString>("gimbal");
@@ -230,7 +248,7 @@ void TestPlanControls::dispatch_data() {
     QTest::newRow("after an import") << "" << 0 << "drone" << none << false;
 }
 
-void TestPlanControls::dispatch() {
+void TestPlanSession::dispatch() {
     QFETCH(QString, grid);
     QFETCH(int, app);
     QFETCH(QString, gimbal);
@@ -244,125 +262,125 @@ void TestPlanControls::dispatch() {
     AppState s = freshState();
     PlanSession w(s);
     w.create(); // a plan to keep or replace
-    const QString previous = s.plan.xml;
+    const QString previous = w.xmlText();
+    Controls c = w.view().values;
+    c.app = app;
+    w.applyControls(c);
     s.options.gridDirection = grid;
     s.options.gimbal = gimbal;
-    w.controls().app = app;
-    w.create();
-    QCOMPARE(w.lastCreateMadePlan, generator != int(Generator::None));
-    QCOMPARE(w.saveJsEnabled, saveJs);
+    QCOMPARE(w.create(), generator != int(Generator::None));
+    QCOMPARE(w.view().saveJsEnabled, saveJs);
     if (generator == int(Generator::None))
-        QCOMPARE(s.plan.xml, previous);
+        QCOMPARE(w.xmlText(), previous);
     else
-        QVERIFY(s.plan.xml.contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
+        QVERIFY(w.xmlText().contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
                                                                         : QStringLiteral("left to right")));
-    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 ") + grid + QStringLiteral(" No AEB"));
+    QCOMPARE(w.status(), QStringLiteral("Simulate camera X3 ") + grid + QStringLiteral(" No AEB"));
 }
 
-void TestPlanControls::handHeldWithLeftRightMakesNoPlan() {
+void TestPlanSession::handHeldWithLeftRightMakesNoPlan() {
     AppState s = freshState();
     PlanSession w(s);
     w.setApp(1); // a Litchi row plan first
-    const QString litchi = s.plan.xml;
+    const QString litchi = w.xmlText();
     w.setOsmo(true);
-    w.create();
-    QVERIFY(!w.lastCreateMadePlan);
-    QCOMPARE(s.plan.xml, litchi);
-    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi No AEB"));
-    QVERIFY(!w.saveJsEnabled);
+    QVERIFY(!w.create());
+    QCOMPARE(w.xmlText(), litchi);
+    QCOMPARE(w.status(), QStringLiteral("Simulate camera X3 Litchi No AEB"));
+    QVERIFY(!w.view().saveJsEnabled);
     w.setAeb(true);
     w.create();
-    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi AEB 3"));
+    QCOMPARE(w.status(), QStringLiteral("Simulate camera X3 Litchi AEB 3"));
 }
 
-void TestPlanControls::portraitSurvivesACameraChange() {
+void TestPlanSession::portraitSurvivesACameraChange() {
     AppState s = freshState();
     PlanSession w(s);
     w.setCamera(cameraIndex(QStringLiteral("MAV")));
-    QVERIFY(w.portraitEnabled);
+    QVERIFY(w.view().portraitEnabled);
     w.setPortrait(true);
     QCOMPARE(s.optics.horizontalField, 50.73);
     QCOMPARE(s.optics.verticalField, 65.47);
     QCOMPARE(s.optics.pixelWidth, 3000);
     w.optimize();
-    QCOMPARE(w.controls().h, 10);
-    QCOMPARE(w.controls().v, 3);
+    QCOMPARE(w.view().values.h, 10);
+    QCOMPARE(w.view().values.v, 3);
     w.setCamera(cameraIndex(QStringLiteral("X3")));
-    QVERIFY(!w.portraitEnabled);
-    QVERIFY(w.controls().portrait);
+    QVERIFY(!w.view().portraitEnabled);
+    QVERIFY(w.view().values.portrait);
     QVERIFY(s.options.portrait);
     QCOMPARE(s.options.roll, 90);
     QCOMPARE(s.optics.sensorWidth, 4.55); // portrait geometry for the X3 too
     w.create();
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<cameraOrientation>portrait</cameraOrientation>")));
-    QVERIFY(s.plan.xml.contains(QStringLiteral(" roll=\"90\" ")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("<cameraOrientation>portrait</cameraOrientation>")));
+    QVERIFY(w.xmlText().contains(QStringLiteral(" roll=\"90\" ")));
 }
 
-void TestPlanControls::optimizeReplacesHandSetRows() {
+void TestPlanSession::optimizeReplacesHandSetRows() {
     AppState s = freshState();
     PlanSession w(s);
     w.setRows(8);
     QCOMPARE(s.options.rows, 8);
-    QVERIFY(s.plan.points.size() == 1); // rows alone make no plan
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty()); // rows alone make no plan
     w.setZenith(1);
-    QCOMPARE(w.controls().v, 3);
+    QCOMPARE(w.view().values.v, 3);
     QCOMPARE(s.options.rows, 3);
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<title>skarvelSpherical X3 6x3 + 1 Nadir 2 Zenith ")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("<title>skarvelSpherical X3 6x3 + 1 Nadir 2 Zenith ")));
 }
 
-void TestPlanControls::slidersClampAndRunHandlersOnlyOnChange() {
+void TestPlanSession::slidersClampAndRunHandlersOnlyOnChange() {
     AppState s = freshState();
     PlanSession w(s);
-    int runs = w.getRuns;
+    Readings first(w);
     w.setColumns(6); // no change
-    QCOMPARE(w.getRuns, runs);
+    QCOMPARE(first.count(), 0);
     w.setColumns(40);
-    QCOMPARE(w.controls().h, 25);
+    QCOMPARE(w.view().values.h, 25);
     QCOMPARE(s.options.picturesPerRow, 25);
-    QCOMPARE(w.getRuns, runs + 1);
+    QCOMPARE(first.count(), 1);
 
     // Spark at overlap 20: Optimize suggests 7 and 2; the rows slider holds 3.
-    w.controls().overlap = 20;
+    w.setOverlap(20);
     w.setCamera(cameraIndex(QStringLiteral("SPA")));
-    QCOMPARE(w.controls().h, 7);
-    QCOMPARE(w.controls().v, 3);
-    QCOMPARE(w.labelV, QStringLiteral("3"));
+    QCOMPARE(w.view().values.h, 7);
+    QCOMPARE(w.view().values.v, 3);
+    QCOMPARE(w.view().labelV, QStringLiteral("3"));
     QCOMPARE(s.optics.maxGimbal, 0);
-    QCOMPARE(w.labelMG, QStringLiteral("0°"));
+    QCOMPARE(w.view().labelMG, QStringLiteral("0°"));
 
     // M4PT at overlap 40: 21 and 13; 13 is held as 12.
-    w.controls().overlap = 40;
-    runs = w.getRuns;
+    w.setOverlap(40);
+    Readings second(w);
     w.setCamera(cameraIndex(QStringLiteral("M4PT")));
-    QCOMPARE(w.controls().h, 21);
-    QCOMPARE(w.controls().v, 12);
-    QCOMPARE(w.controls().mg, 70);
-    QCOMPARE(w.getRuns, runs + 3); // the selector's reading, then one per moved count slider
-    QCOMPARE(w.status, optimizeStatus(s));
+    QCOMPARE(w.view().values.h, 21);
+    QCOMPARE(w.view().values.v, 12);
+    QCOMPARE(w.view().values.mg, 70);
+    QCOMPARE(second.count(), 3); // the selector's reading, then one per moved count slider
+    QCOMPARE(w.status(), optimizeStatus(s));
 }
 
-void TestPlanControls::maxGimbalOverrideLastsUntilOptimize() {
+void TestPlanSession::maxGimbalOverrideLastsUntilOptimize() {
     AppState s = freshState();
     PlanSession w(s);
     w.setMaxGimbal(50);
     QCOMPARE(s.options.maxGimbalOverride, 50);
     QCOMPARE(s.optics.maxGimbal, 50);
-    QCOMPARE(w.labelMG, QStringLiteral("50°"));
+    QCOMPARE(w.view().labelMG, QStringLiteral("50°"));
     w.setColumns(7); // a reading keeps the override
     QCOMPARE(s.optics.maxGimbal, 50);
     w.create();
     // start = 90 - 50: the first row at pitch 50.
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<position pitch=\"50\" roll=\"0\" yaw=\"0\"/></pict>")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("<position pitch=\"50\" roll=\"0\" yaw=\"0\"/></pict>")));
 
     // Optimize resets the override before it moves the sliders: its nested readings see none.
     w.optimize();
     QCOMPARE(s.optics.maxGimbal, 30);
     QCOMPARE(s.options.maxGimbalOverride, 30);
-    QCOMPARE(w.controls().mg, 30);
-    QCOMPARE(w.controls().h, 6);
+    QCOMPARE(w.view().values.mg, 30);
+    QCOMPARE(w.view().values.h, 6);
 }
 
-void TestPlanControls::createKeepsTheFocalListValueButReadsTheZoom() {
+void TestPlanSession::createKeepsTheFocalListValueButReadsTheZoom() {
     AppState s = freshState();
     PlanSession w(s);
     w.setCamera(cameraIndex(QStringLiteral("X5")));
@@ -370,51 +388,54 @@ void TestPlanControls::createKeepsTheFocalListValueButReadsTheZoom() {
     QCOMPARE(s.optics.focal, Number::integer(45));
     QCOMPARE(s.optics.horizontalField, 21.76);
     QCOMPARE(s.optics.verticalField, 16.44);
-    QCOMPARE(w.controls().h, 24);
-    QCOMPARE(w.controls().v, 11);
-    QVERIFY(s.plan.xml.contains(QStringLiteral("    <focal>45</focal>\n")));
-    // Create does not read the focal selector: a silent change shows only after the next reading.
-    w.controls().focal = 0;
-    w.create();
+    QCOMPARE(w.view().values.h, 24);
+    QCOMPARE(w.view().values.v, 11);
+    QVERIFY(w.xmlText().contains(QStringLiteral("    <focal>45</focal>\n")));
+    // Create does not read the focal selector: a change shows only after the next reading.
+    Controls c = w.view().values;
+    c.focal = 0;
+    QVERIFY(createPlan(s, c).generatorRan);
     QCOMPARE(s.optics.focal, Number::integer(45));
 
     w.setCamera(cameraIndex(QStringLiteral("ZOO")));
-    w.controls().zoom = 48; // create reads the zoom slider itself
-    w.create();
+    c = w.view().values;
+    c.zoom = 48; // create reads the zoom slider itself
+    QVERIFY(createPlan(s, c).generatorRan);
     QCOMPARE(s.optics.focal, Number::real(8.226));
-    QVERIFY(
-        s.plan.xml.contains(QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
+    QVERIFY(planXml(s.plan).contains(QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
 }
 
-void TestPlanControls::cameraChangeClearsThePlan() {
+void TestPlanSession::cameraChangeClearsThePlan() {
     AppState s = freshState();
     PlanSession w(s);
     w.create();
-    QCOMPARE(s.plan.points.size(), 16);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 16);
     w.setCamera(cameraIndex(QStringLiteral("HAS2")));
-    QCOMPARE(s.plan.points, QVector<QPointF>{QPointF(0, 0)});
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
+    // Off the preview, not out of the text pane: a save still writes it.
+    QVERIFY(w.xmlText().contains(QStringLiteral("<title>skarvelSpherical X3 ")));
     QCOMPARE(s.options.camera, QStringLiteral("HAS2"));
     w.setDistortion(true);
     QCOMPARE(s.optics.ratio, QStringLiteral("1:1"));
     QCOMPARE(s.optics.horizontalField, s.optics.verticalField);
 }
 
-void TestPlanControls::unknownCameraCreatesNothing() {
+void TestPlanSession::unknownCameraCreatesNothing() {
     AppState s = freshState();
     PlanSession w(s);
     w.create();
     const AppState before = s;
-    const QString status = w.status;
+    const QString status = w.status();
     s.options.camera = QStringLiteral("P4P"); // an imported camera without a catalogue entry
     w.create();
-    QCOMPARE(s.plan.xml, before.plan.xml);
+    QCOMPARE(w.xmlText(), planXml(before.plan));
     QCOMPARE(s.optics.crop, before.optics.crop);
-    QCOMPARE(w.status, status);
-    QVERIFY(w.saveJsEnabled); // left as the last plan left it
-    QCOMPARE(createPlan(s, w.controls()).cameraKnown, false);
+    QCOMPARE(w.status(), status);
+    QVERIFY(w.view().saveJsEnabled); // left as the last plan left it
+    QCOMPARE(createPlan(s, w.view().values).cameraKnown, false);
 }
 
-void TestPlanControls::appChangeMakesAPlan_data() {
+void TestPlanSession::appChangeMakesAPlan_data() {
     QTest::addColumn<int>("app");
     QTest::addColumn<QString>("grid");
     QTest::addColumn<QString>("raster");
@@ -435,7 +456,7 @@ void TestPlanControls::appChangeMakesAPlan_data() {
                                      << "skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%";
 }
 
-void TestPlanControls::appChangeMakesAPlan() {
+void TestPlanSession::appChangeMakesAPlan() {
     QFETCH(int, app);
     QFETCH(QString, title);
     AppState s = freshState();
@@ -445,77 +466,76 @@ void TestPlanControls::appChangeMakesAPlan() {
     w.setApp(app);
     QTEST(s.options.gridDirection, "grid");
     QTEST(s.options.raster, "raster");
-    QTEST(w.controls().linear, "linearBox");
-    QTEST(w.saveJsEnabled, "saveJs");
+    QTEST(w.view().values.linear, "linearBox");
+    QTEST(w.view().saveJsEnabled, "saveJs");
     QCOMPARE(s.options.split, app == 4);
-    QVERIFY2(s.plan.xml.contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
-             qPrintable(s.plan.xml.left(400)));
+    QVERIFY2(w.xmlText().contains(QStringLiteral("    <title>") + title + QStringLiteral("</title>\n")),
+             qPrintable(w.xmlText().left(400)));
     // The text pane gets the plan in the plan font.
     QCOMPARE(texts.size(), 1);
-    QCOMPARE(texts.last().value(0).toString(), s.plan.xml);
-    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Courier New"));
-    QCOMPARE(texts.last().value(2).toInt(), 10);
+    QCOMPARE(texts.last().value(0).toString(), w.xmlText());
+    QCOMPARE(texts.last().value(1).value<PaneText>(), PaneText::Plan);
     QCOMPARE(views.size(), 1);
     const ControlView view = views.last().value(0).value<ControlView>();
     QTEST(view.values.linear, "linearBox");
     QTEST(view.saveJsEnabled, "saveJs");
-    QCOMPARE(w.status,
+    QCOMPARE(w.status(),
              QStringLiteral("Simulate camera X3 ") + s.options.gridDirection + QStringLiteral(" No AEB"));
-    QVERIFY(s.plan.xmlFile.startsWith(QStringLiteral("/docs/")));
+    QVERIFY(s.files.xml.startsWith(QStringLiteral("/docs/")));
 }
 
-void TestPlanControls::countSlidersMakeNoPlan() {
+void TestPlanSession::countSlidersMakeNoPlan() {
     AppState s = freshState();
     PlanSession w(s);
     w.setApp(1);
-    const QString xml = s.plan.xml;
-    const auto pts = s.plan.points;
+    const QString xml = w.xmlText();
+    const auto pts = s.mappedPlan().mapPoints();
     QSignalSpy texts(&w, &PlanSession::textChanged);
     QSignalSpy repaints(&w, &PlanSession::previewChanged);
     w.setColumns(9);
     QCOMPARE(s.options.picturesPerRow, 9);
-    QCOMPARE(w.labelH, QStringLiteral("9"));
-    QCOMPARE(s.plan.xml, xml);
-    QCOMPARE(s.plan.points, pts);
+    QCOMPARE(w.view().labelH, QStringLiteral("9"));
+    QCOMPARE(w.xmlText(), xml);
+    QCOMPARE(s.mappedPlan().mapPoints(), pts);
     QCOMPARE(texts.size(), 0);
     QCOMPARE(repaints.size(), 1); // the preview's first line shows the count
-    QCOMPARE(w.status, QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
+    QCOMPARE(w.status(), QStringLiteral("CAM X3 APP Litchi GIMBAL drone ZENITH 0"));
     w.setAeb(true);
     QVERIFY(s.options.aeb);
-    QCOMPARE(s.plan.xml, xml);
+    QCOMPARE(w.xmlText(), xml);
     // The plan changes only with Create XML.
     w.create();
-    QVERIFY(s.plan.xml.contains(QStringLiteral("Litchi X3 9x3")));
-    QCOMPARE(w.status, QStringLiteral("Simulate camera X3 Litchi AEB 3"));
+    QVERIFY(w.xmlText().contains(QStringLiteral("Litchi X3 9x3")));
+    QCOMPARE(w.status(), QStringLiteral("Simulate camera X3 Litchi AEB 3"));
 }
 
-void TestPlanControls::presetThenCreateShowsThePresetAgain() {
+void TestPlanSession::presetThenCreateShowsThePresetAgain() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(QStringLiteral("MAV"));
     QCOMPARE(s.options.gridDirection, QStringLiteral("DJI GO4"));
     QCOMPARE(s.options.camera, QStringLiteral("MAV"));
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/MAV-GO4-ZENITH-0.xml"));
-    QCOMPARE(s.plan.points.size(), 34);
-    const QString preset = s.plan.xml;
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 34);
+    const QString preset = w.xmlText();
     QVERIFY(preset.contains(QStringLiteral("<title>DJI GO4 MAV</title>")));
     QSignalSpy texts(&w, &PlanSession::textChanged);
     w.create();
-    QCOMPARE(s.plan.xml, preset);
+    QCOMPARE(w.xmlText(), preset);
     QCOMPARE(texts.size(), 1); // shown again
     QCOMPARE(texts.last().value(0).toString(), preset);
-    QCOMPARE(w.status, QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
+    QCOMPARE(w.status(), QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
     w.setZenith(1); // back to a computed plan
     QCOMPARE(s.options.gridDirection, QStringLiteral("skarvelSpherical"));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
-    QVERIFY(w.maxGimbalEnabled);
+    QVERIFY(w.xmlText().contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+    QVERIFY(w.view().maxGimbalEnabled);
 }
 
-void TestPlanControls::presetViewSteps() {
+void TestPlanSession::presetViewSteps() {
     AppState s = freshState();
     PlanSession w(s);
     w.setCamera(cameraIndex(QStringLiteral("ZOO")));
-    QVERIFY(w.zoomEnabled);
+    QVERIFY(w.view().zoomEnabled);
     QSignalSpy texts(&w, &PlanSession::textChanged);
     w.loadPreset(QStringLiteral("ZOO"));
     const ControlView v = w.view();
@@ -525,22 +545,22 @@ void TestPlanControls::presetViewSteps() {
     QCOMPARE(v.labelMG, QStringLiteral("13°"));
     QVERIFY(!v.zoomEnabled);
     QVERIFY(!v.zoomLabelEnabled);
-    QCOMPARE(w.status, QStringLiteral("DJI GO4"));
-    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Courier New"));
-    QCOMPARE(s.plan.points.size(), 26);
+    QCOMPARE(w.status(), QStringLiteral("DJI GO4"));
+    QCOMPARE(texts.last().value(1).value<PaneText>(), PaneText::Plan);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 26);
 
     w.loadPreset(QStringLiteral("AIR")); // camera changes: nested re-reading
-    QCOMPARE(w.controls().camera, cameraIndex(QStringLiteral("AIR")));
+    QCOMPARE(w.view().values.camera, cameraIndex(QStringLiteral("AIR")));
     QCOMPARE(s.options.camera, QStringLiteral("AIR"));
-    QCOMPARE(s.plan.points.size(), 25);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 25);
     QCOMPARE(s.options.gridDirection, QStringLiteral("DJI GO4"));
 
-    const QString before = s.plan.xml;
+    const QString before = w.xmlText();
     w.loadPreset(QStringLiteral("P4P")); // no such camera code: nothing happens
-    QCOMPARE(s.plan.xml, before);
+    QCOMPARE(w.xmlText(), before);
 }
 
-void TestPlanControls::oneAnnouncementPerUserStep() {
+void TestPlanSession::oneAnnouncementPerUserStep() {
     AppState s = freshState();
     PlanSession w(s);
     QSignalSpy views(&w, &PlanSession::controlsChanged);
@@ -555,7 +575,7 @@ void TestPlanControls::oneAnnouncementPerUserStep() {
     QCOMPARE(views.size(), 2);
     QCOMPARE(repaints.size(), 1);
     QVERIFY(statuses.size() > 1);
-    QCOMPARE(statuses.last().value(0).toString(), w.status);
+    QCOMPARE(statuses.last().value(0).toString(), w.status());
     const ControlView v = views.last().value(0).value<ControlView>();
     QCOMPARE(v.values.h, 21);
     QCOMPARE(v.values.v, 12);
@@ -572,20 +592,20 @@ void TestPlanControls::oneAnnouncementPerUserStep() {
 
     // The overlap box is held to its range.
     w.setOverlap(90);
-    QCOMPARE(w.controls().overlap, 40);
+    QCOMPARE(w.view().values.overlap, 40);
 }
 
-void TestPlanControls::helpTextIsTheTextASaveWrites() {
+void TestPlanSession::helpTextIsTheTextASaveWrites() {
     AppState s = freshState();
     PlanSession w(s);
     w.create();
     QSignalSpy texts(&w, &PlanSession::textChanged);
     w.showHelp(QStringLiteral("help"));
-    QCOMPARE(s.plan.xml, QStringLiteral("help"));
+    QCOMPARE(w.xmlText(), QStringLiteral("help"));
     QCOMPARE(texts.size(), 1);
-    QCOMPARE(texts.last().value(1).toString(), QStringLiteral("Arial"));
-    QCOMPARE(texts.last().value(2).toInt(), 9);
+    QCOMPARE(texts.last().value(1).value<PaneText>(), PaneText::Help);
+    QCOMPARE(w.paneKind(), PaneText::Help);
 }
 
-QTEST_APPLESS_MAIN(TestPlanControls)
-#include "tst_plancontrols.moc"
+QTEST_APPLESS_MAIN(TestPlanSession)
+#include "tst_plansession.moc"
