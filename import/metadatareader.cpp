@@ -1,25 +1,17 @@
 #include "import/metadatareader.h"
 
+#include "app/regularfile.h"
 #include "import/exiv2compat.h"
 #include "import/jpegsegments.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -224,44 +216,6 @@ qint64 jpegMetadataLength(const char *data, qint64 size)
 
 namespace {
 
-// Opens `path` for reading when it is a regular file (after following links), without waiting:
-// a named pipe named like an image would block an ordinary open until some writer came.
-bool openRegularFile(const QString &path, QFile &file, QString *problem)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *problem = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *problem = QStringLiteral("not a regular file");
-        ::close(fd);
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        *problem = file.errorString();
-        ::close(fd);
-        return false;
-    }
-    return true;
-#else
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        *problem = info.exists() ? QStringLiteral("not a regular file") : QStringLiteral("not found");
-        return false;
-    }
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *problem = file.errorString();
-        return false;
-    }
-    return true;
-#endif
-}
-
 // Reads the segments of a JPEG (of `size` bytes, `head` read already) up to its picture data,
 // never more than jpegMetadataLimit bytes, and hands exactly those to exiv2.
 ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head)
@@ -303,7 +257,7 @@ ImageMetadata readImageFile(const QString &path)
 {
     QFile file;
     QString problem;
-    if (!openRegularFile(path, file, &problem))
+    if (!openRegularFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered, &problem))
         return notReadable(problem);
     const qint64 size = qMin<qint64>(file.size(), exiv2compat::maxSize);
     if (size <= 0)
