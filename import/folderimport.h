@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/appstate.h"
+#include "import/folderlisting.h" // codePointLess, displayedFileName
 #include "import/imagemetadata.h"
 #include "optics/optics.h"
 
@@ -42,12 +43,6 @@ bool acceptChosenFolder(const QString &answer);
 
 // Names ending in .jpg, .JPG, .dng or .DNG that hold "DJI" or "PAN" (case counts).
 bool keepImageName(const QString &name);
-// Text order by code points (UTF-16 order differs above U+FFFF).
-bool codePointLess(const QString &a, const QString &b);
-
-// A folder entry's name as far as it can be shown: bytes that are not valid in the file-name
-// encoding appear as \xE9 escapes, so that two such names never look the same.
-QString displayedFileName(const QByteArray &nativeName);
 
 // One image of the folder with everything its single parse gave.
 struct FolderImage {

@@ -1,20 +1,14 @@
 #include "render/panoloader.h"
 
+#include "base/regularfile.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QSize>
 
 #include <cstring>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -41,36 +35,6 @@ std::optional<PanoLoadResult> checkSize(const QSize &size) {
 PanoLoadResult unreadable() {
     return refuse(PanoLoadResult::Status::Unreadable,
                   QCoreApplication::translate("PanoLoader", "Picture could not be read <p> the background is unchanged </p>"));
-}
-
-// Opens `path` for reading only when it is a regular file once links are followed. A named pipe
-// or a device would block the window in open() or feed it without end, so neither is opened for
-// reading at all: on Unix the open does not wait and the type is checked on the opened file
-// itself, so nothing can be swapped in between the check and the read.
-bool openRegularFile(const QString &path, QFile &file) {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags != -1)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-#else
-    if (!QFileInfo(path).isFile())
-        return false;
-    file.setFileName(path);
-    return file.open(QIODevice::ReadOnly) && !file.isSequential();
-#endif
 }
 
 // The raster formats a background may have, told by the file's first bytes; the name's extension
