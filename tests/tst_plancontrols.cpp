@@ -27,6 +27,7 @@ class TestPlanControls : public QObject {
     void maxGimbalOverrideLastsUntilOptimize();
     void createKeepsTheFocalListValueButReadsTheZoom();
     void cameraChangeClearsThePlan();
+    void distortionBoxRunsTheCameraCascade();
     void unknownCameraCreatesNothing();
     void appChangeMakesAPlan_data();
     void appChangeMakesAPlan();
@@ -397,6 +398,29 @@ void TestPlanControls::cameraChangeClearsThePlan() {
     w.setDistortion(true);
     QCOMPARE(s.optics.ratio, QStringLiteral("1:1"));
     QCOMPARE(s.optics.horizontalField, s.optics.verticalField);
+}
+
+void TestPlanControls::distortionBoxRunsTheCameraCascade() {
+    // The "Distortion 1:1" box is a change of camera: the plan goes, the counts are suggested anew.
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QStringLiteral("MAV")));
+    w.create();
+    QCOMPARE(s.plan.points.size(), 28);
+    QCOMPARE(w.controls().h, 8);
+    QCOMPARE(w.controls().v, 4);
+    QSignalSpy views(&w, &PlanSession::controlsChanged);
+    w.setDistortion(true);
+    QCOMPARE(s.optics.horizontalField, 50.73);
+    QCOMPARE(s.optics.verticalField, 50.73);
+    QCOMPARE(s.plan.points, QVector<QPointF>{QPointF(0, 0)});
+    QCOMPARE(w.controls().h, 10);
+    QCOMPARE(w.controls().v, 4);
+    QCOMPARE(w.labelH, QStringLiteral("10"));
+    QCOMPARE(w.status,
+             QStringLiteral("Optimize camera MAV, estimated size 28385x10644, FOH 50.73° FOV 50.73°"));
+    QCOMPARE(views.size(), 1);
+    QCOMPARE(views.last().at(0).value<ControlView>().values.h, 10);
 }
 
 void TestPlanControls::unknownCameraCreatesNothing() {
