@@ -1,4 +1,5 @@
 #include "model/appstate.h"
+#include "optics/catalogue.h"
 #include "planfixtures.h"
 #include "plans/columnplan.h"
 #include "session/plansession.h"
@@ -18,6 +19,8 @@ class TestColumnPlan : public QObject {
     void handHeldPreviewAndZenith();
     void scriptIsLeftAlone();
     void sparkNadirPoint();
+    void sparkBandBottom_data();
+    void sparkBandBottom();
     void handHeldStepJustAbove90IsShot();
 };
 
@@ -218,6 +221,46 @@ void TestColumnPlan::sparkNadirPoint() {
     QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(0, 175));
     QVERIFY(w.xmlText().endsWith(
         QStringLiteral("<position pitch=\"-85\" roll=\"0\" yaw=\"0\"/></pict>\n</shoot>\n</papywizard>\n")));
+}
+
+void TestColumnPlan::sparkBandBottom_data() {
+    QTest::addColumn<int>("app");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("expected");
+    // Spark, maximum gimbal 35: rows from pitch 35 down, 30 apart. The next row would lie at -85,
+    // on the band's bottom (175 degrees below the zenith): the band ends before it and only the
+    // nadir picture is taken there.
+    QTest::newRow("litchi up down, 4 rows")
+        << 0 << 4
+        << "[new row] 1@0,35 2@0,5 3@0,-25 4@0,-55 [new row] 5@51,35 6@51,5 7@51,-25 8@51,-55 [new row] "
+           "9@102,35 10@102,5 11@102,-25 12@102,-55 [new row] 13@154,35 14@154,5 15@154,-25 16@154,-55 "
+           "[new row] 17@-154,35 18@-154,5 19@-154,-25 20@-154,-55 [new row] 21@-102,35 22@-102,5 "
+           "23@-102,-25 24@-102,-55 [new row] 25@-51,35 26@-51,5 27@-51,-25 28@-51,-55 [NADIR] 29@0,-85";
+    QTest::newRow("skarvel up down, 5 rows")
+        << 2 << 5
+        << "[new row] 1@0,35 2@0,5 3@0,-25 4@0,-55 [NADIR] 5@0,-85 [new row] 6@51,35 7@51,5 8@51,-25 "
+           "9@51,-55 [new row] 10@102,35 11@102,5 12@102,-25 13@102,-55 [new row] 14@154,35 15@154,5 "
+           "16@154,-25 17@154,-55 [new row] 18@-154,35 19@-154,5 20@-154,-25 21@-154,-55 [new row] "
+           "22@-102,35 23@-102,5 24@-102,-25 25@-102,-55 [new row] 26@-51,35 27@-51,5 28@-51,-25 29@-51,-55";
+}
+
+void TestColumnPlan::sparkBandBottom() {
+    QFETCH(int, app);
+    QFETCH(int, rows);
+    QFETCH(QString, expected);
+    AppState s = freshState();
+    PlanSession w(s);
+    {
+        Controls c = w.view().values;
+        c.camera = cameraIndex(QStringLiteral("SPA"));
+        c.app = app;
+        w.applyControls(c);
+    }
+    // The sliders in the order orbisk-plan moves them.
+    w.setRows(rows);
+    w.setMaxGimbal(35);
+    w.create();
+    QCOMPARE(summary(w.xmlText()), expected);
 }
 
 void TestColumnPlan::handHeldStepJustAbove90IsShot() {

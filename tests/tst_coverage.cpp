@@ -32,6 +32,8 @@ class TestCoverage : public QObject {
     void classification();
     void rowOverlap_data();
     void rowOverlap();
+    void pictureOffItsRowPitch_data();
+    void pictureOffItsRowPitch();
     void fixClosesTheGap_data();
     void fixClosesTheGap();
     void planGaps_data();
@@ -223,6 +225,41 @@ void TestCoverage::rowOverlap() {
                  qPrintable(QStringLiteral("%1 against %2").arg(*r.rows[0].belowPercent).arg(between)));
         QVERIFY(!r.rows[0].abovePercent);
         QVERIFY(*r.rows[0].overlapPercent() <= *r.rows[0].belowPercent);
+    }
+}
+
+void TestCoverage::pictureOffItsRowPitch_data() {
+    // Nine pictures 40 degrees apart at pitch -25, one of them `offset` degrees lower, as an
+    // imported folder gives them: up to three degrees off it still belongs to the row.
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("inFirstRow");
+    QTest::addColumn<double>("along"); // the first row's overlap along its parallel
+    QTest::newRow("none") << 0.0 << 1 << 9 << 44.82;
+    QTest::newRow("2 degrees") << 2.0 << 1 << 9 << 44.82;
+    QTest::newRow("3 degrees") << 3.0 << 1 << 9 << 44.82;
+    QTest::newRow("3.5 degrees") << 3.5 << 2 << 8 << -10.37;
+    QTest::newRow("7 degrees") << 7.0 << 2 << 8 << -10.37;
+}
+
+void TestCoverage::pictureOffItsRowPitch() {
+    QFETCH(double, offset);
+    QFETCH(int, rows);
+    QFETCH(int, inFirstRow);
+    QFETCH(double, along);
+    QVector<Picture> pictures;
+    for (int i = 0; i < 9; ++i)
+        pictures.append({-180 + i * 40.0, i == 4 ? -25 - offset : -25.0, 0});
+    const Report r = check(pictures, Lens{65, 50}, 30);
+    QCOMPARE(r.rows.size(), rows);
+    QCOMPARE(r.rows.first().pitch, -25.0);
+    QCOMPARE(r.rows.first().pictures, inFirstRow);
+    QVERIFY(r.rows.first().alongPercent);
+    QVERIFY2(std::abs(*r.rows.first().alongPercent - along) < 0.01,
+             qPrintable(QString::number(*r.rows.first().alongPercent)));
+    if (rows == 2) {
+        QCOMPARE(r.rows.last().pitch, -25 - offset);
+        QCOMPARE(r.rows.last().pictures, 1);
     }
 }
 

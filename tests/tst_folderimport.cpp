@@ -105,6 +105,8 @@ class TestFolderImport : public QObject {
     void isFileLocal();
     void sortFilesReadsOnlyKeptNames();
     void equalDatesKeepNameOrder();
+    void bracketedSeriesKeepsNameOrder_data();
+    void bracketedSeriesKeepsNameOrder();
     void undatedFirst();
     void threeImages();
     void oneImage();
@@ -261,6 +263,39 @@ void TestFolderImport::equalDatesKeepNameOrder()
     for (const FolderImage &i : sortFiles(dir.path()))
         order << i.name;
     QCOMPARE(order, (QStringList{"DJI_0002.JPG", "DJI_0000.JPG", "DJI_0001.JPG", "DJI_0003.JPG"}));
+}
+
+void TestFolderImport::bracketedSeriesKeepsNameOrder_data()
+{
+    // Bracketing takes three pictures a second, so a folder holds long runs of equal dates; past
+    // 16 entries a sort that is not stable reorders them.
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("perSecond");
+    QTest::newRow("16 images, three a second") << 16 << 3;
+    QTest::newRow("17 images, three a second") << 17 << 3;
+    QTest::newRow("45 images, three a second") << 45 << 3;
+    QTest::newRow("45 images, all in one second") << 45 << 45;
+}
+
+void TestFolderImport::bracketedSeriesKeepsNameOrder()
+{
+    QFETCH(int, count);
+    QFETCH(int, perSecond);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const int second = i / perSecond;
+        const QByteArray time = QStringLiteral("10:%1:%2")
+                                    .arg(second / 60, 2, 10, QLatin1Char('0'))
+                                    .arg(second % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        names << QStringLiteral("DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'));
+        QVERIFY(put(dir.path(), names.last(), dated("FC220", time.constData(), i)));
+    }
+    QStringList order;
+    for (const FolderImage &i : sortFiles(dir.path()))
+        order << i.name;
+    QCOMPARE(order, names);
 }
 
 void TestFolderImport::undatedFirst()

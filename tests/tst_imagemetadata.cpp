@@ -75,6 +75,8 @@ class TestImageMetadata : public QObject {
     void jpegPrefixReadsAsWhole();
     void metadataOnlyInTheFirstMegabytes_data();
     void metadataOnlyInTheFirstMegabytes();
+    void segmentAtTheEndOfTheFirstPiece_data();
+    void segmentAtTheEndOfTheFirstPiece();
     void zeroFilledJpeg_data();
     void zeroFilledJpeg();
     void namedPipeIsNotOpened();
@@ -550,6 +552,39 @@ void TestImageMetadata::metadataOnlyInTheFirstMegabytes()
     } else {
         QCOMPARE(m.problem, QStringLiteral("no JPEG metadata found in the first 8 MB"));
     }
+}
+
+void TestImageMetadata::segmentAtTheEndOfTheFirstPiece_data()
+{
+    // A JPEG header, `fill` zero bytes, a preview picture in an APP2 segment (as DJI cameras write
+    // one), then the image's segments. The file is read 16 KB first: the fill puts the preview
+    // segment's 0xFF, its marker or its length bytes on that piece's end. A walk that resumes a
+    // byte off inside the preview meets the preview's own markers and stops at its picture data.
+    QTest::addColumn<int>("fill");
+    QTest::newRow("no fill") << 0;
+    QTest::newRow("0xFF ends the first piece") << 16 * 1024 - 3;
+    QTest::newRow("marker ends the first piece") << 16 * 1024 - 4;
+    QTest::newRow("length split by the first piece's end") << 16 * 1024 - 5;
+    QTest::newRow("0xFF starts the second piece") << 16 * 1024 - 2;
+    QTest::newRow("marker starts the second piece") << 16 * 1024 - 1;
+}
+
+void TestImageMetadata::segmentAtTheEndOfTheFirstPiece()
+{
+    QFETCH(int, fill);
+    const QByteArray image = djiJpeg("FC220", "2024:05:01 10:00:01", 12);
+    const QByteArray preview = jpeg(Exif());
+    QVERIFY(preview.contains("\xff\xda"));
+    const int length = preview.size() + 2;
+    const QByteArray app2 = QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length & 0xff) + preview;
+    const QByteArray bytes = image.left(2) + QByteArray(fill, '\0') + app2 + image.mid(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
+    QVERIFY(writeFile(path, bytes));
+    const ImageMetadata m = readImageFile(path);
+    QVERIFY2(m.readable, qPrintable(m.problem));
+    QCOMPARE(exif(m, metakey::model), QStringLiteral("FC220"));
+    QCOMPARE(xmp(m, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+12.00"));
 }
 
 void TestImageMetadata::zeroFilledJpeg_data()

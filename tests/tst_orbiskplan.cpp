@@ -30,6 +30,8 @@ class TestOrbiskPlan : public QObject {
     void badEpochIsAUsageError();
     void unwritableOutputs();
     void fullFileSystemKeepsTheOldFile();
+    void failedSyncKeepsTheOldFile_data();
+    void failedSyncKeepsTheOldFile();
     void nonRegularTargets();
     void outputsNamingOneFile_data();
     void outputsNamingOneFile();
@@ -54,6 +56,8 @@ class TestOrbiskPlan : public QObject {
     Run start(const QString &program, const QStringList &args, const QString &tz, const QByteArray &epoch);
     QStringList outDirEntries() const;
 
+    // Set in the programs' environment beyond the above; init() empties it.
+    QProcessEnvironment m_environment;
     QScopedPointer<QTemporaryDir> m_home;
     QScopedPointer<QTemporaryDir> m_out;
 };
@@ -80,6 +84,7 @@ void TestOrbiskPlan::init() {
     m_out.reset(new QTemporaryDir);
     QVERIFY(m_home->isValid() && m_out->isValid());
     QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("Documents")));
+    m_environment.clear();
 }
 
 TestOrbiskPlan::Run TestOrbiskPlan::start(const QString &program, const QStringList &args, const QString &tz,
@@ -90,6 +95,7 @@ TestOrbiskPlan::Run TestOrbiskPlan::start(const QString &program, const QStringL
     env.insert(QStringLiteral("TZ"), tz);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(epoch));
+    env.insert(m_environment);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_out->path());
     p.start(program, args);
@@ -438,6 +444,52 @@ void TestOrbiskPlan::fullFileSystemKeepsTheOldFile() {
         QCOMPARE(readAll(full.filePath(QStringLiteral("plan.xml"))), QByteArray("old plan\n"));
         QCOMPARE(full.entries(), QStringList{QStringLiteral("plan.xml")});
     }
+}
+
+void TestOrbiskPlan::failedSyncKeepsTheOldFile_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("named"); // the file the message names
+    QTest::newRow("XML of a preset") << QStringList({"--preset", "MAV", "--xml", "plan.xml"})
+                                     << QByteArray("plan.xml");
+    QTest::newRow("XML") << QStringList({"--xml", "plan.xml"}) << QByteArray("plan.xml");
+    // The XML is written first.
+    QTest::newRow("CSV and XML") << QStringList({"--csv", "plan.csv", "--xml", "plan.xml"})
+                                 << QByteArray("plan.xml");
+    QTest::newRow("CSV, script to standard output")
+        << QStringList({"--csv", "plan.csv", "--js", "-"}) << QByteArray("plan.csv");
+    QTest::newRow("script") << QStringList({"--js", "plan.js"}) << QByteArray("plan.js");
+}
+
+void TestOrbiskPlan::failedSyncKeepsTheOldFile() {
+    // A delayed write error (a network file system, a failing disk) shows only when the data is
+    // synced; a save that does not sync would replace the old file with one that is not there.
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, named);
+    QFile old(m_out->filePath(QStringLiteral("plan.xml")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old plan\n");
+    old.close();
+    const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
+    const QString preload = here.value(QStringLiteral("LD_PRELOAD"));
+    m_environment.insert(QStringLiteral("LD_PRELOAD"),
+                         QStringLiteral(ORBISK_FAILING_SYNC) +
+                             (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
+    m_environment.insert(QStringLiteral("ORBISK_TEST_FAIL_SYNC"), QStringLiteral("1"));
+    // An AddressSanitizer build wants its runtime first in the list; the library needs none.
+    const QString asan = here.value(QStringLiteral("ASAN_OPTIONS"));
+    m_environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                         asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) +
+                             QStringLiteral("verify_asan_link_order=0"));
+    const Run r = run(args);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, "orbisk-plan: cannot write " + named + ": Input/output error\n");
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(readAll(old.fileName()), QByteArray("old plan\n"));
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("plan.xml")});
+
+    // With the library loaded but the failure off, the same save goes through.
+    m_environment.remove(QStringLiteral("ORBISK_TEST_FAIL_SYNC"));
+    QCOMPARE(run(args).status, 0);
 }
 
 void TestOrbiskPlan::nonRegularTargets() {

@@ -28,6 +28,7 @@ class TestPlanSession : public QObject {
     void maxGimbalOverrideLastsUntilOptimize();
     void createKeepsTheFocalListValueButReadsTheZoom();
     void cameraChangeClearsThePlan();
+    void distortionBoxRunsTheCameraCascade();
     void unknownCameraCreatesNothing();
     void appChangeMakesAPlan_data();
     void appChangeMakesAPlan();
@@ -418,6 +419,29 @@ void TestPlanSession::cameraChangeClearsThePlan() {
     w.setDistortion(true);
     QCOMPARE(s.optics.ratio, QStringLiteral("1:1"));
     QCOMPARE(s.optics.horizontalField, s.optics.verticalField);
+}
+
+void TestPlanSession::distortionBoxRunsTheCameraCascade() {
+    // The "Distortion 1:1" box is a change of camera: the plan goes, the counts are suggested anew.
+    AppState s = freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QStringLiteral("MAV")));
+    w.create();
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 28);
+    QCOMPARE(w.view().values.h, 8);
+    QCOMPARE(w.view().values.v, 4);
+    QSignalSpy views(&w, &PlanSession::controlsChanged);
+    w.setDistortion(true);
+    QCOMPARE(s.optics.horizontalField, 50.73);
+    QCOMPARE(s.optics.verticalField, 50.73);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
+    QCOMPARE(w.view().values.h, 10);
+    QCOMPARE(w.view().values.v, 4);
+    QCOMPARE(w.view().labelH, QStringLiteral("10"));
+    QCOMPARE(w.status(),
+             QStringLiteral("Optimize camera MAV, estimated size 28385x10644, FOH 50.73° FOV 50.73°"));
+    QCOMPARE(views.size(), 1);
+    QCOMPARE(views.last().at(0).value<ControlView>().values.h, 10);
 }
 
 void TestPlanSession::unknownCameraCreatesNothing() {

@@ -23,6 +23,8 @@ class TestXmlWriter : public QObject {
     void csvLines();
     void csvHeading();
     void importedHeaderEscapesOutsideText();
+    void importedModelControlCharacters_data();
+    void importedModelControlCharacters();
     void importedEntries();
     void footerAndComments();
 };
@@ -303,6 +305,30 @@ void TestXmlWriter::importedHeaderEscapesOutsideText() {
     // A line break from outside must not break the one-line elements.
     const QString header = planXmlHeader(importedPlan(s, QStringLiteral("a\nb"), lens, 2, QString()));
     QVERIFY(header.contains(QStringLiteral("model a&#10;b CAM")));
+}
+
+void TestXmlWriter::importedModelControlCharacters_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("a&#13;b");
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a&#10;b");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a&#13;&#10;b");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a&#9;b");
+    QTest::newRow("apostrophe") << QStringLiteral("a'b") << QStringLiteral("a&apos;b");
+    QTest::newRow("other controls dropped")
+        << QStringLiteral("a\x01\x1f") + QChar(0xFFFE) + QStringLiteral("b") << QStringLiteral("ab");
+}
+
+void TestXmlWriter::importedModelControlCharacters() {
+    QFETCH(QString, model);
+    QFETCH(QString, title);
+    AppState s = x3State();
+    s.options.gridDirection = QStringLiteral("GENERIC");
+    s.options.camera = QStringLiteral("MAV");
+    const QString header = planXmlHeader(importedPlan(s, model, QStringLiteral("26"), 2, QString()));
+    QVERIFY2(header.contains(QStringLiteral("    <title>26mm model ") + title +
+                             QStringLiteral(" CAM MAV 2 pictures</title>\n")),
+             qPrintable(header.section(QLatin1Char('\n'), 4, 4)));
 }
 
 namespace {
