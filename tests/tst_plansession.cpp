@@ -37,6 +37,8 @@ class TestPlanSession : public QObject {
     void presetViewSteps();
     void oneAnnouncementPerUserStep();
     void helpTextIsTheTextASaveWrites();
+    void closingGapsAppendsFixShots();
+    void coverageFollowsThePlanOnShow();
 };
 
 namespace {
@@ -629,6 +631,65 @@ void TestPlanSession::helpTextIsTheTextASaveWrites() {
     QCOMPARE(texts.size(), 1);
     QCOMPARE(texts.last().value(1).value<PaneText>(), PaneText::Help);
     QCOMPARE(w.paneKind(), PaneText::Help);
+}
+
+void TestPlanSession::closingGapsAppendsFixShots() {
+    // The Air 3 tele's split plan with two zenith pictures leaves a ring open below the top.
+    AppState s = freshState();
+    PlanSession w(s);
+    Controls c = w.view().values;
+    c.camera = cameraIndex(QStringLiteral("AI3T"));
+    c.zenith = 1;
+    w.applyControls(c);
+    w.setApp(4);
+    const int own = s.plan.shots.size();
+    const int lastOwn = s.plan.lastNumber();
+    QSignalSpy texts(&w, &PlanSession::textChanged);
+    const int added = w.closeCoverageGaps();
+    QVERIFY(added > 0);
+    QCOMPARE(s.plan.shots.size(), own + added);
+    for (int i = own; i < s.plan.shots.size(); ++i) {
+        QCOMPARE(s.plan.shots[i].role, Shot::Role::CoverageFix);
+        QCOMPARE(s.plan.shots[i].number, lastOwn + 1 + (i - own));
+    }
+    QCOMPARE(s.plan.marks.last().kind, PlanMark::Kind::CoverageFixes);
+    QCOMPARE(s.plan.marks.last().beforeShot, own);
+    // The pane, the CSV and the flight script show the same plan.
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(w.xmlText(), planXml(s.plan));
+    QCOMPARE(w.csvText().count(QLatin1Char('\n')) - 2, s.plan.shots.size());
+    QVERIFY(w.scriptText().endsWith(QStringLiteral("pitchGimbal(0);\n")));
+    QVERIFY(w.coverage().report);
+    QVERIFY(w.coverage().report->complete());
+
+    // A preset's fixes stay out of the last computed plan's CSV.
+    const QString csv = w.csvText();
+    w.loadPreset(QStringLiteral("SPA"));
+    w.closeCoverageGaps();
+    QCOMPARE(w.csvText(), csv);
+}
+
+void TestPlanSession::coverageFollowsThePlanOnShow() {
+    AppState s = freshState();
+    PlanSession w(s);
+    QSignalSpy coverage(&w, &PlanSession::coverageChanged);
+    w.create();
+    QCOMPARE(coverage.size(), 1);
+    QVERIFY(coverage.last().at(0).value<CoverageState>().report);
+    // A reading that changes neither the plan nor the lens checks nothing again.
+    w.setAeb(true);
+    QCOMPARE(coverage.size(), 1);
+    // Help in the pane: nothing to check.
+    w.showHelp(QStringLiteral("help"));
+    QCOMPARE(coverage.size(), 2);
+    QVERIFY(!coverage.last().at(0).value<CoverageState>().report);
+    QCOMPARE(coverage.last().at(0).value<CoverageState>().why, QStringLiteral("no plan to check"));
+    // The plan again, then a camera change takes it off the map.
+    w.create();
+    QCOMPARE(coverage.size(), 3);
+    w.setCamera(cameraIndex(QStringLiteral("MAV")));
+    QCOMPARE(coverage.size(), 4);
+    QVERIFY(!coverage.last().at(0).value<CoverageState>().report);
 }
 
 QTEST_APPLESS_MAIN(TestPlanSession)

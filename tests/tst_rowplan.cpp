@@ -12,6 +12,8 @@ class TestRowPlan : public QObject {
     Q_OBJECT
   private slots:
     void startupPlanMatchesFixtures();
+    void shotsCarryTheirRoles_data();
+    void shotsCarryTheirRoles();
     void plans_data();
     void plans();
     void splitKeepsCsvAndPreviewUnshifted();
@@ -138,6 +140,55 @@ void TestRowPlan::plans() {
         QCOMPARE(s.mappedPlan().mapPoints().size(), w.xmlText().count(QStringLiteral("<pict ")));
     }
     QCOMPARE(w.csvText().count(QLatin1Char('\n')) - 2, s.mappedPlan().mapPoints().size());
+}
+
+void TestRowPlan::shotsCarryTheirRoles_data() {
+    QTest::addColumn<int>("zenith");
+    QTest::addColumn<bool>("nadir");
+    QTest::addColumn<bool>("aeb");
+    QTest::addColumn<int>("zenithShots");
+    QTest::newRow("start") << 0 << true << false << 0;
+    QTest::newRow("no nadir, 2 zenith") << 1 << false << false << 2;
+    QTest::newRow("9 zenith, bracketed") << 3 << true << true << 9;
+}
+
+void TestRowPlan::shotsCarryTheirRoles() {
+    QFETCH(int, zenith);
+    QFETCH(bool, nadir);
+    QFETCH(bool, aeb);
+    QFETCH(int, zenithShots);
+    AppState s = freshState();
+    PlanSession w(s);
+    QVERIFY(plan(w, 0, 3, zenith, nadir, 0, aeb));
+    const Plan &p = s.plan;
+    QCOMPARE(p.kind, Plan::Kind::Row);
+    QCOMPARE(p.options.camera, QStringLiteral("X3"));
+    QCOMPARE(p.optics.horizontalField, s.optics.horizontalField);
+    // The X3's start plan: rows of 5, 6 and 4 pictures, flown in a serpentine.
+    QVector<int> perRow(3, 0);
+    int nadirs = 0, zeniths = 0;
+    for (const Shot &shot : p.shots) {
+        QCOMPARE(shot.exposures(), aeb ? 3 : 1);
+        QCOMPARE(shot.bracket, 0);
+        if (shot.role == Shot::Role::RowPicture) {
+            QVERIFY(shot.row >= 0 && shot.row < 3);
+            QCOMPARE(shot.pitch, 90 - (60 + 40.0 * shot.row));
+            ++perRow[shot.row];
+        } else {
+            QCOMPARE(shot.row, -1);
+            nadirs += shot.role == Shot::Role::Nadir ? 1 : 0;
+            zeniths += shot.role == Shot::Role::Zenith ? 1 : 0;
+        }
+    }
+    QCOMPARE(perRow, QVector<int>({5, 6, 4}));
+    QCOMPARE(nadirs, nadir ? 1 : 0);
+    QCOMPARE(zeniths, zenithShots);
+    // The flight script's rows: the three turns and the nadir row beyond the pictures.
+    QCOMPARE(p.scriptRows.size(), 3);
+    QCOMPARE(p.scriptRows.at(1).pictures, 6);
+    QVERIFY(!p.scriptRows.at(1).leftToRight);
+    // The CSV lists the same shots.
+    QCOMPARE(w.csvText().count(QLatin1Char('\n')) - 2, p.shots.size());
 }
 
 void TestRowPlan::splitKeepsCsvAndPreviewUnshifted() {
