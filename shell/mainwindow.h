@@ -13,7 +13,7 @@
 
 class QAction;
 class PreviewWidget;
-class QLabel;
+class CoverageStatusField;
 
 struct AppState;
 
@@ -109,14 +109,14 @@ private:
     // Coverage check of the plan on show: the permanent status field, the View menu's entries,
     // and the gaps as drawn, kept until the plan or the lens changes.
     void setupCoverage();
-    QLabel *coverageField = nullptr;
+    CoverageStatusField *coverageField = nullptr;
     QAction *actionShow_coverage_gaps = nullptr;
     QAction *actionClose_coverage_gaps = nullptr;
     QString checkedPlan;
     QPainterPath coverageGaps;
 
 public:
-    QLabel *coverageStatusField() const { return coverageField; }
+    CoverageStatusField *coverageStatusField() const { return coverageField; }
     QAction *showCoverageGapsAction() const { return actionShow_coverage_gaps; }
     QAction *closeCoverageGapsAction() const { return actionClose_coverage_gaps; }
 };
