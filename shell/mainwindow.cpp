@@ -44,42 +44,25 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     theme.register_window(this);
     theme.apply_time_theme();
+    keepTextsWhole(m_ui->centralwidget); // measured in the style the theme chose
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
     fitToolBar();
-    // Lay the window out now, so that the menu bar, toolbar and central area have their real
-    // heights before anything below measures them.
-    layout()->activate();
     fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
-    // A native menu bar leaves its height to the central area, and the text pane takes it.
-    if (m_ui->menubar->isNativeMenuBar())
-        m_ui->textEdit->resize(m_ui->textEdit->width(), m_ui->textEdit->height() + m_ui->menubar->height());
-    // Whatever the fonts made of the bars, the pane ends inside the central area: below it the
-    // status bar would hide the pane's last line and scroll bar.
-    const int room = centralWidget()->height() - m_ui->textEdit->y();
-    if (room > 0 && m_ui->textEdit->height() > room)
-        m_ui->textEdit->resize(m_ui->textEdit->width(), room);
 
     statusBar()->showMessage(tr("Running orbisk on platform %1, %2 version %3 QT %4")
                                  .arg(m_state.SYSTEM, platform::runtimeName(), platform::runtimeVersionText(),
                                       platform::toolkitVersionText()));
 
-    // The preview lies under the central widget: the placeholder and the controls around it stay
-    // on top, as they were over the window's own drawing.
-    m_preview = new PreviewWidget(m_state, this);
-    m_preview->setObjectName(QStringLiteral("preview"));
+    // The form places the preview; the window hands it what it draws.
+    m_preview = m_ui->widget;
+    m_preview->setState(&m_state);
     m_preview->setBackground(&grafik);
     m_preview->setFontStep(fs);
-    m_preview->lower();
-    placePreview();
 
     setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
                    QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
-
-    h = height();
-    tw = m_ui->textEdit->width();
-    th = m_ui->textEdit->height();
 
     setupCoverage();
     // The session starts as the window does: overlap 30, a reading and an optimize.
@@ -111,6 +94,21 @@ void MainWindow::buildLayout()
     m_ui->comboBox_D->setCurrentIndex(0);
     m_ui->comboBox_P->setCurrentIndex(3);
     m_ui->comboBox_F->setCurrentIndex(0);
+}
+
+void MainWindow::keepTextsWhole(QWidget *area)
+{
+    // The form gives some controls a minimum size: their size at the usual desktop font, which
+    // keeps the window's look. A minimum also lets the layout squeeze a control down to it, so
+    // with a larger font it becomes at least what the control needs for its text. Fixed-size
+    // controls (the preview, the web button) keep their size.
+    for (QWidget *w : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QSize least = w->minimumSize();
+        const QSize hint = w->sizeHint();
+        if (least.isNull() || least == w->maximumSize() || !hint.isValid())
+            continue;
+        w->setMinimumSize(least.expandedTo(hint).boundedTo(w->maximumSize()));
+    }
 }
 
 void MainWindow::connectControls()
@@ -370,19 +368,6 @@ void MainWindow::paintsvg()
         statusBar()->showMessage(tr("SVG file %1 could not be saved: %2").arg(path, error));
 }
 
-void MainWindow::placePreview()
-{
-    // The placeholder's own place in the window, whatever lies above it: a menu bar inside the
-    // window or in the system's bar (which the platform's name does not tell), the toolbar at any
-    // font. The map covers exactly that.
-    const QPoint topLeft = m_ui->widget->mapTo(this, QPoint(0, 0));
-    xoffset = topLeft.x();
-    yoffset = topLeft.y();
-    const QRect place(topLeft, m_ui->widget->size());
-    if (m_preview->geometry() != place)
-        m_preview->setGeometry(place);
-}
-
 void MainWindow::fitToolBar()
 {
     // The toolbar's nine entries, text under icon, were laid out for the Windows font. A larger
@@ -417,16 +402,16 @@ bool MainWindow::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
+QPoint MainWindow::previewOrigin() const
+{
+    return m_ui->widget->mapTo(this, QPoint(0, 0));
+}
+
 void MainWindow::paintEvent(QPaintEvent *event)
 {
     QMainWindow::paintEvent(event);
-    // The toolbar's height can change after construction (style, font), so the preview's top
-    // edge is taken afresh on every paint; the preview paints after the window.
-    placePreview();
     refreshCoverage();
     m_preview->setGaps(actionShow_coverage_gaps->isChecked() ? &coverageGaps : nullptr);
-    if (const auto size = grownTextPaneSize(height(), h, tw, th))
-        m_ui->textEdit->resize(*size);
 }
 
 void MainWindow::setupCoverage()
