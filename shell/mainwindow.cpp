@@ -13,6 +13,7 @@
 #include "preview/svgexport.h"
 #include "shell/coveragestatusfield.h"
 #include "shell/desktop.h"
+#include "shell/firstpaintreport.h"
 #include "shell/helptext.h"
 #include "shell/links.h"
 #include "shell/mission.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     statusBar()->showMessage(m_session->status);
     connectControls();
     onHelp();
+    FirstPaintReport::installIfAsked(this);
 }
 
 MainWindow::~MainWindow()
