@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QFileInfo>
@@ -90,8 +91,14 @@ void MainWindow::buildLayout()
 {
     m_ui->setupUi(this);
     // The camera and focal selectors list the catalogue, so their items come from it.
-    for (const CameraRecord &cam : CAM())
-        m_ui->comboBox_D->addItem(QIcon(cam.icon), cam.displayText);
+    // Several cameras share a picture: each is decoded once (a QIcon decodes its file as it is made).
+    QHash<QString, QIcon> icons;
+    for (const CameraRecord &cam : CAM()) {
+        auto icon = icons.find(cam.icon);
+        if (icon == icons.end())
+            icon = icons.insert(cam.icon, QIcon(cam.icon));
+        m_ui->comboBox_D->addItem(*icon, cam.displayText);
+    }
     m_ui->comboBox_F->addItems(focalSelectorTexts());
     m_ui->comboBox_D->setCurrentIndex(0);
     m_ui->comboBox_P->setCurrentIndex(3);
