@@ -11,7 +11,9 @@
 #include "render/previewpainter.h"
 #include "shell/previewwidget.h"
 #include "render/svgexport.h"
+#include "shell/coveragestatusfield.h"
 #include "shell/desktop.h"
+#include "shell/firstpaintreport.h"
 #include "shell/helptext.h"
 #include "shell/links.h"
 #include "shell/mission.h"
@@ -21,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QFileInfo>
@@ -43,42 +46,25 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     theme.register_window(this);
     theme.apply_time_theme();
+    keepTextsWhole(m_ui->centralwidget); // measured in the style the theme chose
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
     fitToolBar();
-    // Lay the window out now, so that the menu bar, toolbar and central area have their real
-    // heights before anything below measures them.
-    layout()->activate();
     fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
-    // A native menu bar leaves its height to the central area, and the text pane takes it.
-    if (m_ui->menubar->isNativeMenuBar())
-        m_ui->textEdit->resize(m_ui->textEdit->width(), m_ui->textEdit->height() + m_ui->menubar->height());
-    // Whatever the fonts made of the bars, the pane ends inside the central area: below it the
-    // status bar would hide the pane's last line and scroll bar.
-    const int room = centralWidget()->height() - m_ui->textEdit->y();
-    if (room > 0 && m_ui->textEdit->height() > room)
-        m_ui->textEdit->resize(m_ui->textEdit->width(), room);
 
     statusBar()->showMessage(tr("Running orbisk on platform %1, %2 version %3 QT %4")
                                  .arg(m_state.SYSTEM, platform::runtimeName(), platform::runtimeVersionText(),
                                       platform::toolkitVersionText()));
 
-    // The preview lies under the central widget: the placeholder and the controls around it stay
-    // on top, as they were over the window's own drawing.
-    m_preview = new PreviewWidget(m_state, this);
-    m_preview->setObjectName(QStringLiteral("preview"));
+    // The form places the preview; the window hands it what it draws.
+    m_preview = m_ui->widget;
+    m_preview->setState(&m_state);
     m_preview->setBackground(&grafik);
     m_preview->setFontStep(fs);
-    m_preview->lower();
-    placePreview();
 
     setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
                    QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
-
-    h = height();
-    tw = m_ui->textEdit->width();
-    th = m_ui->textEdit->height();
 
     setupCoverage();
     // The session starts as the window does: overlap 30, a reading and an optimize.
@@ -93,6 +79,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     statusBar()->showMessage(m_session->status());
     connectControls();
     onHelp();
+    FirstPaintReport::installIfAsked(this);
 }
 
 MainWindow::~MainWindow()
@@ -105,12 +92,33 @@ void MainWindow::buildLayout()
 {
     m_ui->setupUi(this);
     // The camera and focal selectors list the catalogue, so their items come from it.
-    for (const CameraRecord &cam : CAM())
-        m_ui->comboBox_D->addItem(QIcon(cam.icon), cam.displayText);
+    // Several cameras share a picture: each is decoded once (a QIcon decodes its file as it is made).
+    QHash<QString, QIcon> icons;
+    for (const CameraRecord &cam : CAM()) {
+        auto icon = icons.find(cam.icon);
+        if (icon == icons.end())
+            icon = icons.insert(cam.icon, QIcon(cam.icon));
+        m_ui->comboBox_D->addItem(*icon, cam.displayText);
+    }
     m_ui->comboBox_F->addItems(focalSelectorTexts());
     m_ui->comboBox_D->setCurrentIndex(0);
     m_ui->comboBox_P->setCurrentIndex(3);
     m_ui->comboBox_F->setCurrentIndex(0);
+}
+
+void MainWindow::keepTextsWhole(QWidget *area)
+{
+    // The form gives some controls a minimum size: their size at the usual desktop font, which
+    // keeps the window's look. A minimum also lets the layout squeeze a control down to it, so
+    // with a larger font it becomes at least what the control needs for its text. Fixed-size
+    // controls (the preview, the web button) keep their size.
+    for (QWidget *w : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QSize least = w->minimumSize();
+        const QSize hint = w->sizeHint();
+        if (least.isNull() || least == w->maximumSize() || !hint.isValid())
+            continue;
+        w->setMinimumSize(least.expandedTo(hint).boundedTo(w->maximumSize()));
+    }
 }
 
 void MainWindow::connectControls()
@@ -373,19 +381,6 @@ void MainWindow::paintsvg()
         statusBar()->showMessage(tr("SVG file %1 could not be saved: %2").arg(path, error));
 }
 
-void MainWindow::placePreview()
-{
-    // The placeholder's own place in the window, whatever lies above it: a menu bar inside the
-    // window or in the system's bar (which the platform's name does not tell), the toolbar at any
-    // font. The map covers exactly that.
-    const QPoint topLeft = m_ui->widget->mapTo(this, QPoint(0, 0));
-    xoffset = topLeft.x();
-    yoffset = topLeft.y();
-    const QRect place(topLeft, m_ui->widget->size());
-    if (m_preview->geometry() != place)
-        m_preview->setGeometry(place);
-}
-
 void MainWindow::fitToolBar()
 {
     // The toolbar's nine entries, text under icon, were laid out for the Windows font. A larger
@@ -420,32 +415,14 @@ bool MainWindow::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-void MainWindow::paintEvent(QPaintEvent *event)
+QPoint MainWindow::previewOrigin() const
 {
-    QMainWindow::paintEvent(event);
-    // The toolbar's height can change after construction (style, font), so the preview's top
-    // edge is taken afresh on every paint; the preview paints after the window.
-    placePreview();
-    if (const auto size = grownTextPaneSize(height(), h, tw, th))
-        m_ui->textEdit->resize(*size);
+    return m_ui->widget->mapTo(this, QPoint(0, 0));
 }
-
-namespace {
-
-QString percentText(double v) {
-    return QString::number(v, 'f', 1);
-}
-
-QString signedDegrees(double v) {
-    return (v > 0 ? QStringLiteral("+") : QString()) + QString::number(v, 'f', 0);
-}
-
-} // namespace
 
 void MainWindow::setupCoverage()
 {
-    coverageField = new QLabel(this);
-    coverageField->setObjectName(QStringLiteral("label_coverage"));
+    coverageField = new CoverageStatusField(this);
     statusBar()->addPermanentWidget(coverageField);
 
     QMenu *view = menuBar()->addMenu(tr("View"));
@@ -469,42 +446,12 @@ void MainWindow::showCoverage(const CoverageState &coverage)
     const auto &report = coverage.report;
     actionClose_coverage_gaps->setEnabled(report && !report->complete());
     if (!report) {
-        coverageField->setText(QString());
-        coverageField->setToolTip(tr("Coverage not checked: %1").arg(coverage.why));
+        coverageField->setNotChecked(coverage.why);
         showCoverageGaps(actionShow_coverage_gaps->isChecked());
         return;
     }
     coverageGaps = coverage::gapOutline(*report, m_ui->widget->size());
-    QStringList tip;
-    if (report->complete()) {
-        coverageField->setText(tr("Coverage 100 % of the planned area"));
-    } else {
-        const int n = report->gaps.size();
-        coverageField->setText(tr("Coverage %1 % - %2 gap%3, largest %4 deg")
-                                   .arg(percentText(report->coveredPercent))
-                                   .arg(n)
-                                   .arg(n == 1 ? QString() : QStringLiteral("s"))
-                                   .arg(percentText(report->largestGap()->radiusDeg)));
-    }
-    tip << tr("%1 % of the sphere covered").arg(percentText(report->coveredPercent));
-    for (const coverage::Region &g : report->gaps)
-        tip << tr("Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere")
-                   .arg(signedDegrees(g.yaw), signedDegrees(g.pitch), percentText(g.radiusDeg),
-                        QString::number(g.areaPercent, 'f', 2));
-    for (const coverage::Region &c : report->chosenCaps)
-        tip << tr("Open %1 cap (no %1 picture): %2 % of the sphere")
-                   .arg(c.pole == coverage::Pole::Zenith ? tr("zenith") : tr("nadir"),
-                        percentText(c.areaPercent));
-    for (const coverage::RowOverlap &r : report->rows) {
-        const auto o = r.overlapPercent();
-        tip << tr("Row %1: %2 picture%3, overlap %4 (asked %5 %)")
-                   .arg(signedDegrees(r.pitch))
-                   .arg(r.pictures)
-                   .arg(r.pictures == 1 ? QString() : QStringLiteral("s"))
-                   .arg(o ? percentText(*o) + QStringLiteral(" %") : QStringLiteral("-"))
-                   .arg(percentText(report->askedOverlapPercent));
-    }
-    coverageField->setToolTip(tip.join(QLatin1Char('\n')));
+    coverageField->setReport(*report);
     showCoverageGaps(actionShow_coverage_gaps->isChecked());
 }
 

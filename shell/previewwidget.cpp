@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-PreviewWidget::PreviewWidget(const AppState &state, QWidget *parent) : QWidget(parent), m_state(state) {
+PreviewWidget::PreviewWidget(QWidget *parent) : QWidget(parent) {
     m_context.xoffset = 0;
     m_context.yoffset = 0;
     m_context.pen = QPen(QColor(0, 0, 0), 1);
@@ -11,8 +11,14 @@ PreviewWidget::PreviewWidget(const AppState &state, QWidget *parent) : QWidget(p
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+PreviewWidget::PreviewWidget(const AppState &state, QWidget *parent) : PreviewWidget(parent) {
+    m_state = &state;
+}
+
 void PreviewWidget::paintEvent(QPaintEvent *) {
+    if (!m_state)
+        return;
     m_context.area = size();
     QPainter painter(this);
-    paintPreview(painter, m_state, m_context);
+    paintPreview(painter, *m_state, m_context);
 }

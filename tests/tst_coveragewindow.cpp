@@ -1,6 +1,7 @@
 #include "model/appstate.h"
 #include "coverage/plancoverage.h"
 #include "optics/catalogue.h"
+#include "shell/coveragestatusfield.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>

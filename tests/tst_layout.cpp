@@ -1,9 +1,12 @@
 // The main window's form as Designer describes it, built on a plain QMainWindow: every control,
 // action, menu and the toolbar, and every compiled-in image.
 
+#include "shell/previewwidget.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCommandLinkButton>
@@ -30,9 +33,18 @@ class TestLayout : public QObject {
     void initTestCase();
 
     void window();
-    void controlsInCreationOrder();
+    void controlsInFocusOrder();
     void controls_data();
     void controls();
+    void previewIsPromoted();
+    void sizesTheFormFixes_data();
+    void sizesTheFormFixes();
+    void textPaneSpansTheWindow();
+    void controlsDoNotOverlap();
+    void controlsInsideTheWindow();
+    void arrangement_data();
+    void arrangement();
+    void textsFit();
     void texts_data();
     void texts();
     void labelAlignment_data();
@@ -68,8 +80,14 @@ class TestLayout : public QObject {
   private:
     template <typename T> T *control(const QString &name) const { return m_window->findChild<T *>(name); }
 
+    // The direct child widgets of the central area.
+    static QList<QWidget *> controlsOf(QWidget *area);
+
     std::unique_ptr<QMainWindow> m_window;
     Ui::MainWindow m_ui;
+    // The same form, shown at the desktop font its sizes were drawn for, so its layouts have run.
+    std::unique_ptr<QMainWindow> m_shown;
+    Ui::MainWindow m_shownUi;
 };
 
 namespace {
@@ -89,18 +107,35 @@ QStringList objectNames(const QList<QAction *> &actions) {
     return names;
 }
 
+// The desktop font of a plain X11 session (Qt's generic theme): the font at which the window
+// has the look its form describes. The offscreen platform's own default is larger.
+QFont usualFont() {
+    return QFont(QStringLiteral("Sans Serif"), 9);
+}
+
 } // namespace
+
+QList<QWidget *> TestLayout::controlsOf(QWidget *area) {
+    return area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+}
 
 void TestLayout::initTestCase() {
     // The images live in a static library: their registration is not pulled in on its own.
     Q_INIT_RESOURCE(images);
+    QApplication::setFont(usualFont());
     m_window = std::make_unique<QMainWindow>();
     m_ui.setupUi(m_window.get());
+    m_shown = std::make_unique<QMainWindow>();
+    m_shownUi.setupUi(m_shown.get());
+    m_shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_shown.get()));
 }
 
 void TestLayout::window() {
     QCOMPARE(m_window->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(m_window->size(), QSize(830, 701));
+    // The layouts fit in that size at the usual font: showing the window keeps it.
+    QCOMPARE(m_shown->size(), QSize(830, 701));
     QVERIFY(m_window->documentMode());
     QVERIFY(sameIcon(m_window->windowIcon(), QStringLiteral(":/xml2.png")));
     QCOMPARE(m_window->centralWidget(), m_ui.centralwidget);
@@ -109,103 +144,273 @@ void TestLayout::window() {
     QCOMPARE(m_ui.statusbar->objectName(), QStringLiteral("statusbar"));
 }
 
-void TestLayout::controlsInCreationOrder() {
-    // Creation order is also the keyboard focus order.
+void TestLayout::controlsInFocusOrder() {
+    // The keyboard focus passes the controls in the order in which the first form created them.
     const QStringList expected = {
         "comboBox_D",   "comboBox_P",        "horizontalSlider_H", "verticalSlider_V",  "label_H",
         "label_V",      "checkBox_nadir",    "checkBox_O",         "commandLinkButton", "comboBox_F",
         "widget",       "textEdit",          "spinBoxCut",         "pushButtonOpt",     "label_ov",
         "checkBox_lin", "checkBox_dis",      "checkBox_MavP",      "comboBox_Z",        "verticalSlider_MG",
         "label_MG",     "verticalSlider_ZO", "label_ZO",           "checkBox_AEB"};
+    // The layouts create them in their own order; the set of controls is the same.
     QStringList names;
-    for (const QObject *child : m_ui.centralwidget->children())
-        if (child->isWidgetType())
-            names << child->objectName();
-    QCOMPARE(names, expected);
+    for (const QWidget *child : controlsOf(m_ui.centralwidget))
+        names << child->objectName();
+    QStringList sortedExpected = expected;
+    names.sort();
+    sortedExpected.sort();
+    QCOMPARE(names, sortedExpected);
 
-    // The focus chain passes the controls in the same order (their inner widgets left aside).
+    // Tab passes the controls that take the focus in that order (their inner widgets left aside;
+    // the labels and the preview take no focus).
+    QStringList focusable;
+    for (const QString &name : expected)
+        if (control<QWidget>(name)->focusPolicy() & Qt::TabFocus)
+            focusable << name;
+    QCOMPARE(focusable.size(), 18);
     QStringList chain;
     QWidget *w = m_ui.comboBox_D;
     do {
-        if (w->parentWidget() == m_ui.centralwidget)
+        if (w->parentWidget() == m_ui.centralwidget && (w->focusPolicy() & Qt::TabFocus))
             chain << w->objectName();
         w = w->nextInFocusChain();
-    } while (w != m_ui.comboBox_D && chain.size() < expected.size());
-    QCOMPARE(chain, expected);
+    } while (w != m_ui.comboBox_D && chain.size() < focusable.size());
+    QCOMPARE(chain, focusable);
 }
 
 void TestLayout::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
-    QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("toolTip");
 
     QTest::newRow("comboBox_D") << "comboBox_D"
-                                << "QComboBox" << QRect(20, 20, 211, 28) << "Choose your aircraft";
+                                << "QComboBox"
+                                << "Choose your aircraft";
     QTest::newRow("comboBox_P") << "comboBox_P"
-                                << "QComboBox" << QRect(240, 20, 231, 28) << "Choose your APP";
-    QTest::newRow("horizontalSlider_H")
-        << "horizontalSlider_H"
-        << "QSlider" << QRect(70, 60, 441, 25) << "How many horizontal pictures ";
-    QTest::newRow("verticalSlider_V")
-        << "verticalSlider_V"
-        << "QSlider" << QRect(580, 120, 25, 221) << "How many vertical pictures";
+                                << "QComboBox"
+                                << "Choose your APP";
+    QTest::newRow("horizontalSlider_H") << "horizontalSlider_H"
+                                        << "QSlider"
+                                        << "How many horizontal pictures ";
+    QTest::newRow("verticalSlider_V") << "verticalSlider_V"
+                                      << "QSlider"
+                                      << "How many vertical pictures";
     QTest::newRow("label_H") << "label_H"
-                             << "QLabel" << QRect(20, 60, 41, 25) << "";
+                             << "QLabel"
+                             << "";
     QTest::newRow("label_V") << "label_V"
-                             << "QLabel" << QRect(580, 90, 25, 25) << "";
+                             << "QLabel"
+                             << "";
     QTest::newRow("checkBox_nadir") << "checkBox_nadir"
-                                    << "QCheckBox" << QRect(610, 120, 81, 20) << "Add nadir picture";
+                                    << "QCheckBox"
+                                    << "Add nadir picture";
     QTest::newRow("checkBox_O") << "checkBox_O"
-                                << "QCheckBox" << QRect(610, 150, 81, 20) << "OSMO gimbal";
+                                << "QCheckBox"
+                                << "OSMO gimbal";
     QTest::newRow("commandLinkButton") << "commandLinkButton"
-                                       << "QCommandLinkButton" << QRect(740, 0, 84, 84) << "";
+                                       << "QCommandLinkButton"
+                                       << "";
     QTest::newRow("comboBox_F") << "comboBox_F"
-                                << "QComboBox" << QRect(480, 20, 81, 28) << "Select focal length";
+                                << "QComboBox"
+                                << "Select focal length";
     QTest::newRow("widget") << "widget"
-                            << "QWidget" << QRect(20, 100, 540, 270) << "";
+                            << "PreviewWidget"
+                            << "";
     QTest::newRow("textEdit") << "textEdit"
-                              << "QTextEdit" << QRect(20, 380, 791, 201) << "";
+                              << "QTextEdit"
+                              << "";
     QTest::newRow("spinBoxCut") << "spinBoxCut"
-                                << "QSpinBox" << QRect(610, 290, 111, 25) << "Enter the picture overlapping";
+                                << "QSpinBox"
+                                << "Enter the picture overlapping";
     QTest::newRow("pushButtonOpt") << "pushButtonOpt"
-                                   << "QPushButton" << QRect(610, 330, 111, 30)
+                                   << "QPushButton"
                                    << "Optimize the grid structure";
     QTest::newRow("label_ov") << "label_ov"
-                              << "QLabel" << QRect(610, 270, 121, 21) << "Picture overlapping 20% to 30%";
+                              << "QLabel"
+                              << "Picture overlapping 20% to 30%";
     QTest::newRow("checkBox_lin") << "checkBox_lin"
-                                  << "QCheckBox" << QRect(610, 180, 81, 20) << "Linear grid for DroneBlocks";
+                                  << "QCheckBox"
+                                  << "Linear grid for DroneBlocks";
     QTest::newRow("checkBox_dis") << "checkBox_dis"
-                                  << "QCheckBox" << QRect(610, 210, 141, 21)
+                                  << "QCheckBox"
                                   << "Square CCD, distortion optimization";
     QTest::newRow("checkBox_MavP") << "checkBox_MavP"
-                                   << "QCheckBox" << QRect(610, 240, 101, 20) << "Mavic portrait mode";
+                                   << "QCheckBox"
+                                   << "Mavic portrait mode";
     QTest::newRow("comboBox_Z") << "comboBox_Z"
-                                << "QComboBox" << QRect(570, 20, 101, 28) << "Select how many zenith shots";
+                                << "QComboBox"
+                                << "Select how many zenith shots";
     QTest::newRow("verticalSlider_MG") << "verticalSlider_MG"
-                                       << "QSlider" << QRect(740, 119, 25, 221) << "Maximum gimbal overwrite";
+                                       << "QSlider"
+                                       << "Maximum gimbal overwrite";
     QTest::newRow("label_MG") << "label_MG"
-                              << "QLabel" << QRect(730, 90, 40, 20) << "Maximum gimbal overwrite";
+                              << "QLabel"
+                              << "Maximum gimbal overwrite";
     QTest::newRow("verticalSlider_ZO") << "verticalSlider_ZO"
-                                       << "QSlider" << QRect(780, 120, 25, 221) << "35mm focal length";
+                                       << "QSlider"
+                                       << "35mm focal length";
     QTest::newRow("label_ZO") << "label_ZO"
-                              << "QLabel" << QRect(770, 90, 51, 20) << "Maximum gimbal overwrite";
+                              << "QLabel"
+                              << "Maximum gimbal overwrite";
     QTest::newRow("checkBox_AEB") << "checkBox_AEB"
-                                  << "QCheckBox" << QRect(610, 90, 81, 20) << "Add 3 AEB bracket";
+                                  << "QCheckBox"
+                                  << "Add 3 AEB bracket";
 }
 
 void TestLayout::controls() {
     QFETCH(QString, name);
     QFETCH(QString, className);
-    QFETCH(QRect, geometry);
     QFETCH(QString, toolTip);
 
     QWidget *w = control<QWidget>(name);
     QVERIFY2(w, qPrintable(name));
     QCOMPARE(w->parentWidget(), m_ui.centralwidget);
     QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
-    QCOMPARE(w->geometry(), geometry);
     QCOMPARE(w->toolTip(), toolTip);
+}
+
+void TestLayout::previewIsPromoted() {
+    // The preview's place in the form is the preview itself, not a placeholder under it.
+    QVERIFY(qobject_cast<PreviewWidget *>(m_ui.widget));
+    QVERIFY(m_ui.widget->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void TestLayout::sizesTheFormFixes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size"); // a zero extent is not fixed
+
+    // The map: 1.5 pixels per degree over 360 by 180 degrees.
+    QTest::newRow("widget") << "widget" << QSize(540, 270);
+    QTest::newRow("commandLinkButton") << "commandLinkButton" << QSize(84, 84);
+    QTest::newRow("horizontalSlider_H") << "horizontalSlider_H" << QSize(441, 0);
+    QTest::newRow("verticalSlider_V") << "verticalSlider_V" << QSize(0, 221);
+    QTest::newRow("verticalSlider_MG") << "verticalSlider_MG" << QSize(0, 221);
+    QTest::newRow("verticalSlider_ZO") << "verticalSlider_ZO" << QSize(0, 221);
+    // At the usual font; the selectors filled by the window are measured in its own test.
+    QTest::newRow("comboBox_P") << "comboBox_P" << QSize(231, 28);
+    QTest::newRow("comboBox_Z") << "comboBox_Z" << QSize(101, 28);
+    QTest::newRow("pushButtonOpt") << "pushButtonOpt" << QSize(111, 30);
+}
+
+void TestLayout::sizesTheFormFixes() {
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+
+    const QWidget *w = m_shown->findChild<QWidget *>(name);
+    QVERIFY2(w, qPrintable(name));
+    if (size.width())
+        QCOMPARE(w->width(), size.width());
+    if (size.height())
+        QCOMPARE(w->height(), size.height());
+}
+
+void TestLayout::textPaneSpansTheWindow() {
+    // Below the preview, from the preview's left edge to as far right as the controls reach, and
+    // down to the bottom of the central area less its margin.
+    const Ui::MainWindow &ui = m_shownUi;
+    const QRect pane = ui.textEdit->geometry();
+    QCOMPARE(pane.left(), ui.widget->geometry().left());
+    QVERIFY(pane.top() > ui.widget->geometry().bottom());
+    QVERIFY(pane.right() >= ui.verticalSlider_ZO->geometry().right());
+    QCOMPARE(pane.width(), 791);
+    QVERIFY2(pane.height() >= 200, qPrintable(QString::number(pane.height())));
+}
+
+void TestLayout::controlsDoNotOverlap() {
+    const QList<QWidget *> controls = controlsOf(m_shownUi.centralwidget);
+    QCOMPARE(controls.size(), 24);
+    for (int i = 0; i < controls.size(); ++i)
+        for (int j = i + 1; j < controls.size(); ++j)
+            QVERIFY2(
+                !controls[i]->geometry().intersects(controls[j]->geometry()),
+                qPrintable(controls[i]->objectName() + QLatin1String(" and ") + controls[j]->objectName()));
+}
+
+void TestLayout::controlsInsideTheWindow() {
+    const QRect area = m_shownUi.centralwidget->rect();
+    for (const QWidget *w : controlsOf(m_shownUi.centralwidget)) {
+        QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+        QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+    }
+}
+
+void TestLayout::arrangement_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("relation");
+    QTest::addColumn<QString>("second");
+
+    const QString leftOf = QStringLiteral("left of"), above = QStringLiteral("above");
+    auto row = [](const QString &a, const QString &relation, const QString &b) {
+        QTest::addRow("%s %s %s", qPrintable(a), qPrintable(relation), qPrintable(b)) << a << relation << b;
+    };
+    // The selectors in one row, the web button at the far right.
+    row("comboBox_D", leftOf, "comboBox_P");
+    row("comboBox_P", leftOf, "comboBox_F");
+    row("comboBox_F", leftOf, "comboBox_Z");
+    row("comboBox_Z", leftOf, "commandLinkButton");
+    // The column count below them, its number before its slider.
+    row("comboBox_D", above, "label_H");
+    row("label_H", leftOf, "horizontalSlider_H");
+    row("horizontalSlider_H", above, "widget");
+    // Right of the map: the row count, the options, the gimbal and the zoom.
+    row("widget", leftOf, "label_V");
+    row("label_V", above, "verticalSlider_V");
+    row("verticalSlider_V", leftOf, "checkBox_AEB");
+    row("checkBox_AEB", above, "checkBox_nadir");
+    row("checkBox_nadir", above, "checkBox_O");
+    row("checkBox_O", above, "checkBox_lin");
+    row("checkBox_lin", above, "checkBox_dis");
+    row("checkBox_dis", above, "checkBox_MavP");
+    row("checkBox_MavP", above, "label_ov");
+    row("label_ov", above, "spinBoxCut");
+    row("spinBoxCut", above, "pushButtonOpt");
+    row("checkBox_dis", leftOf, "label_MG");
+    row("label_ov", leftOf, "verticalSlider_MG");
+    row("label_MG", above, "verticalSlider_MG");
+    row("label_MG", leftOf, "label_ZO");
+    row("verticalSlider_MG", leftOf, "verticalSlider_ZO");
+    row("label_ZO", above, "verticalSlider_ZO");
+    row("commandLinkButton", above, "label_ZO");
+    // The text pane under all of them.
+    row("widget", above, "textEdit");
+    row("pushButtonOpt", above, "textEdit");
+    row("verticalSlider_ZO", above, "textEdit");
+}
+
+void TestLayout::arrangement() {
+    QFETCH(QString, first);
+    QFETCH(QString, relation);
+    QFETCH(QString, second);
+
+    const QWidget *a = m_shown->findChild<QWidget *>(first);
+    const QWidget *b = m_shown->findChild<QWidget *>(second);
+    QVERIFY(a && b);
+    const QRect ra = a->geometry(), rb = b->geometry();
+    if (relation == QLatin1String("left of"))
+        QVERIFY2(ra.right() < rb.left(), qPrintable(QStringLiteral("%1 ends at x %2, %3 starts at x %4")
+                                                        .arg(first)
+                                                        .arg(ra.right())
+                                                        .arg(second)
+                                                        .arg(rb.left())));
+    else
+        QVERIFY2(ra.bottom() < rb.top(), qPrintable(QStringLiteral("%1 ends at y %2, %3 starts at y %4")
+                                                        .arg(first)
+                                                        .arg(ra.bottom())
+                                                        .arg(second)
+                                                        .arg(rb.top())));
+}
+
+void TestLayout::textsFit() {
+    // No text is cut: every control with a text has at least the room its style asks for.
+    for (const QWidget *w : controlsOf(m_shownUi.centralwidget)) {
+        if (!qobject_cast<const QLabel *>(w) && !qobject_cast<const QAbstractButton *>(w) &&
+            !qobject_cast<const QComboBox *>(w) && !qobject_cast<const QSpinBox *>(w))
+            continue;
+        if (w->maximumSize() == w->minimumSize())
+            continue; // the web button: an icon in a fixed square
+        QVERIFY2(w->width() >= w->sizeHint().width(), qPrintable(w->objectName()));
+        QVERIFY2(w->height() >= w->minimumSizeHint().height(), qPrintable(w->objectName()));
+    }
 }
 
 void TestLayout::texts_data() {

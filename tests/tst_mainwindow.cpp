@@ -1,9 +1,11 @@
 #include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "shell/helptext.h"
+#include "shell/previewwidget.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -24,8 +26,11 @@ private slots:
     void cameraSelectorListsTheCatalogue();
     void focalSelector();
     void constructedState();
+    void keepsItsSizeAtTheUsualFont();
     void textPaneGrowsWithTheWindow();
-    void mapLiesOverItsPlaceholder();
+    void previewTakesItsPlaceInTheForm();
+    void nothingClippedAtLargerFonts_data();
+    void nothingClippedAtLargerFonts();
     void everyToolBarEntryIsVisible();
     void textPaneEndsAboveTheStatusBar();
     void everyActionHasAStatusTip();
@@ -96,45 +101,121 @@ void TestMainWindow::constructedState()
     QVERIFY(!child<QLabel>(w, "label_ZO")->isEnabled());
     QVERIFY(!child<QSlider>(w, "verticalSlider_ZO")->isEnabled());
     QVERIFY(!child<QAction>(w, "actionSave_JavaScript")->isEnabled());
-    QCOMPARE(w.previewOrigin().x(), 20);
     // The map is 540 pixels wide over 360 degrees: 1.5 pixels per degree.
-    QCOMPARE(child<QWidget>(w, "preview")->width(), 540);
-    QCOMPARE(pane->width(), 791);
+    QCOMPARE(child<QWidget>(w, "widget")->size(), QSize(540, 270));
     QCOMPARE(s.plan.points.size(), 1);
 }
 
+// At the desktop font of a plain X11 session (Qt's generic theme) the window has the size and
+// the look its form describes; the offscreen platform's own default font is larger.
+void TestMainWindow::keepsItsSizeAtTheUsualFont()
+{
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    {
+        AppState s = AppState::startValues();
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(830, 701));
+        QCOMPARE(w.previewOrigin().x(), 20);
+        QCOMPARE(child<QComboBox>(w, "comboBox_D")->width(), 211);
+        QCOMPARE(child<QComboBox>(w, "comboBox_P")->width(), 231);
+        QCOMPARE(child<QComboBox>(w, "comboBox_F")->width(), 81);
+        QCOMPARE(child<QComboBox>(w, "comboBox_Z")->width(), 101);
+        QCOMPARE(child<QTextEdit>(w, "textEdit")->width(), 791);
+    }
+    QApplication::setFont(before);
+}
+
+// The layout gives the text pane whatever the window gains or loses, down to the pane's least
+// height; the window can be no smaller than its controls need.
 void TestMainWindow::textPaneGrowsWithTheWindow()
 {
     AppState s = AppState::startValues();
     MainWindow w(s);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *pane = child<QTextEdit>(w, "textEdit");
+    const QSize start = w.size();
     const QSize before = pane->size();
-    w.resize(w.width() + 50, w.height() + 100);
-    w.grab(); // paints, which is where the pane follows the window
-    QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
-    w.resize(w.width(), w.height() - 300); // smaller than at the start: the pane keeps its size
-    w.grab();
-    QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
+    w.resize(start + QSize(50, 100));
+    QTRY_COMPARE(pane->size(), before + QSize(50, 100));
+    w.resize(start);
+    QTRY_COMPARE(pane->size(), before);
+    w.resize(start.width(), start.height() - 300);
+    QTRY_VERIFY(pane->height() < before.height());
+    QVERIFY(w.height() >= w.minimumHeight());
+    QVERIFY(pane->height() >= pane->minimumSizeHint().height());
+    QVERIFY(QRect(pane->mapTo(&w, QPoint(0, 0)), pane->size()).bottom() < w.statusBar()->y());
 }
 
-// The preview widget covers the empty placeholder exactly. With the menu bar inside the window (as
-// here) its height is part of the preview's top edge, before the first paint and after it.
-void TestMainWindow::mapLiesOverItsPlaceholder()
+// The preview is the form's own widget: laid out below the menu bar and the toolbar, where the
+// window reports its corner, before the first paint and after it.
+void TestMainWindow::previewTakesItsPlaceInTheForm()
 {
     AppState s = AppState::startValues();
     MainWindow w(s);
-    auto *placeholder = child<QWidget>(w, "widget");
-    auto *preview = child<QWidget>(w, "preview");
+    auto *preview = qobject_cast<PreviewWidget *>(child<QWidget>(w, "widget"));
+    QVERIFY(preview);
     QVERIFY(!w.menuBar()->isNativeMenuBar());
-    QCOMPARE(w.previewOrigin(), placeholder->mapTo(&w, QPoint(0, 0)));
-    QCOMPARE(preview->geometry(), QRect(placeholder->mapTo(&w, QPoint(0, 0)), placeholder->size()));
-    QVERIFY(preview->y() >= w.menuBar()->height() + child<QToolBar>(w, "toolBar")->height());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.previewOrigin(), preview->mapTo(&w, QPoint(0, 0)));
+    QVERIFY(w.previewOrigin().y() >= w.menuBar()->height() + child<QToolBar>(w, "toolBar")->height());
     w.grab();
-    QCOMPARE(w.previewOrigin(), placeholder->mapTo(&w, QPoint(0, 0)));
-    QCOMPARE(preview->geometry(), QRect(placeholder->mapTo(&w, QPoint(0, 0)), placeholder->size()));
-    QCOMPARE(placeholder->size(), QSize(540, 270));
+    QCOMPARE(w.previewOrigin(), preview->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(preview->size(), QSize(540, 270));
+}
+
+void TestMainWindow::nothingClippedAtLargerFonts_data()
+{
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("9 pt") << qreal(9);
+    QTest::newRow("12 pt") << qreal(12);
+    QTest::newRow("16 pt") << qreal(16);
+    QTest::newRow("20 pt") << qreal(20);
+}
+
+// A larger desktop font makes the controls larger and the window with them: every control keeps
+// the room its text needs, none overlaps another, all lie inside the window, and the map keeps
+// its scale.
+void TestMainWindow::nothingClippedAtLargerFonts()
+{
+    QFETCH(qreal, points);
+    const QFont before = QApplication::font();
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    {
+        AppState s = AppState::startValues();
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.width() >= 830 && w.height() >= 701);
+        QCOMPARE(child<QWidget>(w, "widget")->size(), QSize(540, 270));
+        QWidget *area = w.centralWidget();
+        const QList<QWidget *> controls =
+            area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 24);
+        for (int i = 0; i < controls.size(); ++i) {
+            const QWidget *c = controls[i];
+            QVERIFY2(area->rect().contains(c->geometry()), qPrintable(c->objectName()));
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!c->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(c->objectName() + QLatin1String(" and ") + controls[j]->objectName()));
+            if (c->minimumSize() == c->maximumSize())
+                continue; // the map and the web button's icon keep their squares
+            QVERIFY2(c->width() >= c->sizeHint().width() || qobject_cast<const QTextEdit *>(c) ||
+                         qobject_cast<const QSlider *>(c),
+                     qPrintable(QStringLiteral("%1: %2 wide, needs %3")
+                                    .arg(c->objectName())
+                                    .arg(c->width())
+                                    .arg(c->sizeHint().width())));
+            QVERIFY2(c->height() >= c->minimumSizeHint().height(), qPrintable(c->objectName()));
+        }
+    }
+    QApplication::setFont(before);
 }
 
 void TestMainWindow::everyToolBarEntryIsVisible()
