@@ -1,5 +1,6 @@
 #include "model/appstate.h"
 #include "optics/catalogue.h"
+#include "session/plansession.h"
 #include "shell/helptext.h"
 #include "shell/mainwindow.h"
 
@@ -87,7 +88,7 @@ void TestMainWindow::constructedState()
     MainWindow w(s);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("orbisk 2.5.4 Linux ")));
     QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) || w.windowTitle().endsWith(QStringLiteral(" 32bit")));
-    QCOMPARE(s.plan.xml, helpText());
+    QCOMPARE(w.session().xmlText(), helpText());
     auto *pane = child<QTextEdit>(w, "textEdit");
     QCOMPARE(pane->toPlainText(), helpText());
     QCOMPARE(pane->font().family(), QStringLiteral("Arial"));
@@ -100,7 +101,8 @@ void TestMainWindow::constructedState()
     // The map is 540 pixels wide over 360 degrees: 1.5 pixels per degree.
     QCOMPARE(child<QWidget>(w, "preview")->width(), 540);
     QCOMPARE(pane->width(), 791);
-    QCOMPARE(s.plan.points.size(), 1);
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
 }
 
 void TestMainWindow::textPaneGrowsWithTheWindow()
