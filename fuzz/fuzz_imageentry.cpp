@@ -10,6 +10,7 @@
 #include "import/folderimport.h"
 #include "import/imageentry.h"
 #include "import/metadatareader.h"
+#include "plans/xmlwriter.h"
 
 #include <QXmlStreamReader>
 
@@ -107,19 +108,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         AppState s;
         s.SYSTEM = QStringLiteral("Linux");
         s.options.camera = modelName(model).isEmpty() ? QString::fromLatin1(kamera) : modelName(model);
-        s.plan.firstDate = texts.date;
-        s.plan.lastDate = texts.date;
-        s.options.gridDirection = QStringLiteral("GENERIC");
-        const QString entry = xmpDNG(s, again, 1, texts.date, size % 2 == 1);
-        check(s.plan.importPoints.size() == 1 && std::isfinite(s.plan.importPoints[0].x()) &&
-                  std::isfinite(s.plan.importPoints[0].y()),
+        const ImportedEntry entry = importedEntry(s.options.camera, again, 1, texts.date, size % 2 == 1);
+        check(std::isfinite(entry.shot.mapPoint.x()) && std::isfinite(entry.shot.mapPoint.y()),
               "preview point not finite");
-        const QString xml = importedXml(s, model, texts.focal35, 1, entry);
+        // The imported plan of this one image, completed as the import completes its plans.
+        ImportResult r;
+        r.created = true;
+        r.plan.kind = Plan::Kind::Import;
+        r.plan.model = model;
+        r.plan.lens = texts.focal35;
+        r.plan.shots = {entry.shot};
+        s.shoot.firstDate = texts.date;
+        s.shoot.lastDate = texts.date;
+        s.shoot.coordinates = entry.coordinates;
+        s.plan = r.plan;
+        completeImportedPlan(s, r);
+        const QString xml = planXml(s.plan);
         const QString error = xmlError(xml);
         if (!error.isEmpty())
             std::fprintf(stderr, "%s\n%s\n", qPrintable(error), xml.toUtf8().constData());
         check(error.isEmpty(), "XML not well-formed");
-        check(!s.plan.coordinates.isEmpty() && s.plan.coordinates.endsWith(QLatin1Char('m')),
+        check(!entry.coordinates.isEmpty() && entry.coordinates.endsWith(QLatin1Char('m')),
               "coordinates text");
     }
     return 0;

@@ -2,8 +2,10 @@
 
 #include "model/appstate.h"
 #include "optics/catalogue.h"
-#include "session/plansession.h"
+#include "plans/flightscript.h"
 #include "plans/presets.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"
 #include "shell/mainwindow.h"
@@ -161,8 +163,10 @@ void TestController::planShowsInTheTextPane()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     auto *pane = child<QTextEdit>("textEdit");
-    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("<?xml")));
-    QCOMPARE(pane->toPlainText(), m_state.plan.xml);
+    const QString xml = m_window->session().xmlText();
+    QVERIFY(xml.startsWith(QStringLiteral("<?xml")));
+    QCOMPARE(xml, planXml(m_state.plan));
+    QCOMPARE(pane->toPlainText(), xml);
     // The session's plan font with the window's font step.
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 14);
@@ -224,13 +228,13 @@ void TestController::presetWidgetSteps()
     QVERIFY(!child<QLabel>("label_ZO")->isEnabled());
     QCOMPARE(status(), QStringLiteral("DJI GO4"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Courier New"));
-    QCOMPARE(m_state.plan.points.size(), 26);
-    QCOMPARE(m_state.plan.points.first(), QPointF(0, 107));
+    QCOMPARE(m_state.mappedPlan().mapPoints().size(), 26);
+    QCOMPARE(m_state.mappedPlan().mapPoints().first(), QPointF(0, 107));
 
     child<QAction>("actionMavic_Air")->trigger(); // camera changes: nested re-reading
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 6);
     QCOMPARE(m_state.options.camera, QStringLiteral("AIR"));
-    QCOMPARE(m_state.plan.points.size(), 25);
+    QCOMPARE(m_state.mappedPlan().mapPoints().size(), 25);
     QCOMPARE(m_state.options.gridDirection, QStringLiteral("DJI GO4"));
 }
 
@@ -252,14 +256,14 @@ void TestController::agreesWithTheController()
     modelState.mydocs = m_state.mydocs;
     PlanSession model(modelState);
     model.showHelp(helpText()); // the window starts with its help text
-    QString modelStatus = model.status;
-    QString modelText = modelState.plan.xml;
+    QString modelStatus = model.status();
+    QString modelText = model.xmlText();
     QString modelFont = QStringLiteral("Arial");
     connect(&model, &PlanSession::statusChanged, this, [&](const QString &text) { modelStatus = text; });
-    connect(&model, &PlanSession::textChanged, this, [&](const QString &text, const QString &family, int) {
+    // The window shows the plan's XML in Courier New, the help text and messages in Arial.
+    connect(&model, &PlanSession::textChanged, this, [&](const QString &text, PaneText kind) {
         modelText = text;
-        if (!family.isEmpty())
-            modelFont = family;
+        modelFont = kind == PaneText::Plan ? QStringLiteral("Courier New") : QStringLiteral("Arial");
     });
 
     QString step = QStringLiteral("start");
@@ -269,8 +273,8 @@ void TestController::agreesWithTheController()
 #define ORBISK_SAME(field)                                                                                        \
     if (!(a.field == b.field))                                                                                     \
         differ << QStringLiteral(#field);
-        ORBISK_SAME(plan.xml) ORBISK_SAME(plan.xmlFile) ORBISK_SAME(plan.csv) ORBISK_SAME(plan.csvFile)
-        ORBISK_SAME(plan.script) ORBISK_SAME(plan.scriptFile) ORBISK_SAME(plan.svgFile) ORBISK_SAME(LASTFILE)
+        ORBISK_SAME(files.xml) ORBISK_SAME(files.csv) ORBISK_SAME(files.script) ORBISK_SAME(files.svg)
+        ORBISK_SAME(LASTFILE) ORBISK_SAME(planOnMap) ORBISK_SAME(planInTextPane)
         ORBISK_SAME(options.camera) ORBISK_SAME(options.gridDirection) ORBISK_SAME(options.raster)
         ORBISK_SAME(options.split) ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow)
         ORBISK_SAME(options.rows) ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures)
@@ -279,10 +283,19 @@ void TestController::agreesWithTheController()
         ORBISK_SAME(optics.crop) ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth)
         ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth) ORBISK_SAME(optics.pixelHeight)
         ORBISK_SAME(optics.ratio) ORBISK_SAME(optics.horizontalField) ORBISK_SAME(optics.verticalField)
-        ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.points)
-        ORBISK_SAME(plan.importPoints) ORBISK_SAME(plan.firstDate) ORBISK_SAME(plan.lastDate)
-        ORBISK_SAME(plan.coordinates)
+        ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.kind)
+        ORBISK_SAME(plan.mapPoints()) ORBISK_SAME(mappedPlan().mapPoints()) ORBISK_SAME(shoot.firstDate)
+        ORBISK_SAME(shoot.lastDate) ORBISK_SAME(shoot.coordinates)
 #undef ORBISK_SAME
+        // The texts the save commands write.
+        if (m_window->session().xmlText() != model.xmlText())
+            differ << QStringLiteral("XML text");
+        if (planXml(a.plan) != planXml(b.plan))
+            differ << QStringLiteral("plan XML");
+        if (planCsv(a.listedPlan) != planCsv(b.listedPlan))
+            differ << QStringLiteral("CSV");
+        if (planScript(a.scriptedPlan) != planScript(b.scriptedPlan))
+            differ << QStringLiteral("flight script");
         const ControlView v = model.view();
         const Controls &c = v.values;
         auto widget = [&](bool shown, bool modelled, const char *what) {
@@ -402,7 +415,7 @@ void TestController::agreesWithTheController()
                 continue;
             step = QStringLiteral("click %1").arg(QLatin1String(boxes[i]));
             box->click();
-            Controls &c = model.controls();
+            const Controls &c = model.view().values;
             switch (i) {
             case 0: model.setNadir(!c.nadir); break;
             case 1: model.setOsmo(!c.osmo); break;
@@ -473,9 +486,11 @@ void TestController::saveXmlStartFolder()
     child<QComboBox>("comboBox_P")->setCurrentIndex(0);
     child<QAction>("actionSave_XML")->trigger();
     QCOMPARE(m_desktop.proposed.last(),
-             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.plan.xmlFile).fileName());
-    QVERIFY(QFileInfo(m_state.plan.xmlFile).fileName().startsWith(
-        QStringLiteral("Litchi up down X3 20mm 6x3 gimbal=drone grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026")));
+             QDir::currentPath() + QLatin1Char('/') + QFileInfo(m_state.files.xml).fileName());
+    QVERIFY(QFileInfo(m_state.files.xml)
+                .fileName()
+                .startsWith(QStringLiteral("Litchi up down X3 20mm 6x3 gimbal=drone grid=linear FOH=67.14 "
+                                           "nadir=True zenith=0 01-03-2026")));
 }
 
 void TestController::saveCsvAndScript()
@@ -484,18 +499,18 @@ void TestController::saveCsvAndScript()
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.csv"));
     child<QAction>("actionSave_CSV")->trigger();
-    QCOMPARE(readAll(m_desktop.nextPath), m_state.plan.csv.toLatin1());
+    QCOMPARE(readAll(m_desktop.nextPath), planCsv(m_state.listedPlan).toLatin1());
     QVERIFY(readAll(m_desktop.nextPath).startsWith(
         "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n0;30\n"));
-    QCOMPARE(m_desktop.proposed.last(), m_state.plan.csvFile);
+    QCOMPARE(m_desktop.proposed.last(), m_state.files.csv);
 
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.js"));
     QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
     child<QAction>("actionSave_JavaScript")->trigger();
     QVERIFY(readAll(m_desktop.nextPath).startsWith("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 72;\n"));
     QCOMPARE(m_desktop.captions.last(), QStringLiteral("Save DroneScript JavaScript File"));
-    QCOMPARE(m_desktop.proposed.last(), m_state.plan.scriptFile);
-    QVERIFY(m_state.plan.scriptFile.endsWith(QStringLiteral(".js")));
+    QCOMPARE(m_desktop.proposed.last(), m_state.files.script);
+    QVERIFY(m_state.files.script.endsWith(QStringLiteral(".js")));
 }
 
 void TestController::failedSaveIsReportedAndKeepsTheOldFile()
@@ -589,7 +604,7 @@ void TestController::namedPipeIsNeverReplaced()
     ::close(reader);
     QVERIFY(isFifo());
     QCOMPARE(status(), QStringLiteral("File ") + pipe + QStringLiteral("saved"));
-    QCOMPARE(got.left(int(n)), m_state.plan.xml.toLatin1());
+    QCOMPARE(got.left(int(n)), m_window->session().xmlText().toLatin1());
 }
 
 void TestController::cancelledSaveChangesNothing()
@@ -605,9 +620,9 @@ void TestController::cancelledSaveChangesNothing()
 void TestController::helpResetsTheText()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
-    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("<?xml")));
+    QVERIFY(m_window->session().xmlText().startsWith(QStringLiteral("<?xml")));
     child<QAction>("actionReadme")->trigger();
-    QCOMPARE(m_state.plan.xml, helpText());
+    QCOMPARE(m_window->session().xmlText(), helpText());
     QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
 }

@@ -1,12 +1,14 @@
-#include "model/appstate.h"
 #include "coverage/coverage.h"
 #include "coverage/coveragejson.h"
 #include "coverage/frame.h"
 #include "coverage/plancoverage.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "planfixtures.h"
-#include "session/plansession.h"
+#include "plans/flightscript.h"
 #include "plans/presets.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,7 +281,7 @@ void TestCoverage::fixClosesTheGap() {
     QFETCH(QVector<Picture>, pictures);
     QFETCH(Lens, lens);
     QFETCH(int, most);
-    Options options;
+    coverage::Options options;
     options.withFixes = true;
     const Report r = check(pictures, lens, 30, options);
     QVERIFY(!r.gaps.isEmpty());
@@ -326,7 +328,7 @@ void TestCoverage::planGaps() {
     QFETCH(double, largestRadius);
     QFETCH(QString, chosen);
     const AppState s = makePlan(spec);
-    const auto r = checkPlan(s);
+    const auto r = checkPlan(s.checkedPlan(), s.optics);
     QVERIFY(r);
     QVERIFY2(std::abs(r->coveredPercent - covered) < 1, qPrintable(QString::number(r->coveredPercent)));
     QCOMPARE(r->gaps.size(), gaps);
@@ -346,39 +348,35 @@ void TestCoverage::planGaps() {
 
 void TestCoverage::appendedPicturesFollowThePlan() {
     AppState s = makePlan({"AI3T", SkarvelSplit, 1});
-    const QString xml = s.plan.xml;
-    const QString csv = s.plan.csv;
-    const QString js = s.plan.script;
-    const int points = s.plan.points.size();
+    const Plan plan = s.plan;
+    const QString xml = planXml(s.plan);
+    const QString csv = planCsv(s.listedPlan);
+    const QString js = planScript(s.scriptedPlan);
+    const int points = s.mappedPlan().mapPoints().size();
     // Checking changes nothing.
-    QVERIFY(checkPlan(s));
-    QCOMPARE(s.plan.xml, xml);
+    QVERIFY(checkPlan(s.checkedPlan(), s.optics));
+    QCOMPARE(planXml(s.plan), xml);
 
     const int added = closeGaps(s);
     QVERIFY(added > 0);
-    QCOMPARE(s.plan.points.size(), points + added);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), points + added);
     // The plan's own text stays in front, the new entries follow before the closing lines.
     const QString footer = QStringLiteral("</shoot>\n</papywizard>\n");
-    QVERIFY(s.plan.xml.startsWith(xml.left(xml.size() - footer.size())));
-    QVERIFY(s.plan.xml.endsWith(footer));
-    QVERIFY(s.plan.xml.contains(QLatin1String(extraPicturesComment)));
-    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] {
-                                            AppState t = s;
-                                            t.plan.xml = xml;
-                                            return t;
-                                        }())
-                                                .size() +
-                                            added);
-    QVERIFY(s.plan.csv.startsWith(csv));
-    QCOMPARE(s.plan.csv.count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
-    QVERIFY(s.plan.script.startsWith(js));
-    const auto again = checkPlan(s);
+    const QString closed = planXml(s.plan);
+    QVERIFY(closed.startsWith(xml.left(xml.size() - footer.size())));
+    QVERIFY(closed.endsWith(footer));
+    QVERIFY(closed.contains(QLatin1String(xmlcomment::coverageFixes)));
+    QCOMPARE(writtenPictures(s.plan).size(), writtenPictures(plan).size() + added);
+    QVERIFY(planCsv(s.listedPlan).startsWith(csv));
+    QCOMPARE(planCsv(s.listedPlan).count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
+    QVERIFY(planScript(s.scriptedPlan).startsWith(js));
+    const auto again = checkPlan(s.checkedPlan(), s.optics);
     QVERIFY(again);
     QVERIFY(again->gaps.isEmpty());
     QVERIFY(again->coveredPercent > 99.99);
 
     // Ids go on from the plan's last one.
-    const auto summary = planfixtures::summary(s.plan.xml);
+    const auto summary = planfixtures::summary(planXml(s.plan));
     QVERIFY(!summary.isEmpty());
 
     // A preset keeps the CSV and script of the last computed plan, so do its extra pictures.
@@ -386,27 +384,30 @@ void TestCoverage::appendedPicturesFollowThePlan() {
     PlanSession w(p);
     w.setZoom(75); // the Zoom preset at 75 mm covers a third of the sphere
     w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
-    const QString presetCsv = p.plan.csv;
-    const QString presetJs = p.plan.script;
-    QCOMPARE(planKind(p), PlanKind::Preset);
+    const QString presetCsv = planCsv(p.listedPlan);
+    const QString presetJs = planScript(p.scriptedPlan);
+    QCOMPARE(p.plan.kind, Plan::Kind::Preset);
     QVERIFY(closeGaps(p) > 0);
-    QCOMPARE(p.plan.csv, presetCsv);
-    QCOMPARE(p.plan.script, presetJs);
-    QVERIFY(checkPlan(p)->gaps.isEmpty());
+    QCOMPARE(planCsv(p.listedPlan), presetCsv);
+    QCOMPARE(planScript(p.scriptedPlan), presetJs);
+    QVERIFY(checkPlan(p.checkedPlan(), p.optics)->gaps.isEmpty());
 }
 
 void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
     AppState s = makePlan({"X3", SkarvelLeftRight, 0});
-    // What an import leaves: the short GENERIC title and preset line.
-    s.plan.xml.replace(QRegularExpression(QStringLiteral("<preset>[^<]*</preset>")),
-                       QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
+    // What an import leaves: an imported plan made with the images' camera, which has no lens
+    // in the catalogue.
+    s.plan.kind = Plan::Kind::Import;
+    s.plan.options.gridDirection = QStringLiteral("GENERIC");
     s.options.camera = QStringLiteral("P4P");
+    s.plan.options.camera = s.options.camera;
     QString why;
-    QVERIFY(!checkPlan(s, {}, &why));
+    QVERIFY(!checkPlan(s.checkedPlan(), s.optics, {}, &why));
     QVERIFY(why.contains(QLatin1String("P4P")));
     s.options.camera = QStringLiteral("X3");
-    QVERIFY(checkPlan(s));
-    QCOMPARE(planKind(s), PlanKind::Import);
+    s.plan.options.camera = s.options.camera;
+    QVERIFY(checkPlan(s.checkedPlan(), s.optics));
+    QCOMPARE(s.checkedPlan().kind, Plan::Kind::Import);
 }
 
 void TestCoverage::jsonFields() {

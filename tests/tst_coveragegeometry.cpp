@@ -205,7 +205,7 @@ void TestCoverageGeometry::coveredShareCountsEveryCellInsideAPicture_data() {
         w.setRows(12);
         w.create();
         QTest::newRow(qPrintable(QStringLiteral("%1 25 x 12").arg(QLatin1String(camera))))
-            << writtenPictures(s) << Lens{s.optics.horizontalField, s.optics.verticalField};
+            << writtenPictures(s.plan) << Lens{s.optics.horizontalField, s.optics.verticalField};
     }
 }
 

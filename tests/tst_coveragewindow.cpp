@@ -1,7 +1,8 @@
-#include "model/appstate.h"
 #include "coverage/plancoverage.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "shell/coveragestatusfield.h"
+#include "session/plansession.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ void TestCoverageWindow::makeSparkPlanWithTwoZenith() {
 void TestCoverageWindow::gapIsPaintedRedAndNamedInTheStatusField() {
     makeSparkPlanWithTwoZenith();
     const QImage shot = m_window->grab().toImage();
-    const auto report = coverage::checkPlan(m_state);
+    const auto report = coverage::checkPlan(m_state.checkedPlan(), m_state.optics);
     QVERIFY(report && report->gaps.size() == 1);
     const coverage::Region &gap = report->gaps.first();
     const QColor inGap = pixelAt(shot, gap.yaw, gap.pitch);
@@ -102,7 +103,7 @@ void TestCoverageWindow::completePlanShowsNothing() {
 void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
     QVERIFY(m_window->showCoverageGapsAction()->isChecked()); // on by default
     makeSparkPlanWithTwoZenith();
-    const auto report = coverage::checkPlan(m_state);
+    const auto report = coverage::checkPlan(m_state.checkedPlan(), m_state.optics);
     const coverage::Region gap = report->gaps.first();
     const QImage shown = m_window->grab().toImage();
     m_window->showCoverageGapsAction()->trigger();
@@ -129,17 +130,17 @@ void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
 void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
     makeSparkPlanWithTwoZenith();
     m_window->grab();
-    const int before = coverage::writtenPictures(m_state).size();
-    const QString xml = m_state.plan.xml;
+    const int before = coverage::writtenPictures(m_state.plan).size();
+    const QString xml = m_window->session().xmlText();
     m_window->closeCoverageGapsAction()->trigger();
-    const int after = coverage::writtenPictures(m_state).size();
+    const int after = coverage::writtenPictures(m_state.plan).size();
     QVERIFY(after > before);
     QVERIFY(m_window->statusBar()->currentMessage().contains(
         QStringLiteral("%1 picture").arg(after - before)));
-    QVERIFY(m_state.plan.xml.startsWith(xml.left(xml.size() - 24)));
+    QVERIFY(m_window->session().xmlText().startsWith(xml.left(xml.size() - 24)));
     m_window->grab();
     QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
-    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_state.plan.xml);
+    QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_window->session().xmlText());
 }
 
 QTEST_MAIN(TestCoverageWindow)

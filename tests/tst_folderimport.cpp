@@ -6,6 +6,9 @@
 #include "import/filelocality.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
+#include "plans/flightscript.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,21 +69,45 @@ QStringList lines(const QString &text, const QString &containing)
     return out;
 }
 
+// The import as it changes the state: read, applied with the lens controls' start values, the
+// plan completed.
+ImportResult runImport(AppState &s, const QString &folder, const ImportHooks &hooks = {})
+{
+    const ImportResult r = importFolder(s, folder, hooks);
+    applyImport(s, folder, r, LensControls());
+    completeImportedPlan(s, r);
+    return r;
+}
+
+// What the window is told by an import through the session that holds its controls.
 struct Calls {
+    // In order: "warning" for the warning box, then "camera N" and "slider N" when the camera
+    // selector and the maximum-gimbal slider moved to N.
     QStringList log;
-    QString gridDuringSelect;
+    QString pane; // the text pane's text and what it is
+    PaneText paneKind = PaneText::Help;
 };
 
-ImportHooks recordingHooks(Calls &calls, AppState &s)
+// The import as the window runs it, on the state as the test prepared it (the session's own
+// start-up reading of the controls is undone before the import).
+ImportResult sessionImport(AppState &s, const QString &folder, Calls &calls, ImportHooks hooks = {})
 {
-    ImportHooks hooks;
-    hooks.selectCamera = [&calls, &s](int row) {
-        calls.log << QStringLiteral("camera %1").arg(row);
-        calls.gridDuringSelect = s.options.gridDirection;
-    };
+    const AppState prepared = s;
+    PlanSession session(s);
+    s = prepared;
+    Controls shown = session.view().values;
+    QObject::connect(&session, &PlanSession::controlsChanged, [&calls, &shown](const ControlView &view) {
+        if (view.values.camera != shown.camera)
+            calls.log << QStringLiteral("camera %1").arg(view.values.camera);
+        if (view.values.mg != shown.mg)
+            calls.log << QStringLiteral("slider %1").arg(view.values.mg);
+        shown = view.values;
+    });
     hooks.warnNotSynchronized = [&calls] { calls.log << QStringLiteral("warning"); };
-    hooks.setMaxGimbal = [&calls](int v) { calls.log << QStringLiteral("slider %1").arg(v); };
-    return hooks;
+    const ImportResult r = session.importFolder(folder, hooks);
+    calls.pane = session.xmlText();
+    calls.paneKind = session.paneKind();
+    return r;
 }
 
 QByteArray dated(const QByteArray &model, const char *time, double gimbalYaw = 0, double gimbalPitch = 0,
@@ -320,30 +347,30 @@ void TestFolderImport::threeImages()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("L1D-20c", "10:00:09", -119.5, -90, -110, 1)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:09"));
-    QCOMPARE(lines(s.plan.xml, "<time>"),
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(lines(planXml(s.plan), "<time>"),
              (QStringList{"    <time>2024:05:01 10:00:01</time>", "    <time>2024:05:01 10:00:05</time>",
                           "    <time>2024:05:01 10:00:09</time>"}));
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
     // HAS: the gimbal's angles; 300.5 rounds to 300, 60.5 to 60
-    QCOMPARE(s.plan.importPoints,
+    QCOMPARE(s.plan.mapPoints(),
              (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
-    QCOMPARE(s.plan.points, s.plan.importPoints);
+    QCOMPARE(s.mappedPlan().mapPoints(), s.plan.mapPoints());
     QCOMPARE(s.options.gridDirection, QString());
     QCOMPARE(s.LASTFILE, dir.path());
     QCOMPARE(
         r.status,
         QStringLiteral("Create generic xml from image folder with xmp-exif data, L1D-20c 24mm, 3 images"));
-    QCOMPARE(r.fontFamily, QStringLiteral("Courier New"));
-    QCOMPARE(r.fontSize, 10);
+    QCOMPARE(calls.paneKind, PaneText::Plan); // in the plan's font
 
     QFile golden(goldenPath("three-images.xml"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(s.plan.xml, QString::fromUtf8(golden.readAll()));
+    QCOMPARE(calls.pane, QString::fromUtf8(golden.readAll()));
+    QCOMPARE(planXml(s.plan), calls.pane);
 }
 
 void TestFolderImport::oneImage()
@@ -352,22 +379,22 @@ void TestFolderImport::oneImage()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC7303", "10:00:01")));
     QVERIFY(put(dir.path(), "notes.txt", "x"));
     AppState s = startState();
-    s.plan.lastDate = QStringLiteral("before");
-    s.plan.xmlFile = QStringLiteral("/docs/earlier.xml");
+    s.shoot.lastDate = QStringLiteral("before");
+    s.files.xml = QStringLiteral("/docs/earlier.xml");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
-    QCOMPARE(s.plan.points, QVector<QPointF>{QPointF(0, 0)});
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2024:05:01 10:00:01"));
     QCOMPARE(s.options.camera, QStringLiteral("MMI"));
     QCOMPARE(s.optics.maxGimbal, 20);
-    QCOMPARE(s.plan.lastDate, QStringLiteral("before"));
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/earlier.xml"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("before"));
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/earlier.xml"));
     QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found!"));
-    QCOMPARE(r.fontFamily, QStringLiteral("Arial"));
-    QCOMPARE(r.fontSize, 9);
-    QCOMPARE(s.plan.xml, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
+    QCOMPARE(calls.paneKind, PaneText::Message); // in the message font
+    QCOMPARE(calls.pane, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
                              dir.path() +
                              QStringLiteral("\n\nCould not create xml file\n"
                                             "The folder must content JPG files with DJI in the picture name\n"
@@ -382,12 +409,12 @@ void TestFolderImport::twoImages()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
-    QCOMPARE(lines(s.plan.xml, "<title>"),
+    QCOMPARE(lines(planXml(s.plan), "<title>"),
              QStringList{"    <title>24mm model FC220 CAM MAV 2 pictures</title>"});
     QVERIFY(r.status.endsWith(QStringLiteral(", 2 images")));
-    QCOMPARE(s.plan.points.size(), 2);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 2);
 }
 
 void TestFolderImport::nonLocalThirdOfFive()
@@ -398,21 +425,21 @@ void TestFolderImport::nonLocalThirdOfFive()
                     dated("FC220", QByteArray("10:00:0" + QByteArray::number(i)).constData())));
     AppState s = startState();
     Calls calls;
-    ImportHooks hooks = recordingHooks(calls, s);
+    ImportHooks hooks;
     QStringList asked;
     hooks.isLocal = [&asked](const QString &path) {
         asked << QFileInfo(path).fileName();
         return !path.endsWith(QLatin1String("DJI_0003.JPG"));
     };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult r = sessionImport(s, dir.path(), calls, hooks);
     QVERIFY(r.notSynchronized);
     QCOMPARE(asked, (QStringList{"DJI_0001.JPG", "DJI_0002.JPG", "DJI_0003.JPG"}));
     QCOMPARE(calls.log.count(QStringLiteral("warning")), 1);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
-    QCOMPARE(lines(s.plan.xml, "<pict ").size(), 2);
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:02"));
-    QCOMPARE(calls.log, (QStringList{"camera 5", "warning", "slider 20"}));
+    QCOMPARE(lines(planXml(s.plan), "<pict ").size(), 2);
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2024:05:01 10:00:02"));
+    QCOMPARE(calls.log, (QStringList{"warning", "camera 5", "slider 20"}));
 }
 
 void TestFolderImport::zeroLengthFileStopsScan()
@@ -426,12 +453,12 @@ void TestFolderImport::zeroLengthFileStopsScan()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(undated)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(r.notSynchronized);
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
     QVERIFY(r.skipped.isEmpty());
-    QCOMPARE(calls.log, (QStringList{"camera 5", "warning"}));
+    QCOMPARE(calls.log, (QStringList{"warning", "camera 5"}));
     // The file that stopped the scan is named.
     QCOMPARE(r.stoppedAt, dir.filePath("DJI_0002.JPG"));
     QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0002.JPG, not on the "
@@ -447,9 +474,10 @@ void TestFolderImport::cameraWithRow()
     s.options.maxGimbalOverride = 40;
     s.optics.maxGimbal = 40;
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("HAS")));
-    QCOMPARE(calls.gridDuringSelect, QStringLiteral("GENERIC"));
+    // The camera selector follows without its handler taking the imported plan off the map.
+    QVERIFY(s.planOnMap);
     QCOMPARE(s.options.camera, QStringLiteral("HAS"));
     QCOMPARE(s.optics.maxGimbal, 25);
     QCOMPARE(s.optics.ratio, QStringLiteral("3:2")); // the lens calculation ran for the new camera
@@ -482,13 +510,13 @@ void TestFolderImport::cameraWithoutCatalogueRow()
     s.options.maxGimbalOverride = 33;
     s.optics.ratio = QStringLiteral("16:9");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(r.created);
     QCOMPARE(r.cameraRow, -1);
     QCOMPARE(s.options.camera, kamera);
     QCOMPARE(s.optics.maxGimbal, 33);
     QCOMPARE(s.optics.ratio, QStringLiteral("16:9")); // the lens values of the camera before stay
-    QCOMPARE(s.plan.xmlFile, file);
+    QCOMPARE(s.files.xml, file);
     QCOMPARE(calls.log, QStringList{"slider 33"});
 }
 
@@ -509,13 +537,13 @@ void TestFolderImport::unicodeFolders()
                 dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(path, "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, path, LensControls());
+    const ImportResult r = runImport(s, path);
     QVERIFY(r.created);
     QVERIFY(r.skipped.isEmpty());
     QCOMPARE(r.images, 2);
     QCOMPARE(s.LASTFILE, path);
-    QCOMPARE(lines(s.plan.xml, "yaw=").size(), 2);
-    QVERIFY(lines(s.plan.xml, "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
+    QCOMPARE(lines(planXml(s.plan), "yaw=").size(), 2);
+    QVERIFY(lines(planXml(s.plan), "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
 }
 
 void TestFolderImport::hemispheresInHeader()
@@ -533,8 +561,8 @@ void TestFolderImport::hemispheresInHeader()
     e.dateTime = "2024:05:01 10:00:02";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    importFolder(s, dir.path(), LensControls());
-    QCOMPARE(lines(s.plan.xml, "<gps>"),
+    runImport(s, dir.path());
+    QCOMPARE(lines(planXml(s.plan), "<gps>"),
              QStringList{
                  QStringLiteral("    <gps>-70.66666666666667\u00B0 -33.859833333333334\u00B0 12.5m</gps>")});
 }
@@ -551,10 +579,10 @@ void TestFolderImport::textsFromImagesAreEscaped()
     e.dateTime = "2024:05:01 10:00:02</time></pict>";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QString error;
-    const QStringList texts = xmlTexts(s.plan.xml, &error);
+    const QStringList texts = xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(texts.contains(QStringLiteral("24mm model FC220</title><evil a=\"1\"/>& CAM  2 pictures")));
     QVERIFY(texts.contains(QStringLiteral("2024:05:01 10:00:01]]><x>"))); // startTime and first entry
@@ -571,7 +599,7 @@ void TestFolderImport::unreadableFilesSkipped()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0004.JPG")));
     QVERIFY(put(dir.path(), "DJI_0005.JPG", dated("FC220", "10:00:05")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QCOMPARE(r.images, 2);
     QVERIFY(r.created);
     QCOMPARE(r.skipped, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG"),
@@ -581,14 +609,14 @@ void TestFolderImport::unreadableFilesSkipped()
     QCOMPARE(r.status,
              QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 2 images"
                             " (3 unreadable files skipped)"));
-    QCOMPARE(lines(s.plan.xml, "id=\""),
+    QCOMPARE(lines(planXml(s.plan), "id=\""),
              (QStringList{"<pict bracket=\"1\" id=\"1\">", "<pict bracket=\"1\" id=\"2\">"}));
 
     // Fewer than two readable images: the failure status says so too.
     QTemporaryDir few;
     QVERIFY(put(few.path(), "DJI_0001.JPG", "broken"));
     QVERIFY(put(few.path(), "DJI_0002.JPG", dated("FC220", "10:00:01")));
-    const ImportResult f = importFolder(s, few.path(), LensControls());
+    const ImportResult f = runImport(s, few.path());
     QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
 }
 
@@ -631,7 +659,7 @@ void TestFolderImport::oddEntriesAreSkipped()
     }
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QFile::setPermissions(odd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!r.notSynchronized);
     QVERIFY(!calls.log.contains(QStringLiteral("warning")));
@@ -661,7 +689,7 @@ void TestFolderImport::unrepresentableNameIsNamed()
     std::fclose(f);
 
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QCOMPARE(r.images, 3);
     QCOMPARE(r.skipped, QStringList{dir.filePath(QStringLiteral("DJI_\\xE9t\\xE9.JPG"))});
     QCOMPARE(r.problems, QStringList{QStringLiteral("the name is not valid in the file-name encoding")});
@@ -704,13 +732,13 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
     QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:04", 0, -30, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 4);
     QCOMPARE(r.withoutAngles, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG")}));
     QCOMPARE(r.status, QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
                                       " (2 images without gimbal angles)"));
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-30\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
@@ -719,7 +747,7 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     // With every image carrying its angles nothing is added.
     QVERIFY(QFile::remove(dir.filePath("DJI_0002.JPG")));
     QVERIFY(QFile::remove(dir.filePath("DJI_0003.JPG")));
-    const ImportResult all = importFolder(s, dir.path(), LensControls());
+    const ImportResult all = runImport(s, dir.path());
     QVERIFY(all.withoutAngles.isEmpty());
     QVERIFY(all.status.endsWith(QStringLiteral(", 2 images")));
 }
@@ -739,14 +767,13 @@ void TestFolderImport::miniThree()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated(model, "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
     AppState s = startState();
-    Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(s.options.camera, QStringLiteral("MMI3"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MMI3")));
     QCOMPARE(s.optics.maxGimbal, CAM()[r.cameraRow].maxGimbal);
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
-    QCOMPARE(lines(s.plan.xml, "<title>"),
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(lines(planXml(s.plan), "<title>"),
              QStringList{QStringLiteral("    <title>24mm model ") + QString::fromLatin1(model) +
                          QStringLiteral(" CAM MMI3 2 pictures</title>")});
     // The lens calculation ran for the Mini 3's sensor: 36 / 9.6 and its pixels.
@@ -762,25 +789,24 @@ void TestFolderImport::realAircraftImages()
     for (const char *name : {"DJI_0010.JPG", "DJI_0012.JPG", "DJI_0019.JPG"})
         QVERIFY(QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
     AppState s = startState();
-    Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
     QVERIFY(r.skipped.isEmpty());
     QVERIFY(r.withoutAngles.isEmpty());
     QCOMPARE(s.options.camera, QStringLiteral("MAV"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MAV")));
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2018:03:26 17:41:41"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2018:03:26 17:52:17"));
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2018:03:26 17:41:41"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2018:03:26 17:52:17"));
     // FlightYawDegree +37.90, +37.10, +126.30; GimbalPitchDegree -89.90, -90.00, -40.90.
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-89\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-90\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-40\" roll=\"0\" yaw=\"126\"/></pict>"}));
     QVERIFY(r.status.startsWith(QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
     QVERIFY(r.status.endsWith(QStringLiteral("mm, 3 images")));
     QString error;
-    xmlTexts(s.plan.xml, &error);
+    xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -795,17 +821,17 @@ void TestFolderImport::cancelKeepsImagesReadSoFar()
     AppState s = startState();
     ImportHooks hooks;
     hooks.progress = [](int done, int) { return done < 2; };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult r = runImport(s, dir.path(), hooks);
     QVERIFY(r.cancelled);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2024:05:01 10:00:09"));
     QVERIFY(!r.status.contains(QLatin1String("skipped")));
 
     // Cancelled before the first image: as an empty folder.
     hooks.progress = [](int, int) { return false; };
-    const ImportResult none = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult none = runImport(s, dir.path(), hooks);
     QVERIFY(none.cancelled);
     QCOMPARE(none.images, 0);
     QCOMPARE(none.status, QStringLiteral("No valid XMP Exif data found!"));
@@ -825,7 +851,7 @@ void TestFolderImport::progressCounts()
         return true;
     };
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult r = runImport(s, dir.path(), hooks);
     QVERIFY(!r.cancelled);
     QCOMPARE(calls, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
 }
@@ -845,10 +871,10 @@ void TestFolderImport::nonDjiImageFirst()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QCOMPARE(r.images, 3);
     QCOMPARE(s.options.camera, QString());
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"90\"/></pict>"}));
@@ -871,8 +897,8 @@ void TestFolderImport::laterImageReadsAsAlone()
     QVERIFY(put(both.path(), "DJI_0002.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:02", "+60.00")));
     QVERIFY(put(both.path(), "DJI_0003.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:03", "+90.00")));
     AppState s = startState();
-    importFolder(s, both.path(), LensControls());
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    runImport(s, both.path());
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"60\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"90\"/></pict>"}));
@@ -887,27 +913,27 @@ void TestFolderImport::realImages()
          {"DJI_H20T.jpg", "DJI_XT2.jpg", "DJI_XTR.jpg", "DJI_XTS.jpg", "H20T_DJI_0001_R.jpg"})
         QVERIFY(QFile::copy(goldenPath(name), dir.filePath(name)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 5);
     QCOMPARE(s.options.camera, QString());
     QCOMPARE(r.model, QStringLiteral("FLIR"));
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2018:05:16 10:22:57"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2021:05:28 10:33:46"));
-    QCOMPARE(lines(s.plan.xml, "<time>"),
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2018:05:16 10:22:57"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2021:05:28 10:33:46"));
+    QCOMPARE(lines(planXml(s.plan), "<time>"),
              (QStringList{"    <time>2018:05:16 10:22:57</time>", "    <time>2018:07:27 14:51:54</time>",
                           "    <time>2019:12:25 16:10:22</time>", "    <time>2020-06-23 15:17:15</time>",
                           "    <time>2021:05:28 10:33:46</time>"}));
     // Aircraft yaw (no camera code): 66.599998, 81.900002, none, none, +30.30.
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-8\" roll=\"0\" yaw=\"66\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"81\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"30\"/></pict>"}));
-    QCOMPARE(s.plan.coordinates, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
+    QCOMPARE(s.shoot.coordinates, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
     QString error;
-    xmlTexts(s.plan.xml, &error);
+    xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
@@ -917,16 +943,30 @@ void TestFolderImport::leavesOtherPlanTexts()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    s.plan.csv = QStringLiteral("csv");
-    s.plan.csvFile = QStringLiteral("/docs/plan.csv");
-    s.plan.script = QStringLiteral("js");
+    // The CSV's column plan and the flight script's row plan, one picture each.
+    Shot shot;
+    shot.yaw = 30;
+    shot.pitch = -20;
+    s.listedPlan.kind = Plan::Kind::Column;
+    s.listedPlan.listLabel = QStringLiteral("csv");
+    s.listedPlan.angleH = 60;
+    s.listedPlan.angleV = 45;
+    s.listedPlan.shots = {shot};
+    s.scriptedPlan.kind = Plan::Kind::Row;
+    s.scriptedPlan.shots = {shot};
+    s.scriptedPlan.scriptRows = {ScriptRow{-20, 1, true}};
+    const QString csv = planCsv(s.listedPlan);
+    const QString script = planScript(s.scriptedPlan);
+    QVERIFY(csv.startsWith(QLatin1String("csv ")));
+    QVERIFY(!script.isEmpty());
+    s.files.csv = QStringLiteral("/docs/plan.csv");
     s.options.gridDirection = QStringLiteral("skarvelSpherical");
-    importFolder(s, dir.path(), LensControls());
-    QCOMPARE(s.plan.csv, QStringLiteral("csv"));
-    QCOMPARE(s.plan.csvFile, QStringLiteral("/docs/plan.csv"));
-    QCOMPARE(s.plan.script, QStringLiteral("js"));
+    runImport(s, dir.path());
+    QCOMPARE(planCsv(s.listedPlan), csv);
+    QCOMPARE(s.files.csv, QStringLiteral("/docs/plan.csv"));
+    QCOMPARE(planScript(s.scriptedPlan), script);
     QCOMPARE(s.options.gridDirection, QString());
-    QVERIFY(lines(s.plan.xml, "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
+    QVERIFY(lines(planXml(s.plan), "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)

@@ -3,6 +3,7 @@
 
 #include "import/cameraidentity.h"
 #include "import/imageentry.h"
+#include "plans/xmlwriter.h"
 
 #include <QtTest>
 
@@ -271,33 +272,29 @@ void TestImageEntry::gps2value()
 
 void TestImageEntry::noPropertiesNoPosition()
 {
-    AppState s;
-    s.options.camera = QStringLiteral("P4P");
     ImageMetadata m;
     m.readable = true;
-    const QString entry = xmpDNG(s, m, 1, QStringLiteral("2024:05:01 10:00:01"), false);
-    QCOMPARE(position(entry), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
-    QCOMPARE(s.plan.importPoints, QVector<QPointF>{QPointF(180.0, 90)});
-    QCOMPARE(s.plan.coordinates, QStringLiteral("0\u00B0 0\u00B0 0m"));
+    const ImportedEntry e =
+        importedEntry(QStringLiteral("P4P"), m, 1, QStringLiteral("2024:05:01 10:00:01"), false);
+    QCOMPARE(position(shotXml(e.shot)), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
+    QCOMPARE(e.shot.mapPoint, QPointF(180.0, 90));
+    QCOMPARE(e.coordinates, QStringLiteral("0\u00B0 0\u00B0 0m"));
 }
 
 void TestImageEntry::wholeEntry()
 {
-    AppState s;
-    s.options.camera = QStringLiteral("HAS");
     ImageMetadata m = image("+12.30", "-30.60", "+100.00", "+1.00", "+52.300");
     putPosition(m, "47/1 22/1 3456/100", "N", "8/1 32/1 3012/100", "E");
-    const QString entry = xmpDNG(s, m, 4, QStringLiteral("2024:05:01 10:00:04"), false);
-    QCOMPARE(entry, QStringLiteral("<pict bracket=\"1\" id=\"4\">\n"
-                                   "    <time>2024:05:01 10:00:04</time>\n"
-                                   "    <position pitch=\"-30\" roll=\"0\" yaw=\"12\"/></pict>\n"));
-    QCOMPARE(s.plan.coordinates, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
+    const ImportedEntry e =
+        importedEntry(QStringLiteral("HAS"), m, 4, QStringLiteral("2024:05:01 10:00:04"), false);
+    QCOMPARE(shotXml(e.shot), QStringLiteral("<pict bracket=\"1\" id=\"4\">\n"
+                                             "    <time>2024:05:01 10:00:04</time>\n"
+                                             "    <position pitch=\"-30\" roll=\"0\" yaw=\"12\"/></pict>\n"));
+    QCOMPARE(e.coordinates, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
 }
 
 void TestImageEntry::secondSetWins()
 {
-    AppState s;
-    s.options.camera = QStringLiteral("HAS");
     ImageMetadata m = image("+10.00", "-10.00", "+11.00", "+12.00", "+13.000");
     putSet(m, second, "+20.00", "-20.00", "+21.00", "+22.00", "+23.000");
     const ImageValues v = imageValues(m);
@@ -306,8 +303,8 @@ void TestImageEntry::secondSetWins()
     QCOMPARE(v.flightYaw, Number::real(21));
     QCOMPARE(v.flightPitch, Number::real(22));
     QCOMPARE(v.altitude, Number::real(23));
-    xmpDNG(s, m, 1, QString(), false);
-    QCOMPARE(s.plan.coordinates, QStringLiteral("0\u00B0 0\u00B0 23.0m"));
+    QCOMPARE(importedEntry(QStringLiteral("HAS"), m, 1, QString(), false).coordinates,
+             QStringLiteral("0\u00B0 0\u00B0 23.0m"));
 }
 
 void TestImageEntry::secondSetAlone()
@@ -403,10 +400,9 @@ void TestImageEntry::yawAndPitchByCamera()
     QFETCH(QString, flightPitch);
     QFETCH(QString, pitch);
     QFETCH(QString, yaw);
-    AppState s;
-    s.options.camera = kamera;
-    const QString entry =
-        xmpDNG(s, image("+50.70", gimbalPitch, "-120.20", flightPitch), 1, QString(), false);
+    const QString entry = shotXml(
+        importedEntry(kamera, image("+50.70", gimbalPitch, "-120.20", flightPitch), 1, QString(), false)
+            .shot);
     QCOMPARE(position(entry), qMakePair(pitch, yaw));
 }
 
@@ -506,21 +502,19 @@ void TestImageEntry::coordinates()
     QFETCH(QString, longitude);
     QFETCH(QString, longitudeRef);
     QFETCH(QString, coor);
-    AppState s;
     ImageMetadata m = image("+1.00", "-1.00");
     putPosition(m, latitude, latitudeRef, longitude, longitudeRef);
     if (latitude.isEmpty())
         m.exif.remove(QStringLiteral("Exif.GPSInfo.GPSLatitude"));
-    xmpDNG(s, m, 1, QString(), false);
-    QCOMPARE(s.plan.coordinates, coor);
+    QCOMPARE(importedEntry(QString(), m, 1, QString(), false).coordinates, coor);
 }
 
 void TestImageEntry::brackets()
 {
-    AppState s;
     QStringList brackets;
     for (int count = 1; count <= 6; ++count) {
-        const QString entry = xmpDNG(s, image("+1.00", "-1.00"), count, QString(), true);
+        const QString entry =
+            shotXml(importedEntry(QString(), image("+1.00", "-1.00"), count, QString(), true).shot);
         brackets << QRegularExpression(QStringLiteral("bracket=\"(\\d)\"")).match(entry).captured(1);
     }
     QCOMPARE(brackets.join(QLatin1Char(',')), QStringLiteral("1,2,3,1,2,3"));
@@ -528,12 +522,17 @@ void TestImageEntry::brackets()
 
 void TestImageEntry::appendsPreviewPoints()
 {
-    AppState s;
-    s.options.camera = QStringLiteral("HAS");
-    s.plan.importPoints = {QPointF(1, 2)};
-    xmpDNG(s, image("+0.50", "-0.30"), 2, QString(), false);
-    xmpDNG(s, image("+1.50", "-90.00"), 3, QString(), false);
-    QCOMPARE(s.plan.importPoints, (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
+    // The points of an imported plan follow its shots: one placed before, then two images.
+    Plan plan;
+    plan.kind = Plan::Kind::Import;
+    Shot before;
+    before.mapPoint = QPointF(1, 2);
+    plan.shots.append(before);
+    plan.shots.append(
+        importedEntry(QStringLiteral("HAS"), image("+0.50", "-0.30"), 2, QString(), false).shot);
+    plan.shots.append(
+        importedEntry(QStringLiteral("HAS"), image("+1.50", "-90.00"), 3, QString(), false).shot);
+    QCOMPARE(plan.mapPoints(), (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
 }
 
 QTEST_GUILESS_MAIN(TestImageEntry)

@@ -1,5 +1,6 @@
 #include "model/appstate.h"
 #include "optics/catalogue.h"
+#include "session/plansession.h"
 #include "shell/helptext.h"
 #include "shell/previewwidget.h"
 #include "shell/mainwindow.h"
@@ -92,7 +93,7 @@ void TestMainWindow::constructedState()
     MainWindow w(s);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("orbisk 2.5.4 Linux ")));
     QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) || w.windowTitle().endsWith(QStringLiteral(" 32bit")));
-    QCOMPARE(s.plan.xml, helpText());
+    QCOMPARE(w.session().xmlText(), helpText());
     auto *pane = child<QTextEdit>(w, "textEdit");
     QCOMPARE(pane->toPlainText(), helpText());
     QCOMPARE(pane->font().family(), QStringLiteral("Arial"));
@@ -103,7 +104,8 @@ void TestMainWindow::constructedState()
     QVERIFY(!child<QAction>(w, "actionSave_JavaScript")->isEnabled());
     // The map is 540 pixels wide over 360 degrees: 1.5 pixels per degree.
     QCOMPARE(child<QWidget>(w, "widget")->size(), QSize(540, 270));
-    QCOMPARE(s.plan.points.size(), 1);
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
 }
 
 // At the desktop font of a plain X11 session (Qt's generic theme) the window has the size and

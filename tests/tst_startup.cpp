@@ -40,11 +40,12 @@ void TestStartup::startValues()
 {
     const QDateTime t(QDate(2026, 12, 15), QTime(9, 3, 7));
     const AppState s = AppState::startValues(fixedClock(t));
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2026-12-15_09h03m07s"));
-    QCOMPARE(s.plan.lastDate, s.plan.firstDate);
-    for (const QString *path : {&s.plan.xmlFile, &s.plan.csvFile, &s.plan.scriptFile, &s.plan.svgFile, &s.LASTFILE})
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2026-12-15_09h03m07s"));
+    QCOMPARE(s.shoot.lastDate, s.shoot.firstDate);
+    for (const QString *path : {&s.files.xml, &s.files.csv, &s.files.script, &s.files.svg, &s.LASTFILE})
         QVERIFY(path->isEmpty());
-    QCOMPARE(s.plan.points.size(), 1);
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
     QCOMPARE(s.options.raster, QStringLiteral("linear"));
     QCOMPARE(s.options.gimbal, QStringLiteral("drone"));
     QCOMPARE(s.options.picturesPerRow, 3);

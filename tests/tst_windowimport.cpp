@@ -1,5 +1,7 @@
-#include "model/appstate.h"
 #include "importimages.h"
+#include "model/appstate.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 #include "shell/desktop.h"
 #include "shell/helptext.h"
 #include "shell/mainwindow.h"
@@ -29,7 +31,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == m_window && event->type() == QEvent::Paint)
-            pointsAtPaint.append(m_state.plan.points.size());
+            pointsAtPaint.append(m_state.mappedPlan().mapPoints().size());
         return false;
     }
 
@@ -125,12 +127,14 @@ void TestWindowImport::importsAFolder()
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
 
     QCOMPARE(m_state.LASTFILE, m_images.path());
-    QVERIFY2(m_state.plan.xml.contains(QStringLiteral(" CAM MAV 3 pictures</title>")), qPrintable(m_state.plan.xml));
-    QVERIFY(m_state.plan.xml.contains(QStringLiteral("<startTime>2026:03:01 10:00:01</startTime>")));
-    QVERIFY(m_state.plan.xml.contains(QStringLiteral("<endTime>2026:03:01 10:00:09</endTime>")));
-    QVERIFY(m_state.plan.xml.endsWith(QStringLiteral("</shoot>\n</papywizard>\n")));
-    QCOMPARE(m_state.plan.xmlFile, m_docs.path() + QStringLiteral("/MAV-GENERIC-2026-03-01_14h05m09s.xml"));
-    QCOMPARE(m_state.plan.points.size(), 3);
+    const QString xml = m_window->session().xmlText();
+    QCOMPARE(xml, planXml(m_state.plan));
+    QVERIFY2(xml.contains(QStringLiteral(" CAM MAV 3 pictures</title>")), qPrintable(xml));
+    QVERIFY(xml.contains(QStringLiteral("<startTime>2026:03:01 10:00:01</startTime>")));
+    QVERIFY(xml.contains(QStringLiteral("<endTime>2026:03:01 10:00:09</endTime>")));
+    QVERIFY(xml.endsWith(QStringLiteral("</shoot>\n</papywizard>\n")));
+    QCOMPARE(m_state.files.xml, m_docs.path() + QStringLiteral("/MAV-GENERIC-2026-03-01_14h05m09s.xml"));
+    QCOMPARE(m_state.mappedPlan().mapPoints().size(), 3);
     QCOMPARE(m_state.options.gridDirection, QString()); // left empty after the import
     // The camera row is selected without the camera handler clearing the imported points.
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 5);
@@ -139,7 +143,7 @@ void TestWindowImport::importsAFolder()
     QCOMPARE(child<QLabel>("label_MG")->text(), QStringLiteral("20°"));
     QCOMPARE(m_state.optics.maxGimbal, 20);
     auto *pane = child<QTextEdit>("textEdit");
-    QCOMPARE(pane->toPlainText(), m_state.plan.xml);
+    QCOMPARE(pane->toPlainText(), xml);
     QCOMPARE(pane->font().family(), QStringLiteral("Courier New"));
     QCOMPARE(pane->font().pointSize(), 14);
     QVERIFY2(m_window->statusBar()->currentMessage().startsWith(
@@ -151,7 +155,7 @@ void TestWindowImport::importsAFolder()
     // The next change of app makes a computed plan again.
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     QCOMPARE(m_state.options.gridDirection, QStringLiteral("Litchi"));
-    QVERIFY(m_state.plan.xml.contains(QStringLiteral("<title>Litchi MAV ")));
+    QVERIFY(m_window->session().xmlText().contains(QStringLiteral("<title>Litchi MAV ")));
 }
 
 void TestWindowImport::refusedFolderChangesNothing_data()
@@ -170,9 +174,9 @@ void TestWindowImport::refusedFolderChangesNothing()
     m_answer = answer;
     const QString status = m_window->statusBar()->currentMessage();
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
-    QCOMPARE(m_state.plan.xml, helpText());
+    QCOMPARE(m_window->session().xmlText(), helpText());
     QVERIFY(m_state.LASTFILE.isEmpty());
-    QCOMPARE(m_state.plan.points.size(), 1);
+    QVERIFY(m_state.mappedPlan().mapPoints().isEmpty());
     QCOMPARE(m_window->statusBar()->currentMessage(), status);
 }
 
@@ -180,16 +184,17 @@ void TestWindowImport::oneImageShowsTheNoDataText()
 {
     addImage(QStringLiteral("DJI_0001.JPG"), "FC2204", "2026:03:01 10:00:01", 0, 0);
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
-    QCOMPARE(m_state.plan.xml, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + m_images.path() +
-                                  QStringLiteral("\n\nCould not create xml file\n"
-                                                 "The folder must content JPG files with DJI in the picture name\n"
-                                                 "Adobe developped RAW files as JPG files works fine"));
+    QCOMPARE(m_window->session().xmlText(),
+             QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + m_images.path() +
+                 QStringLiteral("\n\nCould not create xml file\n"
+                                "The folder must content JPG files with DJI in the picture name\n"
+                                "Adobe developped RAW files as JPG files works fine"));
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("No valid XMP Exif data found!"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
     QCOMPARE(child<QTextEdit>("textEdit")->font().pointSize(), 13);
-    QCOMPARE(m_state.plan.points, QVector<QPointF>{QPointF(0, 0)});
+    QVERIFY(m_state.mappedPlan().mapPoints().isEmpty());
     QCOMPARE(m_state.options.camera, QStringLiteral("ZOO")); // the first image still set the camera
-    QCOMPARE(m_state.plan.firstDate, QStringLiteral("2026:03:01 10:00:01"));
+    QCOMPARE(m_state.shoot.firstDate, QStringLiteral("2026:03:01 10:00:01"));
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 8);
 }
 
@@ -207,7 +212,8 @@ void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
     QCOMPARE(m_warnings,
              QStringList{QStringLiteral("Warning|The images are apparently not synchronized with the cloud!")});
-    QVERIFY(m_state.plan.xml.startsWith(QStringLiteral("No valid XMP Exif data in this folder found")));
+    QVERIFY(m_window->session().xmlText().startsWith(
+        QStringLiteral("No valid XMP Exif data in this folder found")));
     // The status bar names the file that stopped the scan.
     QCOMPARE(m_window->statusBar()->currentMessage(),
              QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0003.JPG, not on the local disk)"));
@@ -225,7 +231,7 @@ void TestWindowImport::previewShowsOnlyCompleteImports()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QCoreApplication::processEvents();
-    const QVector<QPointF> before = m_state.plan.points;
+    const QVector<QPointF> before = m_state.mappedPlan().mapPoints();
 
     // The progress dialog shows at once, so the window's pending repaint runs during the import,
     // as it does after half a second with thousands of images.
@@ -238,13 +244,13 @@ void TestWindowImport::previewShowsOnlyCompleteImports()
     QVERIFY2(!duringImport.isEmpty(), "the window did not repaint during the import");
     for (int points : duringImport)
         QCOMPARE(points, before.size()); // the old points until the new list is complete
-    QCOMPARE(m_state.plan.points.size(), images);
-    QCOMPARE(m_state.plan.importPoints.size(), images);
-    QVERIFY(m_state.plan.xml.contains(QStringLiteral(" 40 pictures</title>")));
+    QCOMPARE(m_state.mappedPlan().mapPoints().size(), images);
+    QCOMPARE(m_state.plan.kind, Plan::Kind::Import);
+    QVERIFY(m_window->session().xmlText().contains(QStringLiteral(" 40 pictures</title>")));
 
     // The repaint after the import shows the whole list and adds no point of its own.
     QVERIFY(QTest::qWaitFor([&] { return watch.pointsAtPaint.size() > duringImport.size(); }));
-    QCOMPARE(m_state.plan.points.size(), images);
+    QCOMPARE(m_state.mappedPlan().mapPoints().size(), images);
 
     const QString svg = m_docs.filePath(QStringLiteral("import.svg"));
     desktop().saveFileName = [&svg](QWidget *, const QString &, const QString &) { return svg; };

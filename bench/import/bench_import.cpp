@@ -6,6 +6,7 @@
 #include "peakmemory.h"
 
 #include "import/folderimport.h"
+#include "plans/xmlwriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -117,7 +118,11 @@ double timeImport(const QString &folder, int runs, int *images)
         s.mydocs = QDir::tempPath();
         QElapsedTimer clock;
         clock.start();
-        const ImportResult r = importFolder(s, folder, LensControls());
+        // The import as the window runs it: read, applied, and the plan's XML written.
+        const ImportResult r = importFolder(s, folder);
+        applyImport(s, folder, r, LensControls());
+        completeImportedPlan(s, r);
+        const QString xml = planXml(s.plan);
         const double seconds = clock.nsecsElapsed() / 1e9;
         *images = r.images;
         if (best < 0 || seconds < best)

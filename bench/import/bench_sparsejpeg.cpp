@@ -6,9 +6,10 @@
 #include "importimages.h"
 #include "peakmemory.h"
 
+#include "base/clock.h"
 #include "import/folderimport.h"
 #include "import/metadatareader.h"
-#include "base/clock.h"
+#include "plans/xmlwriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -60,7 +61,11 @@ int main(int argc, char *argv[])
         AppState s = AppState::startValues(systemClock());
         QElapsedTimer timer;
         timer.start();
-        r = importFolder(s, temporary.path(), LensControls());
+        // The import as the window runs it: read, applied, and the plan's XML written.
+        r = importFolder(s, temporary.path());
+        applyImport(s, temporary.path(), r, LensControls());
+        completeImportedPlan(s, r);
+        const QString xml = planXml(s.plan);
         const double t = timer.nsecsElapsed() / 1e9;
         best = qMin(best, t);
         worst = qMax(worst, t);
