@@ -237,8 +237,3 @@ QString previewPixelLine(const AppState &s) {
            QStringLiteral("% Pixel ") + numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
 }
 
-std::optional<QSize> grownTextPaneSize(int windowHeight, int h, int tw, int th) {
-    if (windowHeight > h)
-        return QSize(tw, th + (windowHeight - h));
-    return std::nullopt;
-}

@@ -62,6 +62,3 @@ int captionRoom(const QSize &area, double scale);
 // show and the second to stand clear of it.
 CaptionLayout captionLayout(QFont font, const QStringList &lines, int room);
 
-// The text pane's new size when the window has grown beyond its height at construction h (tw, th:
-// the pane's size then); nothing when the window is not taller than h.
-std::optional<QSize> grownTextPaneSize(int windowHeight, int h, int tw, int th);

@@ -23,7 +23,6 @@ class TestPreviewPainter : public QObject {
     void captionFitsInsideTheMap_data();
     void captionFitsInsideTheMap();
     void captionKeepsItsPlacesWhereTheyFit();
-    void textPaneGrowsWithTheWindow();
     void scaledBackgroundFillsTheArea();
     void widgetMapsDegreesToItsOwnSize();
 };
@@ -288,12 +287,6 @@ void TestPreviewPainter::captionKeepsItsPlacesWhereTheyFit() {
     QCOMPARE(c.baseline1, 12);
     QCOMPARE(c.baseline2, 24);
     QCOMPARE(c.font, small);
-}
-
-void TestPreviewPainter::textPaneGrowsWithTheWindow() {
-    QCOMPARE(grownTextPaneSize(801, 701, 520, 300), std::optional<QSize>(QSize(520, 400)));
-    QCOMPARE(grownTextPaneSize(701, 701, 520, 300), std::nullopt);
-    QCOMPARE(grownTextPaneSize(650, 701, 520, 300), std::nullopt);
 }
 
 void TestPreviewPainter::scaledBackgroundFillsTheArea() {

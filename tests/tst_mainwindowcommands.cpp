@@ -71,7 +71,7 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-class TestController : public QObject {
+class TestMainWindowCommands : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -116,12 +116,12 @@ private:
     QTemporaryDir m_docs;
 };
 
-void TestController::initTestCase()
+void TestMainWindowCommands::initTestCase()
 {
     Q_INIT_RESOURCE(images);
 }
 
-void TestController::init()
+void TestMainWindowCommands::init()
 {
     m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
     m_state.SYSTEM = QStringLiteral("Linux");
@@ -131,14 +131,14 @@ void TestController::init()
     m_window = new MainWindow(m_state);
 }
 
-void TestController::cleanup()
+void TestMainWindowCommands::cleanup()
 {
     delete m_window;
     m_window = nullptr;
     desktop() = Desktop::system();
 }
 
-void TestController::startupState()
+void TestMainWindowCommands::startupState()
 {
     // The controller's start values are its own test's business; here the widgets show them.
     QCOMPARE(child<QSlider>("horizontalSlider_H")->value(), 6);
@@ -159,7 +159,7 @@ void TestController::startupState()
     QCOMPARE(status(), QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
 }
 
-void TestController::planShowsInTheTextPane()
+void TestMainWindowCommands::planShowsInTheTextPane()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     auto *pane = child<QTextEdit>("textEdit");
@@ -176,7 +176,7 @@ void TestController::planShowsInTheTextPane()
     QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
 }
 
-void TestController::linearBoxAfterEveryClick_data()
+void TestMainWindowCommands::linearBoxAfterEveryClick_data()
 {
     QTest::addColumn<int>("app");
     QTest::addColumn<bool>("checked");
@@ -188,7 +188,7 @@ void TestController::linearBoxAfterEveryClick_data()
     }
 }
 
-void TestController::linearBoxAfterEveryClick()
+void TestMainWindowCommands::linearBoxAfterEveryClick()
 {
     QFETCH(int, app);
     QFETCH(bool, checked);
@@ -215,7 +215,7 @@ void TestController::linearBoxAfterEveryClick()
     }
 }
 
-void TestController::presetWidgetSteps()
+void TestMainWindowCommands::presetWidgetSteps()
 {
     child<QComboBox>("comboBox_D")->setCurrentIndex(8); // ZOO, zoom slider enabled
     QVERIFY(child<QSlider>("verticalSlider_ZO")->isEnabled());
@@ -238,14 +238,14 @@ void TestController::presetWidgetSteps()
     QCOMPARE(m_state.options.gridDirection, QStringLiteral("DJI GO4"));
 }
 
-void TestController::agreesWithTheController_data()
+void TestMainWindowCommands::agreesWithTheController_data()
 {
     QTest::addColumn<quint32>("seed");
     for (quint32 seed = 1; seed <= 120; ++seed)
         QTest::addRow("sequence %u", seed) << seed;
 }
 
-void TestController::agreesWithTheController()
+void TestMainWindowCommands::agreesWithTheController()
 {
     // The window and a controller of its own, driven by the same random user steps, must show the
     // same values, states, texts and status after every step and end in the same state.
@@ -457,7 +457,7 @@ void TestController::agreesWithTheController()
     }
 }
 
-void TestController::saveXmlWritesLatin1AndEdits()
+void TestMainWindowCommands::saveXmlWritesLatin1AndEdits()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     QTemporaryDir out;
@@ -473,7 +473,7 @@ void TestController::saveXmlWritesLatin1AndEdits()
     QCOMPARE(m_desktop.captions, QStringList{QStringLiteral("Save XML File")});
 }
 
-void TestController::saveXmlStartFolder()
+void TestMainWindowCommands::saveXmlStartFolder()
 {
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("a.xml"));
@@ -493,7 +493,7 @@ void TestController::saveXmlStartFolder()
                                            "nadir=True zenith=0 01-03-2026")));
 }
 
-void TestController::saveCsvAndScript()
+void TestMainWindowCommands::saveCsvAndScript()
 {
     child<QAction>("actionCreate_XML")->trigger(); // the start-up app, skarvel left right
     QTemporaryDir out;
@@ -513,7 +513,7 @@ void TestController::saveCsvAndScript()
     QVERIFY(m_state.files.script.endsWith(QStringLiteral(".js")));
 }
 
-void TestController::failedSaveIsReportedAndKeepsTheOldFile()
+void TestMainWindowCommands::failedSaveIsReportedAndKeepsTheOldFile()
 {
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("plan.xml"));
@@ -543,7 +543,7 @@ void TestController::failedSaveIsReportedAndKeepsTheOldFile()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")});
 }
 
-void TestController::fullFileSystemIsReportedAndKeepsTheOldFile_data()
+void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("name");
@@ -552,7 +552,7 @@ void TestController::fullFileSystemIsReportedAndKeepsTheOldFile_data()
     QTest::newRow("Save JS") << "actionSave_JavaScript" << "plan.js";
 }
 
-void TestController::fullFileSystemIsReportedAndKeepsTheOldFile()
+void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile()
 {
     QFETCH(QString, action);
     QFETCH(QString, name);
@@ -575,7 +575,7 @@ void TestController::fullFileSystemIsReportedAndKeepsTheOldFile()
     QVERIFY(m_desktop.messages.first().contains(QStringLiteral("No space left on device")));
 }
 
-void TestController::namedPipeIsNeverReplaced()
+void TestMainWindowCommands::namedPipeIsNeverReplaced()
 {
     QTemporaryDir out;
     const QString pipe = out.filePath(QStringLiteral("plan.xml"));
@@ -607,7 +607,7 @@ void TestController::namedPipeIsNeverReplaced()
     QCOMPARE(got.left(int(n)), m_window->session().xmlText().toLatin1());
 }
 
-void TestController::cancelledSaveChangesNothing()
+void TestMainWindowCommands::cancelledSaveChangesNothing()
 {
     const QString before = status();
     m_desktop.nextPath.clear();
@@ -617,7 +617,7 @@ void TestController::cancelledSaveChangesNothing()
     QVERIFY(m_state.LASTFILE.isEmpty());
 }
 
-void TestController::helpResetsTheText()
+void TestMainWindowCommands::helpResetsTheText()
 {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     QVERIFY(m_window->session().xmlText().startsWith(QStringLiteral("<?xml")));
@@ -627,7 +627,7 @@ void TestController::helpResetsTheText()
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
 }
 
-void TestController::oneMissionDialogAtATime()
+void TestMainWindowCommands::oneMissionDialogAtATime()
 {
     child<QAction>("actionMission")->trigger();
     QPointer<Mission> first = m_window->missionDialog();
@@ -650,7 +650,7 @@ void TestController::oneMissionDialogAtATime()
     QCOMPARE(m_desktop.urls.last(), share);
 }
 
-void TestController::informationBoxesAndLinks()
+void TestMainWindowCommands::informationBoxesAndLinks()
 {
     child<QAction>("actionEqui_2_Cube")->trigger();
     child<QAction>("actionCube_2_Equi")->trigger();
@@ -669,7 +669,7 @@ void TestController::informationBoxesAndLinks()
     QCOMPARE(QSet<QUrl>(m_desktop.urls.begin(), m_desktop.urls.end()).size(), 5);
 }
 
-void TestController::refusedBackgroundKeepsTheOldOne_data()
+void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("name");
@@ -696,7 +696,7 @@ void TestController::refusedBackgroundKeepsTheOldOne_data()
                                     << "vector.jpg";
 }
 
-void TestController::refusedBackgroundKeepsTheOldOne()
+void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
@@ -727,5 +727,5 @@ void TestController::refusedBackgroundKeepsTheOldOne()
     QCOMPARE(backgroundPixel(), QColor(Qt::red));
 }
 
-QTEST_MAIN(TestController)
-#include "tst_controller.moc"
+QTEST_MAIN(TestMainWindowCommands)
+#include "tst_mainwindowcommands.moc"

@@ -61,7 +61,7 @@ int svgCircles(const QString &path)
 
 // "Create XML from Exif..." driven through the window: the chooser answered by the test, images
 // made on the fly.
-class TestWindowImport : public QObject {
+class TestMainWindowImport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -89,12 +89,12 @@ private:
     QStringList m_warnings;
 };
 
-void TestWindowImport::initTestCase()
+void TestMainWindowImport::initTestCase()
 {
     Q_INIT_RESOURCE(images);
 }
 
-void TestWindowImport::init()
+void TestMainWindowImport::init()
 {
     m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
     m_state.mydocs = m_docs.path();
@@ -111,13 +111,13 @@ void TestWindowImport::init()
     m_window = new MainWindow(m_state);
 }
 
-void TestWindowImport::cleanup()
+void TestMainWindowImport::cleanup()
 {
     delete m_window;
     desktop() = Desktop::system();
 }
 
-void TestWindowImport::importsAFolder()
+void TestMainWindowImport::importsAFolder()
 {
     addImage(QStringLiteral("DJI_0003.JPG"), "FC220", "2026:03:01 10:00:09", 90, -30);
     addImage(QStringLiteral("DJI_0001.JPG"), "FC220", "2026:03:01 10:00:01", 0, 0);
@@ -158,7 +158,7 @@ void TestWindowImport::importsAFolder()
     QVERIFY(m_window->session().xmlText().contains(QStringLiteral("<title>Litchi MAV ")));
 }
 
-void TestWindowImport::refusedFolderChangesNothing_data()
+void TestMainWindowImport::refusedFolderChangesNothing_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::newRow("cancelled") << QString();
@@ -166,7 +166,7 @@ void TestWindowImport::refusedFolderChangesNothing_data()
     QTest::newRow("missing folder") << QStringLiteral("/no/such/folder/anywhere");
 }
 
-void TestWindowImport::refusedFolderChangesNothing()
+void TestMainWindowImport::refusedFolderChangesNothing()
 {
     QFETCH(QString, answer);
     addImage(QStringLiteral("DJI_0001.JPG"), "FC220", "2026:03:01 10:00:01", 0, 0);
@@ -180,7 +180,7 @@ void TestWindowImport::refusedFolderChangesNothing()
     QCOMPARE(m_window->statusBar()->currentMessage(), status);
 }
 
-void TestWindowImport::oneImageShowsTheNoDataText()
+void TestMainWindowImport::oneImageShowsTheNoDataText()
 {
     addImage(QStringLiteral("DJI_0001.JPG"), "FC2204", "2026:03:01 10:00:01", 0, 0);
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
@@ -198,7 +198,7 @@ void TestWindowImport::oneImageShowsTheNoDataText()
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 8);
 }
 
-void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
+void TestMainWindowImport::cloudFileStopsTheScanWithOneWarning()
 {
     for (int i = 1; i <= 5; ++i)
         addImage(QStringLiteral("DJI_000%1.JPG").arg(i), "FC220", "2026:03:01 10:00:0" + QByteArray::number(i),
@@ -220,7 +220,7 @@ void TestWindowImport::cloudFileStopsTheScanWithOneWarning()
     QCOMPARE(m_state.options.gridDirection, QString());
 }
 
-void TestWindowImport::previewShowsOnlyCompleteImports()
+void TestMainWindowImport::previewShowsOnlyCompleteImports()
 {
     const int images = 40;
     for (int i = 1; i <= images; ++i)
@@ -258,5 +258,5 @@ void TestWindowImport::previewShowsOnlyCompleteImports()
     QCOMPARE(svgCircles(svg), images);
 }
 
-QTEST_MAIN(TestWindowImport)
-#include "tst_windowimport.moc"
+QTEST_MAIN(TestMainWindowImport)
+#include "tst_mainwindowimport.moc"

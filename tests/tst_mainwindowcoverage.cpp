@@ -15,7 +15,7 @@
 // The window's side of the coverage check: the red gaps on the preview, the status field and
 // its tooltip, the switch that hides the gaps (for this run only) and the
 // command that closes them.
-class TestCoverageWindow : public QObject {
+class TestMainWindowCoverage : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
@@ -36,22 +36,22 @@ class TestCoverageWindow : public QObject {
     MainWindow *m_window = nullptr;
 };
 
-void TestCoverageWindow::initTestCase() {
+void TestMainWindowCoverage::initTestCase() {
     Q_INIT_RESOURCE(images);
 }
 
-void TestCoverageWindow::init() {
+void TestMainWindowCoverage::init() {
     m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
     m_state.SYSTEM = QStringLiteral("Linux");
     m_window = new MainWindow(m_state);
 }
 
-void TestCoverageWindow::cleanup() {
+void TestMainWindowCoverage::cleanup() {
     delete m_window;
     m_window = nullptr;
 }
 
-QColor TestCoverageWindow::pixelAt(const QImage &shot, double yaw, double pitch) const {
+QColor TestMainWindowCoverage::pixelAt(const QImage &shot, double yaw, double pitch) const {
     const QWidget *area = m_window->findChild<QWidget *>(QStringLiteral("widget"));
     const QPoint corner = m_window->previewOrigin();
     const double scale = area->width() / 360.0;
@@ -60,12 +60,12 @@ QColor TestCoverageWindow::pixelAt(const QImage &shot, double yaw, double pitch)
     return shot.pixelColor(int(x), int(y));
 }
 
-void TestCoverageWindow::makeSparkPlanWithTwoZenith() {
+void TestMainWindowCoverage::makeSparkPlanWithTwoZenith() {
     child<QComboBox>("comboBox_D")->setCurrentIndex(cameraIndex(QStringLiteral("SPA")));
     child<QComboBox>("comboBox_Z")->setCurrentIndex(1); // 2 zenith pictures: a plan with a ring gap
 }
 
-void TestCoverageWindow::gapIsPaintedRedAndNamedInTheStatusField() {
+void TestMainWindowCoverage::gapIsPaintedRedAndNamedInTheStatusField() {
     makeSparkPlanWithTwoZenith();
     const QImage shot = m_window->grab().toImage();
     const auto report = coverage::checkPlan(m_state.checkedPlan(), m_state.optics);
@@ -87,7 +87,7 @@ void TestCoverageWindow::gapIsPaintedRedAndNamedInTheStatusField() {
     QVERIFY(m_window->closeCoverageGapsAction()->isEnabled());
 }
 
-void TestCoverageWindow::completePlanShowsNothing() {
+void TestMainWindowCoverage::completePlanShowsNothing() {
     // The start-up camera's row plan: complete but for the open top the user chose.
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     child<QComboBox>("comboBox_P")->setCurrentIndex(3);
@@ -100,7 +100,7 @@ void TestCoverageWindow::completePlanShowsNothing() {
     QVERIFY(!m_window->closeCoverageGapsAction()->isEnabled());
 }
 
-void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
+void TestMainWindowCoverage::showSwitchHidesTheGapsForThisRunOnly() {
     QVERIFY(m_window->showCoverageGapsAction()->isChecked()); // on by default
     makeSparkPlanWithTwoZenith();
     const auto report = coverage::checkPlan(m_state.checkedPlan(), m_state.optics);
@@ -127,7 +127,7 @@ void TestCoverageWindow::showSwitchHidesTheGapsForThisRunOnly() {
     QVERIFY(m_window->showCoverageGapsAction()->isChecked());
 }
 
-void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
+void TestMainWindowCoverage::closeCommandAddsThePicturesAndClearsTheGaps() {
     makeSparkPlanWithTwoZenith();
     m_window->grab();
     const int before = coverage::writtenPictures(m_state.plan).size();
@@ -143,5 +143,5 @@ void TestCoverageWindow::closeCommandAddsThePicturesAndClearsTheGaps() {
     QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_window->session().xmlText());
 }
 
-QTEST_MAIN(TestCoverageWindow)
-#include "tst_coveragewindow.moc"
+QTEST_MAIN(TestMainWindowCoverage)
+#include "tst_mainwindowcoverage.moc"

@@ -27,7 +27,7 @@
 
 #include <memory>
 
-class TestLayout : public QObject {
+class TestMainWindowForm : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase();
@@ -115,11 +115,11 @@ QFont usualFont() {
 
 } // namespace
 
-QList<QWidget *> TestLayout::controlsOf(QWidget *area) {
+QList<QWidget *> TestMainWindowForm::controlsOf(QWidget *area) {
     return area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void TestLayout::initTestCase() {
+void TestMainWindowForm::initTestCase() {
     // The images live in a static library: their registration is not pulled in on its own.
     Q_INIT_RESOURCE(images);
     QApplication::setFont(usualFont());
@@ -131,7 +131,7 @@ void TestLayout::initTestCase() {
     QVERIFY(QTest::qWaitForWindowExposed(m_shown.get()));
 }
 
-void TestLayout::window() {
+void TestMainWindowForm::window() {
     QCOMPARE(m_window->objectName(), QStringLiteral("MainWindow"));
     QCOMPARE(m_window->size(), QSize(830, 701));
     // The layouts fit in that size at the usual font: showing the window keeps it.
@@ -144,7 +144,7 @@ void TestLayout::window() {
     QCOMPARE(m_ui.statusbar->objectName(), QStringLiteral("statusbar"));
 }
 
-void TestLayout::controlsInFocusOrder() {
+void TestMainWindowForm::controlsInFocusOrder() {
     // The keyboard focus passes the controls in the order in which the first form created them.
     const QStringList expected = {
         "comboBox_D",   "comboBox_P",        "horizontalSlider_H", "verticalSlider_V",  "label_H",
@@ -178,7 +178,7 @@ void TestLayout::controlsInFocusOrder() {
     QCOMPARE(chain, focusable);
 }
 
-void TestLayout::controls_data() {
+void TestMainWindowForm::controls_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("toolTip");
@@ -257,7 +257,7 @@ void TestLayout::controls_data() {
                                   << "Add 3 AEB bracket";
 }
 
-void TestLayout::controls() {
+void TestMainWindowForm::controls() {
     QFETCH(QString, name);
     QFETCH(QString, className);
     QFETCH(QString, toolTip);
@@ -269,13 +269,13 @@ void TestLayout::controls() {
     QCOMPARE(w->toolTip(), toolTip);
 }
 
-void TestLayout::previewIsPromoted() {
+void TestMainWindowForm::previewIsPromoted() {
     // The preview's place in the form is the preview itself, not a placeholder under it.
     QVERIFY(qobject_cast<PreviewWidget *>(m_ui.widget));
     QVERIFY(m_ui.widget->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
-void TestLayout::sizesTheFormFixes_data() {
+void TestMainWindowForm::sizesTheFormFixes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size"); // a zero extent is not fixed
 
@@ -292,7 +292,7 @@ void TestLayout::sizesTheFormFixes_data() {
     QTest::newRow("pushButtonOpt") << "pushButtonOpt" << QSize(111, 30);
 }
 
-void TestLayout::sizesTheFormFixes() {
+void TestMainWindowForm::sizesTheFormFixes() {
     QFETCH(QString, name);
     QFETCH(QSize, size);
 
@@ -304,7 +304,7 @@ void TestLayout::sizesTheFormFixes() {
         QCOMPARE(w->height(), size.height());
 }
 
-void TestLayout::textPaneSpansTheWindow() {
+void TestMainWindowForm::textPaneSpansTheWindow() {
     // Below the preview, from the preview's left edge to as far right as the controls reach, and
     // down to the bottom of the central area less its margin.
     const Ui::MainWindow &ui = m_shownUi;
@@ -316,7 +316,7 @@ void TestLayout::textPaneSpansTheWindow() {
     QVERIFY2(pane.height() >= 200, qPrintable(QString::number(pane.height())));
 }
 
-void TestLayout::controlsDoNotOverlap() {
+void TestMainWindowForm::controlsDoNotOverlap() {
     const QList<QWidget *> controls = controlsOf(m_shownUi.centralwidget);
     QCOMPARE(controls.size(), 24);
     for (int i = 0; i < controls.size(); ++i)
@@ -326,7 +326,7 @@ void TestLayout::controlsDoNotOverlap() {
                 qPrintable(controls[i]->objectName() + QLatin1String(" and ") + controls[j]->objectName()));
 }
 
-void TestLayout::controlsInsideTheWindow() {
+void TestMainWindowForm::controlsInsideTheWindow() {
     const QRect area = m_shownUi.centralwidget->rect();
     for (const QWidget *w : controlsOf(m_shownUi.centralwidget)) {
         QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
@@ -334,7 +334,7 @@ void TestLayout::controlsInsideTheWindow() {
     }
 }
 
-void TestLayout::arrangement_data() {
+void TestMainWindowForm::arrangement_data() {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("relation");
     QTest::addColumn<QString>("second");
@@ -377,7 +377,7 @@ void TestLayout::arrangement_data() {
     row("verticalSlider_ZO", above, "textEdit");
 }
 
-void TestLayout::arrangement() {
+void TestMainWindowForm::arrangement() {
     QFETCH(QString, first);
     QFETCH(QString, relation);
     QFETCH(QString, second);
@@ -400,7 +400,7 @@ void TestLayout::arrangement() {
                                                         .arg(rb.top())));
 }
 
-void TestLayout::textsFit() {
+void TestMainWindowForm::textsFit() {
     // No text is cut: every control with a text has at least the room its style asks for.
     for (const QWidget *w : controlsOf(m_shownUi.centralwidget)) {
         if (!qobject_cast<const QLabel *>(w) && !qobject_cast<const QAbstractButton *>(w) &&
@@ -413,7 +413,7 @@ void TestLayout::textsFit() {
     }
 }
 
-void TestLayout::texts_data() {
+void TestMainWindowForm::texts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
 
@@ -444,7 +444,7 @@ void TestLayout::texts_data() {
                                        << "";
 }
 
-void TestLayout::texts() {
+void TestMainWindowForm::texts() {
     QFETCH(QString, name);
     QFETCH(QString, text);
 
@@ -453,7 +453,7 @@ void TestLayout::texts() {
     QCOMPARE(o->property("text").toString(), text);
 }
 
-void TestLayout::labelAlignment_data() {
+void TestMainWindowForm::labelAlignment_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Qt::Alignment>("alignment");
 
@@ -464,7 +464,7 @@ void TestLayout::labelAlignment_data() {
     QTest::newRow("label_ov") << "label_ov" << Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-void TestLayout::labelAlignment() {
+void TestMainWindowForm::labelAlignment() {
     QFETCH(QString, name);
     QFETCH(Qt::Alignment, alignment);
 
@@ -473,7 +473,7 @@ void TestLayout::labelAlignment() {
     QCOMPARE(label->alignment(), alignment);
 }
 
-void TestLayout::checkBoxes_data() {
+void TestMainWindowForm::checkBoxes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("checked");
 
@@ -485,7 +485,7 @@ void TestLayout::checkBoxes_data() {
     QTest::newRow("checkBox_AEB") << "checkBox_AEB" << false;
 }
 
-void TestLayout::checkBoxes() {
+void TestMainWindowForm::checkBoxes() {
     QFETCH(QString, name);
     QFETCH(bool, checked);
 
@@ -495,7 +495,7 @@ void TestLayout::checkBoxes() {
     QVERIFY(!box->isTristate());
 }
 
-void TestLayout::sliders_data() {
+void TestMainWindowForm::sliders_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Qt::Orientation>("orientation");
     QTest::addColumn<int>("minimum");
@@ -509,7 +509,7 @@ void TestLayout::sliders_data() {
     QTest::newRow("verticalSlider_ZO") << "verticalSlider_ZO" << Qt::Vertical << 24 << 75 << 24 << false;
 }
 
-void TestLayout::sliders() {
+void TestMainWindowForm::sliders() {
     QFETCH(QString, name);
     QFETCH(Qt::Orientation, orientation);
     QFETCH(int, minimum);
@@ -529,7 +529,7 @@ void TestLayout::sliders() {
     QCOMPARE(slider->tickInterval(), 1);
 }
 
-void TestLayout::sliderClamping_data() {
+void TestMainWindowForm::sliderClamping_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("set");
     QTest::addColumn<int>("held");
@@ -546,7 +546,7 @@ void TestLayout::sliderClamping_data() {
     QTest::newRow("ZO inside") << "verticalSlider_ZO" << 50 << 50;
 }
 
-void TestLayout::sliderClamping() {
+void TestMainWindowForm::sliderClamping() {
     QFETCH(QString, name);
     QFETCH(int, set);
     QFETCH(int, held);
@@ -559,7 +559,7 @@ void TestLayout::sliderClamping() {
     slider->setValue(before);
 }
 
-void TestLayout::comboBoxes_data() {
+void TestMainWindowForm::comboBoxes_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("currentIndex");
@@ -575,7 +575,7 @@ void TestLayout::comboBoxes_data() {
     QTest::newRow("comboBox_Z") << "comboBox_Z" << 4 << 0 << QSize() << noMaximum;
 }
 
-void TestLayout::comboBoxes() {
+void TestMainWindowForm::comboBoxes() {
     QFETCH(QString, name);
     QFETCH(int, count);
     QFETCH(int, currentIndex);
@@ -592,7 +592,7 @@ void TestLayout::comboBoxes() {
     QVERIFY(!box->isEditable());
 }
 
-void TestLayout::appSelector_data() {
+void TestMainWindowForm::appSelector_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("icon");
@@ -609,7 +609,7 @@ void TestLayout::appSelector_data() {
                        << ":/skarvel.png";
 }
 
-void TestLayout::appSelector() {
+void TestMainWindowForm::appSelector() {
     QFETCH(int, index);
     QFETCH(QString, text);
     QFETCH(QString, icon);
@@ -618,7 +618,7 @@ void TestLayout::appSelector() {
     QVERIFY(sameIcon(m_ui.comboBox_P->itemIcon(index), icon));
 }
 
-void TestLayout::zenithSelector_data() {
+void TestMainWindowForm::zenithSelector_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("text");
 
@@ -628,7 +628,7 @@ void TestLayout::zenithSelector_data() {
     QTest::newRow("3") << 3 << "9 Zenith";
 }
 
-void TestLayout::zenithSelector() {
+void TestMainWindowForm::zenithSelector() {
     QFETCH(int, index);
     QFETCH(QString, text);
 
@@ -636,13 +636,13 @@ void TestLayout::zenithSelector() {
     QVERIFY(m_ui.comboBox_Z->itemIcon(index).isNull());
 }
 
-void TestLayout::overlapSpinBox() {
+void TestMainWindowForm::overlapSpinBox() {
     QCOMPARE(m_ui.spinBoxCut->minimum(), 20);
     QCOMPARE(m_ui.spinBoxCut->maximum(), 40);
     QCOMPARE(m_ui.spinBoxCut->value(), 20);
 }
 
-void TestLayout::optimizeButton() {
+void TestMainWindowForm::optimizeButton() {
     const QSizePolicy policy = m_ui.pushButtonOpt->sizePolicy();
     QCOMPARE(policy.horizontalPolicy(), QSizePolicy::Minimum);
     QCOMPARE(policy.verticalPolicy(), QSizePolicy::Fixed);
@@ -650,19 +650,19 @@ void TestLayout::optimizeButton() {
     QVERIFY(sameIcon(m_ui.pushButtonOpt->icon(), QStringLiteral(":/optimize.png")));
 }
 
-void TestLayout::commandLinkButton() {
+void TestMainWindowForm::commandLinkButton() {
     QCOMPARE(m_ui.commandLinkButton->iconSize(), QSize(72, 72));
     QVERIFY(sameIcon(m_ui.commandLinkButton->icon(), QStringLiteral(":/xml2.png")));
     QVERIFY(m_ui.commandLinkButton->description().isEmpty());
 }
 
-void TestLayout::textPane() {
+void TestMainWindowForm::textPane() {
     QCOMPARE(m_ui.textEdit->lineWrapMode(), QTextEdit::NoWrap);
     QVERIFY(!m_ui.textEdit->isReadOnly());
     QVERIFY(m_ui.textEdit->toPlainText().isEmpty());
 }
 
-void TestLayout::gimbalSliderHelp() {
+void TestMainWindowForm::gimbalSliderHelp() {
     QCOMPARE(
         m_ui.verticalSlider_MG->whatsThis(),
         QStringLiteral("<html><head/><body><p><span style=\" font-weight:600;\">Maximum gimbal overwrite"
@@ -671,7 +671,7 @@ void TestLayout::gimbalSliderHelp() {
                        "can cause mal function and freeze the mission. </p></body></html>"));
 }
 
-void TestLayout::actions_data() {
+void TestMainWindowForm::actions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("toolTip"); // null: none set, the action shows its text
@@ -756,7 +756,7 @@ void TestLayout::actions_data() {
                                        << ":/C2E.png";
 }
 
-void TestLayout::actions() {
+void TestMainWindowForm::actions() {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QFETCH(QString, toolTip);
@@ -772,7 +772,7 @@ void TestLayout::actions() {
     QVERIFY(sameIcon(action->icon(), icon));
 }
 
-void TestLayout::menuBar() {
+void TestMainWindowForm::menuBar() {
     QCOMPARE(m_window->menuBar(), m_ui.menubar);
     QCOMPARE(m_ui.menubar->objectName(), QStringLiteral("menubar"));
     QCOMPARE(m_ui.menubar->geometry(), QRect(0, 0, 830, 17));
@@ -807,7 +807,7 @@ void TestLayout::menuBar() {
     QCOMPARE(nativeMenuBar, QStringLiteral("true"));
 }
 
-void TestLayout::menus_data() {
+void TestMainWindowForm::menus_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("entries");
@@ -835,7 +835,7 @@ void TestLayout::menus_data() {
                               << "Help" << QStringList{"actionReadme"};
 }
 
-void TestLayout::menus() {
+void TestMainWindowForm::menus() {
     QFETCH(QString, name);
     QFETCH(QString, title);
     QFETCH(QStringList, entries);
@@ -846,7 +846,7 @@ void TestLayout::menus() {
     QCOMPARE(objectNames(menu->actions()), entries);
 }
 
-void TestLayout::toolBar() {
+void TestMainWindowForm::toolBar() {
     QCOMPARE(m_ui.toolBar->objectName(), QStringLiteral("toolBar"));
     QCOMPARE(m_ui.toolBar->windowTitle(), QStringLiteral("toolBar"));
     QCOMPARE(m_window->toolBarArea(m_ui.toolBar), Qt::TopToolBarArea);
@@ -867,7 +867,7 @@ void TestLayout::toolBar() {
     }
 }
 
-void TestLayout::images_data() {
+void TestMainWindowForm::images_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("format");
     QTest::addColumn<QSize>("size");
@@ -903,7 +903,7 @@ void TestLayout::images_data() {
     QTest::newRow("C2E") << ":/C2E.png" << png << QSize(331, 335);
 }
 
-void TestLayout::images() {
+void TestMainWindowForm::images() {
     QFETCH(QString, path);
     QFETCH(QByteArray, format);
     QFETCH(QSize, size);
@@ -917,5 +917,5 @@ void TestLayout::images() {
     QCOMPARE(image.size(), size);
 }
 
-QTEST_MAIN(TestLayout)
-#include "tst_layout.moc"
+QTEST_MAIN(TestMainWindowForm)
+#include "tst_mainwindowform.moc"
