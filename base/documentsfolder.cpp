@@ -15,15 +15,13 @@
 
 namespace documentsfolder {
 
-QString path(const QString &home)
-{
+QString path(const QString &home) {
     if (QFileInfo(home + QStringLiteral("/Documents")).isDir())
         return home + QStringLiteral("/Documents/orbisk");
     return home + QStringLiteral("/orbisk");
 }
 
-Outcome ensure(const QString &path, QString *logLine)
-{
+Outcome ensure(const QString &path, QString *logLine) {
     QFileInfo info(path);
     if (info.exists() || info.isSymLink()) {
         if (logLine)
@@ -49,8 +47,7 @@ Outcome ensure(const QString &path, QString *logLine)
     return Outcome::Created;
 }
 
-QString homeText()
-{
+QString homeText() {
 #if defined(Q_OS_WIN)
     const QString profile = QProcessEnvironment::systemEnvironment().value(QStringLiteral("USERPROFILE"));
     if (!profile.isEmpty())

@@ -3,36 +3,30 @@
 #include <cstdio>
 
 namespace {
-void toStandardError(const QString &line)
-{
+void toStandardError(const QString &line) {
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);
 }
 
-LogSink &sink()
-{
+LogSink &sink() {
     static LogSink current = toStandardError;
     return current;
 }
 
-void logLine(const char *level, const QString &message)
-{
+void logLine(const char *level, const QString &message) {
     sink()(QLatin1String(level) + QStringLiteral(":root:") + message);
 }
 } // namespace
 
-void logInfo(const QString &message)
-{
+void logInfo(const QString &message) {
     logLine("INFO", message);
 }
 
-void logWarning(const QString &message)
-{
+void logWarning(const QString &message) {
     logLine("WARNING", message);
 }
 
-LogSink setLogSink(LogSink next)
-{
+LogSink setLogSink(LogSink next) {
     LogSink previous = sink();
     sink() = next ? std::move(next) : LogSink(toStandardError);
     return previous;

@@ -7,8 +7,7 @@
 
 namespace numtext {
 
-QString real(double value)
-{
+QString real(double value) {
     if (std::isnan(value))
         return QStringLiteral("nan");
     if (std::isinf(value))
@@ -55,23 +54,19 @@ QString real(double value)
     return QString::fromLatin1(out.c_str());
 }
 
-QString integer(long long value)
-{
+QString integer(long long value) {
     return QString::number(value);
 }
 
-QString flag(bool value)
-{
+QString flag(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-long long trunc(double value)
-{
+long long trunc(double value) {
     return static_cast<long long>(std::trunc(value));
 }
 
-double round(double value, int places)
-{
+double round(double value, int places) {
     if (!std::isfinite(value))
         return value;
     // to_chars with a precision rounds the exact binary value (ties to even), which is what
@@ -83,14 +78,12 @@ double round(double value, int places)
     return out;
 }
 
-long long roundToInt(double value)
-{
+long long roundToInt(double value) {
     // nearbyint follows the default rounding mode, round-half-to-even.
     return static_cast<long long>(std::nearbyint(value));
 }
 
-double mod(double value, double divisor)
-{
+double mod(double value, double divisor) {
     double m = std::fmod(value, divisor);
     if (m != 0.0) {
         if ((divisor < 0) != (m < 0))
@@ -103,7 +96,6 @@ double mod(double value, double divisor)
 
 } // namespace numtext
 
-QString Number::text() const
-{
+QString Number::text() const {
     return m_integer ? numtext::integer(static_cast<long long>(m_value)) : numtext::real(m_value);
 }

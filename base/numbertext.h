@@ -27,7 +27,7 @@ double mod(double value, double divisor);
 // A number that remembers whether it is an integer or a floating value, since the kind decides
 // how it is written (12 versus 12.0).
 class Number {
-public:
+  public:
     constexpr Number() = default;
     static constexpr Number integer(long long v) { return Number(double(v), true); }
     static constexpr Number real(double v) { return Number(v, false); }
@@ -36,13 +36,12 @@ public:
     constexpr bool isInteger() const { return m_integer; }
     QString text() const;
 
-    friend constexpr bool operator==(const Number &a, const Number &b)
-    {
+    friend constexpr bool operator==(const Number &a, const Number &b) {
         return a.m_value == b.m_value && a.m_integer == b.m_integer;
     }
     friend constexpr bool operator!=(const Number &a, const Number &b) { return !(a == b); }
 
-private:
+  private:
     constexpr Number(double v, bool isInt) : m_value(v), m_integer(isInt) {}
     double m_value = 0.0;
     bool m_integer = false;

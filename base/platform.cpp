@@ -10,8 +10,7 @@
 
 namespace platform {
 
-QString osName()
-{
+QString osName() {
 #if defined(Q_OS_WIN)
     return QStringLiteral("Windows");
 #elif defined(Q_OS_MACOS)
@@ -24,30 +23,25 @@ QString osName()
 #endif
 }
 
-QString hostName()
-{
+QString hostName() {
     return QSysInfo::machineHostName();
 }
 
-QString pointerWidthText()
-{
+QString pointerWidthText() {
     return QString::number(QT_POINTER_SIZE * 8) + QStringLiteral("bit");
 }
 
-QString runtimeName()
-{
+QString runtimeName() {
     return QStringLiteral("Qt");
 }
 
-QString runtimeVersionText()
-{
+QString runtimeVersionText() {
     const QVersionNumber v = QVersionNumber::fromString(QString::fromLatin1(qVersion()));
     return QStringLiteral("%1.%2.%3 ").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion()) +
            pointerWidthText();
 }
 
-QString toolkitVersionText()
-{
+QString toolkitVersionText() {
     return QStringLiteral(QT_VERSION_STR);
 }
 

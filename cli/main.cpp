@@ -1,22 +1,22 @@
 // orbisk-plan: the window's plans without the window, for scripted shoots and checks.
 
-#include "model/appstate.h"
 #include "base/clock.h"
 #include "base/documentsfolder.h"
 #include "base/platform.h"
+#include "base/textfile.h"
 #include "cli/planoptions.h"
 #include "coverage/coveragejson.h"
 #include "coverage/plancoverage.h"
 #include "import/folderimport.h"
-#include "session/plansession.h"
+#include "model/appstate.h"
 #include "plans/presets.h"
-#include "base/textfile.h"
 #include "render/svgexport.h"
+#include "session/plansession.h"
 
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,8 +34,7 @@ namespace {
 
 // The offscreen platform asks for a runtime folder that a plain shell may not have; that note is
 // no concern of a command that never shows a window, so it is kept off standard error.
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     static const QtMessageHandler next = qInstallMessageHandler(nullptr);
     if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
@@ -210,16 +209,17 @@ int main(int argc, char *argv[]) {
                         textfile::plainFileBytes(session.scriptText())});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
-    const QString svgPath = !options.svgPath.isEmpty()                  ? options.svgPath
+    const QString svgPath = !options.svgPath.isEmpty()               ? options.svgPath
                             : toOutDir && !state.files.svg.isEmpty() ? state.files.svg
-                                                                        : QString();
+                                                                     : QString();
     if (!svgPath.isEmpty())
         outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"),
                         svgPath,
                         previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())
-        outputs.append({QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
+        outputs.append(
+            {QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
 
     // One file named twice would silently keep only the last output written to it.
     for (int i = 0; i < outputs.size(); ++i)

@@ -60,8 +60,8 @@ QString planUsage() {
 namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
-const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",   "zenith", "overlap",
-                                     "columns", "rows", "max-gimbal", "preset", "import", "xml",
+const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",     "zenith", "overlap",
+                                     "columns", "rows", "max-gimbal", "preset",   "import", "xml",
                                      "csv",     "js",   "svg",        "coverage", "out-dir"};
 const char *const pathOptions[] = {"import", "xml", "csv", "js", "svg", "coverage", "out-dir"};
 
@@ -101,8 +101,8 @@ QByteArray unrepresentablePath(const QList<QByteArray> &arguments) {
             value = arguments[++i];
         if (listed(pathOptions, name) && QFile::encodeName(QFile::decodeName(value)) != value)
             return "--" + name + " '" + value +
-                   "': the name cannot be represented in the file-name encoding (" +
-                   localeEncoding() + "); nothing written";
+                   "': the name cannot be represented in the file-name encoding (" + localeEncoding() +
+                   "); nothing written";
     }
     return QByteArray();
 }
@@ -216,8 +216,9 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         }
         for (const char *name : {"csv", "js"})
             if (p.isSet(QLatin1String(name))) {
-                *error = QStringLiteral("--%1: an imported plan has no %2")
-                             .arg(QLatin1String(name), QLatin1String(name[0] == 'c' ? "CSV" : "flight script"));
+                *error =
+                    QStringLiteral("--%1: an imported plan has no %2")
+                        .arg(QLatin1String(name), QLatin1String(name[0] == 'c' ? "CSV" : "flight script"));
                 return false;
             }
     }
@@ -299,10 +300,10 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         !path("svg", &options->svgPath) || !path("coverage", &options->coveragePath))
         return false;
     options->closeGaps = p.isSet(QStringLiteral("close-gaps"));
-    const int toStdout = int(options->coveragePath == QLatin1String("-")) +
-                         int(options->xmlPath == QLatin1String("-")) +
-                         int(options->csvPath == QLatin1String("-")) +
-                         int(options->jsPath == QLatin1String("-")) + int(options->svgPath == QLatin1String("-"));
+    const int toStdout =
+        int(options->coveragePath == QLatin1String("-")) + int(options->xmlPath == QLatin1String("-")) +
+        int(options->csvPath == QLatin1String("-")) + int(options->jsPath == QLatin1String("-")) +
+        int(options->svgPath == QLatin1String("-"));
     if (toStdout > 1) {
         *error = QStringLiteral("only one output can go to standard output ('-')");
         return false;

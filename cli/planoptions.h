@@ -12,12 +12,12 @@ struct PlanOptions {
     Controls controls; // the controls as the user sets them (start values elsewhere)
     int columns = -1;  // -1: leave Optimize's suggestion
     int rows = -1;
-    int maxGimbal = -1;               // -1: the camera's value
-    QString preset;                   // camera code of a DJI GO4 preset, or empty
+    int maxGimbal = -1;                        // -1: the camera's value
+    QString preset;                            // camera code of a DJI GO4 preset, or empty
     QString xmlPath, csvPath, jsPath, svgPath; // '-' for standard output, empty when not asked for
     QString outDir;
-    QString importDir; // a folder of images to rebuild the XML from, or empty
-    QString coveragePath; // the coverage check as JSON ('-' standard output), empty when not asked for
+    QString importDir;      // a folder of images to rebuild the XML from, or empty
+    QString coveragePath;   // the coverage check as JSON ('-' standard output), empty when not asked for
     bool closeGaps = false; // append the pictures that close the coverage gaps before any output
     bool help = false;
 };

@@ -28,8 +28,9 @@ std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Opti
     if (plan.kind == Plan::Kind::None || plan.shots.size() < 2)
         return refuse(QStringLiteral("no plan to check"));
     if (plan.kind == Plan::Kind::Import && !cameraByCode(plan.options.camera))
-        return refuse(QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
-                          .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera));
+        return refuse(
+            QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
+                .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera));
     const Optics &o = lens;
     if (!(o.horizontalField > 0 && o.horizontalField < 180 && o.verticalField > 0 && o.verticalField < 180))
         return refuse(QStringLiteral("no angles of view"));

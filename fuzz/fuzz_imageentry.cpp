@@ -21,22 +21,19 @@
 
 namespace {
 
-void check(bool ok, const char *what)
-{
+void check(bool ok, const char *what) {
     if (!ok) {
         std::fprintf(stderr, "fuzz_imageentry: %s\n", what);
         std::abort();
     }
 }
 
-bool same(const ImageMetadata &a, const ImageMetadata &b)
-{
+bool same(const ImageMetadata &a, const ImageMetadata &b) {
     return a.readable == b.readable && a.exif == b.exif && a.xmp == b.xmp;
 }
 
 // A JPEG whose DJI packet binds `prefix`.
-QByteArray packetJpeg(const char *prefix, const char *encoding = "")
-{
+QByteArray packetJpeg(const char *prefix, const char *encoding = "") {
     QByteArray packet =
         QByteArray("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>") + encoding +
         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -54,8 +51,7 @@ QByteArray packetJpeg(const char *prefix, const char *encoding = "")
     return jpeg;
 }
 
-QString xmlError(const QString &xml)
-{
+QString xmlError(const QString &xml) {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd())
         reader.readNext();
@@ -64,8 +60,7 @@ QString xmlError(const QString &xml)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
     static const QByteArray plain = packetJpeg("drone-dji");
     static const QByteArray other = packetJpeg("drone");
     static const QByteArray otherDng = [] {

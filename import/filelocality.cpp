@@ -19,15 +19,13 @@ constexpr quint32 attributePinned = 524288;
 #include <windows.h>
 #endif
 
-bool attributesSayLocal(quint32 attributes)
-{
+bool attributesSayLocal(quint32 attributes) {
     return (attributes & attributeOffline) == 0 || (attributes & attributePinned) != 0;
 }
 
 #ifdef Q_OS_WIN
 
-std::optional<quint32> get_file_attributes(const QString &path, QString *error)
-{
+std::optional<quint32> get_file_attributes(const QString &path, QString *error) {
     const QString native = QDir::toNativeSeparators(path);
     const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t *>(native.utf16()));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -38,16 +36,14 @@ std::optional<quint32> get_file_attributes(const QString &path, QString *error)
     return quint32(attributes);
 }
 
-bool isFileLocal(const QString &path)
-{
+bool isFileLocal(const QString &path) {
     const std::optional<quint32> attributes = get_file_attributes(path);
     return attributes && attributesSayLocal(*attributes);
 }
 
 #else
 
-bool isFileLocal(const QString &path)
-{
+bool isFileLocal(const QString &path) {
     const QFileInfo file(path);
     if (!file.exists())
         return false;

@@ -14,15 +14,14 @@
 #include <algorithm>
 #include <utility>
 
-QString importStatus(const QString &model, const QString &focal, int images)
-{
-    return QCoreApplication::translate("FolderImport", "Create generic xml from image folder with xmp-exif data, %1 "
-                                                       "%2mm, %3 images")
+QString importStatus(const QString &model, const QString &focal, int images) {
+    return QCoreApplication::translate("FolderImport",
+                                       "Create generic xml from image folder with xmp-exif data, %1 "
+                                       "%2mm, %3 images")
         .arg(model, focal, numtext::integer(images));
 }
 
-QString noDataText(const QString &folder)
-{
+QString noDataText(const QString &folder) {
     return QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + folder +
            QStringLiteral("\n\n"
                           "Could not create xml file\n"
@@ -30,49 +29,45 @@ QString noDataText(const QString &folder)
                           "Adobe developped RAW files as JPG files works fine");
 }
 
-QString skippedSuffix(int skipped)
-{
+QString skippedSuffix(int skipped) {
     if (skipped <= 0)
         return QString();
-    return QCoreApplication::translate("FolderImport", " (%1 unreadable files skipped)").arg(numtext::integer(skipped));
+    return QCoreApplication::translate("FolderImport", " (%1 unreadable files skipped)")
+        .arg(numtext::integer(skipped));
 }
 
-QString stoppedSuffix(const QString &name)
-{
+QString stoppedSuffix(const QString &name) {
     if (name.isEmpty())
         return QString();
-    return QCoreApplication::translate("FolderImport", " (scan stopped at %1, not on the local disk)").arg(name);
+    return QCoreApplication::translate("FolderImport", " (scan stopped at %1, not on the local disk)")
+        .arg(name);
 }
 
-QString withoutAnglesSuffix(int images)
-{
+QString withoutAnglesSuffix(int images) {
     if (images <= 0)
         return QString();
-    return QCoreApplication::translate("FolderImport", " (%1 images without gimbal angles)").arg(numtext::integer(images));
+    return QCoreApplication::translate("FolderImport", " (%1 images without gimbal angles)")
+        .arg(numtext::integer(images));
 }
 
-QString chooserStartFolder(const AppState &s)
-{
+QString chooserStartFolder(const AppState &s) {
     if (!s.LASTFILE.isEmpty() && QFileInfo::exists(s.LASTFILE))
         return s.LASTFILE;
     return QDir::currentPath();
 }
 
-bool acceptChosenFolder(const QString &answer)
-{
+bool acceptChosenFolder(const QString &answer) {
     return answer.size() > 3 && QFileInfo(answer).isDir();
 }
 
-bool keepImageName(const QString &name)
-{
+bool keepImageName(const QString &name) {
     const bool extension = name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".JPG")) ||
                            name.endsWith(QLatin1String(".dng")) || name.endsWith(QLatin1String(".DNG"));
     return extension && (name.contains(QLatin1String("DJI")) || name.contains(QLatin1String("PAN")));
 }
 
 QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, const ImportProgress &progress,
-                               bool *cancelled)
-{
+                               bool *cancelled) {
     if (cancelled)
         *cancelled = false;
     // Every entry counts, hidden ones and subfolders too: a subfolder with an image's name is
@@ -118,8 +113,7 @@ namespace {
 
 // What the status adds to its message: skipped files, the file that stopped the scan, and last
 // the images whose angles are missing.
-QString statusSuffixes(const ImportResult &r)
-{
+QString statusSuffixes(const ImportResult &r) {
     return skippedSuffix(r.skipped.size()) +
            stoppedSuffix(r.stoppedAt.isEmpty() ? QString() : QFileInfo(r.stoppedAt).fileName()) +
            withoutAnglesSuffix(r.withoutAngles.size());
@@ -187,8 +181,8 @@ ImportResult importFolder(const AppState &s, const QString &folder, const Import
         r.plan.kind = Plan::Kind::Import;
         r.plan.model = r.model;
         r.plan.lens = r.focal;
-        r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") + stampText(s.clock()) +
-                    QStringLiteral(".xml");
+        r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") +
+                    stampText(s.clock()) + QStringLiteral(".xml");
         r.status = importStatus(r.model, r.focal, count - 1) + statusSuffixes(r);
     } else {
         r.plan = Plan();

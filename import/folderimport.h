@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/appstate.h"
 #include "import/folderlisting.h" // codePointLess, displayedFileName
 #include "import/imagemetadata.h"
+#include "model/appstate.h"
 #include "optics/optics.h"
 
 #include <QString>

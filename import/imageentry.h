@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/numbertext.h"
-#include "model/plan.h"
 #include "import/imagemetadata.h"
+#include "model/plan.h"
 
 #include <QPointF>
 #include <QString>

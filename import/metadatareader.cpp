@@ -23,8 +23,7 @@ struct ExifWanted {
 
 // The EXIF entries the import uses, as IFD and tag numbers: comparing numbers while walking the
 // EXIF data is much cheaper than building every entry's key text.
-const std::vector<ExifWanted> &exifWanted()
-{
+const std::vector<ExifWanted> &exifWanted() {
     static const std::vector<ExifWanted> wanted = [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
         Exiv2::XmpParser::initialize();
@@ -49,8 +48,7 @@ enum class XmpTable { Fresh, Known, Unknown };
 XmpTable xmpTable = XmpTable::Fresh;
 std::string xmpTableDeclarations; // of the packet that filled it, when Known
 
-void resetXmpTable()
-{
+void resetXmpTable() {
     Exiv2::XmpParser::terminate();
     Exiv2::XmpParser::initialize();
     xmpTable = XmpTable::Fresh;
@@ -58,8 +56,7 @@ void resetXmpTable()
 
 // The namespace declarations of a packet in order, as one text. Nothing when the packet could
 // declare namespaces in ways this does not see: not 8-bit text (UTF-16, UTF-32) or with a DTD.
-std::optional<std::string> namespaceDeclarations(const char *packet, std::size_t size)
-{
+std::optional<std::string> namespaceDeclarations(const char *packet, std::size_t size) {
     const std::string_view text(packet, size);
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
@@ -128,8 +125,7 @@ struct PacketPreview {
     std::string declarations;
 };
 
-PacketPreview previewPacket(const char *data, qint64 size)
-{
+PacketPreview previewPacket(const char *data, qint64 size) {
     PacketPreview preview;
     JpegSegmentWalk walk;
     if (walk.walk(reinterpret_cast<const uchar *>(data), size) == JpegSegmentWalk::Broken)
@@ -147,13 +143,11 @@ PacketPreview previewPacket(const char *data, qint64 size)
     return preview;
 }
 
-QString text(const std::string &s)
-{
+QString text(const std::string &s) {
     return QString::fromStdString(s);
 }
 
-void pickExif(const Exiv2::ExifData &data, MetadataMap &out)
-{
+void pickExif(const Exiv2::ExifData &data, MetadataMap &out) {
     const std::vector<ExifWanted> &wanted = exifWanted();
     for (const Exiv2::Exifdatum &d : data) {
         const std::uint16_t tag = d.tag();
@@ -169,8 +163,7 @@ void pickExif(const Exiv2::ExifData &data, MetadataMap &out)
 
 // Walks the XMP data and picks the DJI properties by group and tag name. Looking them up by key
 // would throw while no packet has registered the "drone-dji" prefix.
-void pickXmp(const Exiv2::XmpData &data, MetadataMap &out)
-{
+void pickXmp(const Exiv2::XmpData &data, MetadataMap &out) {
     for (const Exiv2::Xmpdatum &d : data) {
         const std::string group = d.groupName();
         const char *set = nullptr;
@@ -197,8 +190,7 @@ constexpr qint64 jpegReadAhead = 64;
 // The first piece read of every file; it takes most JPEG metadata in one go.
 constexpr qint64 chunk = 16 * 1024;
 
-ImageMetadata notReadable(const QString &problem)
-{
+ImageMetadata notReadable(const QString &problem) {
     ImageMetadata m;
     m.problem = problem;
     return m;
@@ -206,8 +198,7 @@ ImageMetadata notReadable(const QString &problem)
 
 } // namespace
 
-qint64 jpegMetadataLength(const char *data, qint64 size)
-{
+qint64 jpegMetadataLength(const char *data, qint64 size) {
     JpegSegmentWalk walk;
     if (walk.walk(reinterpret_cast<const uchar *>(data), size) != JpegSegmentWalk::Found)
         return -1;
@@ -218,8 +209,7 @@ namespace {
 
 // Reads the segments of a JPEG (of `size` bytes, `head` read already) up to its picture data,
 // never more than jpegMetadataLimit bytes, and hands exactly those to exiv2.
-ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head)
-{
+ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head) {
     JpegSegmentWalk walk;
     for (;;) {
         const JpegSegmentWalk::Result r =
@@ -245,16 +235,16 @@ ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head)
             return readImageBytes(head.constData(), wanted);
         const QByteArray more = file.read(wanted - head.size());
         if (more.isEmpty())
-            return notReadable(file.error() == QFileDevice::NoError ? QStringLiteral("file shorter than its size")
-                                                                    : file.errorString());
+            return notReadable(file.error() == QFileDevice::NoError
+                                   ? QStringLiteral("file shorter than its size")
+                                   : file.errorString());
         head += more;
     }
 }
 
 } // namespace
 
-ImageMetadata readImageFile(const QString &path)
-{
+ImageMetadata readImageFile(const QString &path) {
     QFile file;
     QString problem;
     if (!openRegularFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered, &problem))
@@ -285,8 +275,7 @@ ImageMetadata readImageFile(const QString &path)
     return readImageBytes(bytes);
 }
 
-ImageMetadata readImageBytes(const char *data, qint64 size)
-{
+ImageMetadata readImageBytes(const char *data, qint64 size) {
     if (!data || size <= 0)
         return notReadable(QStringLiteral("empty file"));
     size = qMin(size, exiv2compat::maxSize);

@@ -6,18 +6,15 @@ namespace {
 const Plan noPlan;
 }
 
-const Plan &AppState::mappedPlan() const
-{
+const Plan &AppState::mappedPlan() const {
     return planOnMap ? plan : noPlan;
 }
 
-const Plan &AppState::checkedPlan() const
-{
+const Plan &AppState::checkedPlan() const {
     return planOnMap && planInTextPane ? plan : noPlan;
 }
 
-AppState AppState::startValues(const Clock &clock)
-{
+AppState AppState::startValues(const Clock &clock) {
     AppState s;
     s.clock = clock;
     s.shoot.firstDate = stampText(clock());
@@ -26,8 +23,7 @@ AppState AppState::startValues(const Clock &clock)
     return s;
 }
 
-AppState &appState()
-{
+AppState &appState() {
     static AppState state = AppState::startValues();
     return state;
 }

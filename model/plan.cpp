@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-QVector<QPointF> Plan::mapPoints() const
-{
+QVector<QPointF> Plan::mapPoints() const {
     QVector<QPointF> points;
     points.reserve(shots.size());
     for (const Shot &shot : shots)
@@ -11,8 +10,7 @@ QVector<QPointF> Plan::mapPoints() const
     return points;
 }
 
-int Plan::lastNumber() const
-{
+int Plan::lastNumber() const {
     int last = 0;
     for (const Shot &shot : shots)
         last = std::max(last, shot.number);

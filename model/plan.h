@@ -18,18 +18,18 @@ struct Shot {
     };
 
     Role role = Role::RowPicture;
-    int row = -1;      // RowPicture: the row (row plans) or column (column plans) it belongs to
-    double yaw = 0;    // degrees, clockwise from the start; the XML folds it into [-180, 180)
-    double pitch = 0;  // degrees, +90 the zenith
-    int roll = 0;      // degrees about the view axis: 90 in portrait
+    int row = -1;       // RowPicture: the row (row plans) or column (column plans) it belongs to
+    double yaw = 0;     // degrees, clockwise from the start; the XML folds it into [-180, 180)
+    double pitch = 0;   // degrees, +90 the zenith
+    int roll = 0;       // degrees about the view axis: 90 in portrait
     double listYaw = 0; // the yaw the CSV lists: the row's own one, where split plans turn yaw
-    int number = 0;    // the picture's number in the XML ("id"); plans skip the nadir's when there is none
+    int number = 0;     // the picture's number in the XML ("id"); plans skip the nadir's when there is none
     // One time text per exposure: a computed picture reads the clock once for each, an imported
     // image has its capture date (its text as the image holds it).
     QStringList times;
-    int bracket = 0;   // an imported image's place in a bracket sequence (1..3); 0 for computed ones
-    double zoom = 0;   // 35 mm-equivalent focal length the picture is taken at; 0 where the plan has none
-    QString fileName;  // Imported: the image's file name
+    int bracket = 0;  // an imported image's place in a bracket sequence (1..3); 0 for computed ones
+    double zoom = 0;  // 35 mm-equivalent focal length the picture is taken at; 0 where the plan has none
+    QString fileName; // Imported: the image's file name
     // Where the preview marks the picture, in degrees: x the yaw (0 to 360, yaw 0 at the left
     // edge before the preview turns it by half a turn), y the angle below the zenith. The plans
     // place it on grids of their own, which is why it is kept rather than derived.
@@ -42,9 +42,9 @@ struct Shot {
 // after the last).
 struct PlanMark {
     enum class Kind {
-        NewColumn,      // a column plan's next column
-        LeftToRight,    // a row plan's row, flown left to right
-        RightToLeft,    //   ... and right to left
+        NewColumn,   // a column plan's next column
+        LeftToRight, // a row plan's row, flown left to right
+        RightToLeft, //   ... and right to left
         Nadir,
         Zenith2,        // the two-picture zenith
         Zenith5,        // a ring of four and the top
@@ -79,8 +79,8 @@ struct Plan {
     // The choices and the lens values as they stood when the plan was made.
     Options options;
     Optics optics;
-    QString platform;    // the operating system's name the XML comment gives
-    QString firstDate;   // start and end of the shoot (FD, LD): the clock's or the images'
+    QString platform;  // the operating system's name the XML comment gives
+    QString firstDate; // start and end of the shoot (FD, LD): the clock's or the images'
     QString lastDate;
     QString coordinates; // where an imported shoot was taken; empty for computed plans
 

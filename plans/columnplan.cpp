@@ -49,7 +49,8 @@ Plan Shooting_up_down(const AppState &s, int h, int v) {
             if (skarvelLinear && x == 0 && y == g.ave - 1 && s.options.nadir) {
                 ++counter;
                 pics.mark(PlanMark::Kind::Nadir);
-                pics.add(Shot::Role::Nadir, -1, xw, spark ? -85 : -90, counter, QPointF(px, spark ? 175 : 180));
+                pics.add(Shot::Role::Nadir, -1, xw, spark ? -85 : -90, counter,
+                         QPointF(px, spark ? 175 : 180));
             }
         }
         xw = xw + step_tm;

@@ -88,7 +88,8 @@ GetOutcome readControls(AppState &s, const Controls &c, const std::function<void
 
 QString getStatus(const AppState &s) {
     return QCoreApplication::translate("PlanControls", "CAM %1 APP %2 GIMBAL %3 ZENITH %4")
-        .arg(s.options.camera, s.options.gridDirection, s.options.gimbal, numtext::integer(s.options.zenithIndex));
+        .arg(s.options.camera, s.options.gridDirection, s.options.gimbal,
+             numtext::integer(s.options.zenithIndex));
 }
 
 void maxgimbover(AppState &s, const Controls &c) {

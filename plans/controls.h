@@ -59,5 +59,6 @@ CreateOutcome createPlan(AppState &s, const Controls &c);
 
 // Status texts of create; the last is the one left visible.
 inline constexpr char createStartStatus[] = QT_TRANSLATE_NOOP("PlanControls", "Create file...");
-inline constexpr char createdStatus[] = QT_TRANSLATE_NOOP("PlanControls", "XML file created in your home folder");
+inline constexpr char createdStatus[] =
+    QT_TRANSLATE_NOOP("PlanControls", "XML file created in your home folder");
 QString createStatus(const AppState &s); // "Simulate camera X3 skarvelSpherical No AEB"

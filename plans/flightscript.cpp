@@ -7,8 +7,7 @@ using numtext::integer;
 
 namespace {
 
-QString rowBlock(QString js, const ScriptRow &row)
-{
+QString rowBlock(QString js, const ScriptRow &row) {
     const QString p = integer(row.pitch);
     js = appendLine(js, QStringLiteral("pitchGimbal(") + p + QStringLiteral(");"));
     js = appendLine(js, QStringLiteral("yaw_angle = ") + integer(numtext::trunc(360.0 / row.pictures)) +
@@ -22,8 +21,7 @@ QString rowBlock(QString js, const ScriptRow &row)
     return appendLine(js, QStringLiteral("}"));
 }
 
-QString fixLines(QString js, const Shot &shot)
-{
+QString fixLines(QString js, const Shot &shot) {
     const long long yaw = numtext::trunc(shot.yaw);
     const QString pitch = integer(numtext::trunc(shot.pitch));
     js = appendLine(std::move(js), QStringLiteral("pitchGimbal(") + pitch + QStringLiteral(");"));
@@ -31,7 +29,8 @@ QString fixLines(QString js, const Shot &shot)
     const long long left = yaw < 0 ? -yaw : 0;
     const bool turns = right || left;
     if (turns) {
-        js = appendLine(std::move(js), QStringLiteral("yaw_angle = ") + integer(right + left) + QLatin1Char(';'));
+        js = appendLine(std::move(js),
+                        QStringLiteral("yaw_angle = ") + integer(right + left) + QLatin1Char(';'));
         js = appendLine(std::move(js), QLatin1String(right ? "yawRight" : "yawLeft") +
                                            QStringLiteral("(yaw_angle, ") + pitch + QStringLiteral(");"));
     }
@@ -44,8 +43,7 @@ QString fixLines(QString js, const Shot &shot)
 
 } // namespace
 
-QString planScript(const Plan &plan)
-{
+QString planScript(const Plan &plan) {
     if (plan.kind != Plan::Kind::Row)
         return QString();
     QString js = appendLine(QString(), QStringLiteral("var yaw_angle;"));
@@ -53,7 +51,8 @@ QString planScript(const Plan &plan)
         js = rowBlock(std::move(js), row);
     for (const Shot &shot : plan.shots)
         if (shot.role == Shot::Role::Nadir) {
-            js = appendLine(js, QStringLiteral("pitchGimbal(") + integer(plan.nadirPitch) + QStringLiteral(");"));
+            js = appendLine(js,
+                            QStringLiteral("pitchGimbal(") + integer(plan.nadirPitch) + QStringLiteral(");"));
             js = appendLine(js, QStringLiteral("takePhoto();"));
             js = appendLine(js, QStringLiteral("pitchGimbal(0);"));
         }

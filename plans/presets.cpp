@@ -1,6 +1,5 @@
 #include "plans/presets.h"
 
-
 namespace presets {
 
 namespace {

@@ -18,11 +18,11 @@ struct Direction {
 };
 
 struct Preset {
-    QString command;        // load_Mavic, ...
-    QString menuText;       // "Mavic Pro", ...
-    QString code;           // camera code KAMERA takes
-    int maxGimbal;          // value the maximum-gimbal slider is set to (then disabled)
-    bool disablesZoom;      // the zoom slider and its label end disabled
+    QString command;          // load_Mavic, ...
+    QString menuText;         // "Mavic Pro", ...
+    QString code;             // camera code KAMERA takes
+    int maxGimbal;            // value the maximum-gimbal slider is set to (then disabled)
+    bool disablesZoom;        // the zoom slider and its label end disabled
     QVector<Direction> table; // the pictures in plan order
 };
 

@@ -17,7 +17,8 @@ Plan Shooting_left_right(const AppState &s, int h, int v) {
     const PlanGeometry g = planGeometry(s, h, v);
     int counter = 0;
 
-    Plan plan = computedPlan(s, Plan::Kind::Row, g, s.options.gridDirection + QLatin1Char(' ') + s.options.camera);
+    Plan plan =
+        computedPlan(s, Plan::Kind::Row, g, s.options.gridDirection + QLatin1Char(' ') + s.options.camera);
     PlanPictures pics(s, plan);
 
     const bool spark = isSpark(s);

@@ -8,13 +8,11 @@ using numtext::integer;
 namespace {
 
 // Yaw brought into [-180, 180), fraction kept.
-double normalisedYaw(double x)
-{
+double normalisedYaw(double x) {
     return numtext::mod(x + 540, 360) - 180;
 }
 
-const char *markText(PlanMark::Kind kind)
-{
+const char *markText(PlanMark::Kind kind) {
     switch (kind) {
     case PlanMark::Kind::NewColumn:
         return xmlcomment::newRow;
@@ -39,8 +37,7 @@ const char *markText(PlanMark::Kind kind)
 }
 
 QString header(const Plan &p, const QString &titleText, const QString &gps, const QString &coef,
-               const QString &focal)
-{
+               const QString &focal) {
     const QString q = QStringLiteral("\"");
     QString xml;
     xml = appendLine(xml, QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
@@ -50,8 +47,8 @@ QString header(const Plan &p, const QString &titleText, const QString &gps, cons
     xml = appendLine(xml, QStringLiteral("    <title>") + titleText + QStringLiteral("</title>"));
     xml = appendLine(xml, QStringLiteral("    <gps>") + gps + QStringLiteral("</gps>"));
     xml = appendLine(xml, QStringLiteral("    <comment>generated from orbisk Pro ") +
-                              QLatin1String(AppState::VERSION) + QStringLiteral(" on platform ") + p.platform +
-                              QStringLiteral("</comment>"));
+                              QLatin1String(AppState::VERSION) + QStringLiteral(" on platform ") +
+                              p.platform + QStringLiteral("</comment>"));
     xml = appendLine(xml, QStringLiteral("</general>"));
     xml = appendLine(xml, QStringLiteral("<shooting mode=\"preset\">"));
     xml = appendLine(xml, QStringLiteral("    <headOrientation>up</headOrientation>"));
@@ -86,8 +83,7 @@ QString header(const Plan &p, const QString &titleText, const QString &gps, cons
 
 // A computed plan's header. The grid's numbers only reach the long title; the short "DJI GO4"
 // and "GENERIC" titles leave them out.
-QString computedHeader(const Plan &p)
-{
+QString computedHeader(const Plan &p) {
     const long long mm = equivalentFocalRounded(p.optics);
     QString titleText = p.options.gridDirection + QLatin1Char(' ') + p.options.camera;
     if (p.options.gridDirection != QLatin1String("DJI GO4") &&
@@ -104,22 +100,20 @@ QString computedHeader(const Plan &p)
 }
 
 // An imported plan's header: model, lens and place come from the images.
-QString importedHeader(const Plan &p)
-{
+QString importedHeader(const Plan &p) {
     int images = 0;
     for (const Shot &shot : p.shots)
         if (shot.role == Shot::Role::Imported)
             ++images;
     const QString safeLens = xmlEscaped(p.lens);
     const QString titleText = safeLens + QStringLiteral("mm model ") + xmlEscaped(p.model) +
-                              QStringLiteral(" CAM ") + p.options.camera + QLatin1Char(' ') + integer(images) +
-                              QStringLiteral(" pictures");
+                              QStringLiteral(" CAM ") + p.options.camera + QLatin1Char(' ') +
+                              integer(images) + QStringLiteral(" pictures");
     return header(p, titleText, xmlEscaped(p.coordinates), QStringLiteral("1"), safeLens);
 }
 
 QString entry(QString xml, long long bracket, long long id, const QString &time, long long pitch, int roll,
-              long long yaw)
-{
+              long long yaw) {
     xml = appendLine(xml, QStringLiteral("<pict bracket=\"") + integer(bracket) + QStringLiteral("\" id=\"") +
                               integer(id) + QStringLiteral("\">"));
     xml = appendLine(xml, QStringLiteral("    <time>") + time + QStringLiteral("</time>"));
@@ -131,31 +125,27 @@ QString entry(QString xml, long long bracket, long long id, const QString &time,
 
 } // namespace
 
-QString appendLine(QString text, const QString &line)
-{
+QString appendLine(QString text, const QString &line) {
     text += line;
     text += QLatin1Char('\n');
     return text;
 }
 
-long long equivalentFocalRounded(const Optics &optics)
-{
+long long equivalentFocalRounded(const Optics &optics) {
     return numtext::trunc(optics.focal.value() * optics.crop + 0.5);
 }
 
-QString planXmlHeader(const Plan &plan)
-{
+QString planXmlHeader(const Plan &plan) {
     return plan.kind == Plan::Kind::Import ? importedHeader(plan) : computedHeader(plan);
 }
 
-QString shotXml(const Shot &shot)
-{
+QString shotXml(const Shot &shot) {
     const long long yaw = numtext::trunc(normalisedYaw(shot.yaw));
     const long long pitch = numtext::trunc(shot.pitch);
     QString xml;
     if (shot.bracket > 0) {
-        xml = entry(std::move(xml), shot.bracket, shot.number, xmlEscaped(shot.times.value(0)), pitch, shot.roll,
-                    yaw);
+        xml = entry(std::move(xml), shot.bracket, shot.number, xmlEscaped(shot.times.value(0)), pitch,
+                    shot.roll, yaw);
         return xml;
     }
     for (int b = 0; b < shot.times.size(); ++b)
@@ -163,8 +153,7 @@ QString shotXml(const Shot &shot)
     return xml;
 }
 
-QString planXml(const Plan &plan)
-{
+QString planXml(const Plan &plan) {
     if (plan.kind == Plan::Kind::None)
         return QString();
     QString xml = planXmlHeader(plan);
@@ -179,8 +168,7 @@ QString planXml(const Plan &plan)
     return appendLine(std::move(xml), QStringLiteral("</papywizard>"));
 }
 
-QString planCsv(const Plan &plan)
-{
+QString planCsv(const Plan &plan) {
     if (plan.kind != Plan::Kind::Column && plan.kind != Plan::Kind::Row)
         return QString();
     const Optics &o = plan.optics;
@@ -202,8 +190,7 @@ QString planCsv(const Plan &plan)
     return csv;
 }
 
-QString xmlEscaped(const QString &text)
-{
+QString xmlEscaped(const QString &text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {

@@ -16,8 +16,8 @@ struct MapDrawing {
     enum class Target { Window, Svg };
     Target target = Target::Window;
 
-    int left = 0; // area's left edge on the paint device
-    int top = 0;  // area's top edge on the paint device
+    int left = 0;         // area's left edge on the paint device
+    int top = 0;          // area's top edge on the paint device
     QSize area{540, 270}; // 360 degrees across, 180 down
 
     // Pixels per degree of the area.

@@ -25,16 +25,19 @@ PanoLoadResult refuse(PanoLoadResult::Status status, const QString &text) {
 std::optional<PanoLoadResult> checkSize(const QSize &size) {
     if (size.width() > kMaxPanoWidth)
         return refuse(PanoLoadResult::Status::TooBig,
-                      QCoreApplication::translate("PanoLoader", "Picture is to big! <p> maximum size is 7500x3750 </p>"));
+                      QCoreApplication::translate("PanoLoader",
+                                                  "Picture is to big! <p> maximum size is 7500x3750 </p>"));
     if (size.width() != 2 * size.height())
         return refuse(PanoLoadResult::Status::NotTwoToOne,
-                      QCoreApplication::translate("PanoLoader", "Picture ratio is not 2:1 <p> this is not a panorama </p>"));
+                      QCoreApplication::translate(
+                          "PanoLoader", "Picture ratio is not 2:1 <p> this is not a panorama </p>"));
     return std::nullopt;
 }
 
 PanoLoadResult unreadable() {
     return refuse(PanoLoadResult::Status::Unreadable,
-                  QCoreApplication::translate("PanoLoader", "Picture could not be read <p> the background is unchanged </p>"));
+                  QCoreApplication::translate(
+                      "PanoLoader", "Picture could not be read <p> the background is unchanged </p>"));
 }
 
 // The raster formats a background may have, told by the file's first bytes; the name's extension

@@ -1,7 +1,7 @@
 #include "render/previewpainter.h"
 
-#include "model/appstate.h"
 #include "base/numbertext.h"
+#include "model/appstate.h"
 #include "render/footprint.h"
 #include "render/mapdrawing.h"
 #include "render/previewbackground.h"
@@ -236,4 +236,3 @@ QString previewPixelLine(const AppState &s) {
     return QStringLiteral("CUT ") + numtext::integer(numtext::trunc(s.optics.overlap)) +
            QStringLiteral("% Pixel ") + numtext::integer(w) + QLatin1Char('x') + numtext::integer(h);
 }
-

@@ -2,12 +2,12 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QPainterPath>
 #include <QPen>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QFont>
 
 #include <optional>
 
@@ -61,4 +61,3 @@ int captionRoom(const QSize &area, double scale);
 // for the widest line to fit the room, and baselines far enough down for the whole first line to
 // show and the second to stand clear of it.
 CaptionLayout captionLayout(QFont font, const QStringList &lines, int room);
-

@@ -2,8 +2,8 @@
 
 #include "coverage/gapoutline.h"
 
-#include "model/appstate.h"
 #include "base/numbertext.h"
+#include "model/appstate.h"
 #include "render/mapdrawing.h"
 
 #include <QBuffer>

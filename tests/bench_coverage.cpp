@@ -1,5 +1,5 @@
-#include "model/appstate.h"
 #include "coverage/plancoverage.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "session/plansession.h"
 

@@ -1,5 +1,5 @@
-#include "model/appstate.h"
 #include "base/numbertext.h"
+#include "model/appstate.h"
 #include "plans/plangeometry.h"
 #include "render/previewbackground.h"
 #include "render/previewpainter.h"

@@ -26,9 +26,7 @@ class TestColumnPlan : public QObject {
 
 using namespace planfixtures;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void TestColumnPlan::plans_data() {
     QTest::addColumn<int>("camera"); // catalogue index
@@ -189,7 +187,8 @@ void TestColumnPlan::handHeldPreviewAndZenith() {
     // Pitch -30 is drawn 90 + 30 degrees below the zenith.
     QCOMPARE(s.mappedPlan().mapPoints().at(0), QPointF(0, 120));
     QCOMPARE(s.mappedPlan().mapPoints().at(2), QPointF(0, 40));
-    QCOMPARE(s.mappedPlan().mapPoints().mid(s.mappedPlan().mapPoints().size() - 2), QVector<QPointF>({{0, 0}, {90, 0}}));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(s.mappedPlan().mapPoints().size() - 2),
+             QVector<QPointF>({{0, 0}, {90, 0}}));
     QVERIFY(!w.xmlText().contains(QStringLiteral("NADIR")));
 }
 

@@ -49,7 +49,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double framePercent(double a, double b) { return frameSolidAngle(a, b) / (4 * kPi) * 100; }
+double framePercent(double a, double b) {
+    return frameSolidAngle(a, b) / (4 * kPi) * 100;
+}
 
 // n pictures at pitch 0 whose side edges touch: each side edge is a meridian plane, so they
 // neither overlap nor leave anything between them.
@@ -101,18 +103,22 @@ void TestCoverage::coveredShare_data() {
     QTest::addColumn<Lens>("lens");
     QTest::addColumn<double>("exactPercent");
 
-    QTest::newRow("one picture at the horizon") << QVector<Picture>{{0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
-    QTest::newRow("one wide picture pitched up") << QVector<Picture>{{37, 50, 0}} << Lens{83.97, 67.14}
-                                                  << framePercent(83.97, 67.14);
-    QTest::newRow("one picture over the zenith") << QVector<Picture>{{10, 90, 0}} << Lens{50, 40} << framePercent(50, 40);
-    QTest::newRow("one picture turned about its axis") << QVector<Picture>{{-120, -35, 30}} << Lens{28.84, 19.45}
-                                                        << framePercent(28.84, 19.45);
-    QTest::newRow("one picture across the seam") << QVector<Picture>{{-180, 10, 0}} << Lens{90, 60} << framePercent(90, 60);
+    QTest::newRow("one picture at the horizon")
+        << QVector<Picture>{{0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
+    QTest::newRow("one wide picture pitched up")
+        << QVector<Picture>{{37, 50, 0}} << Lens{83.97, 67.14} << framePercent(83.97, 67.14);
+    QTest::newRow("one picture over the zenith")
+        << QVector<Picture>{{10, 90, 0}} << Lens{50, 40} << framePercent(50, 40);
+    QTest::newRow("one picture turned about its axis")
+        << QVector<Picture>{{-120, -35, 30}} << Lens{28.84, 19.45} << framePercent(28.84, 19.45);
+    QTest::newRow("one picture across the seam")
+        << QVector<Picture>{{-180, 10, 0}} << Lens{90, 60} << framePercent(90, 60);
     QTest::newRow("row of 6 touching") << touchingRow(6) << Lens{60, 40} << 6 * framePercent(60, 40);
     QTest::newRow("row of 9 touching, tall") << touchingRow(9) << Lens{40, 120} << 9 * framePercent(40, 120);
-    QTest::newRow("ring of 6 with one missing") << touchingRow(6, 2) << Lens{60, 40} << 5 * framePercent(60, 40);
-    QTest::newRow("the same picture twice") << QVector<Picture>{{0, 0, 0}, {0, 0, 0}} << Lens{60, 40}
-                                            << framePercent(60, 40);
+    QTest::newRow("ring of 6 with one missing")
+        << touchingRow(6, 2) << Lens{60, 40} << 5 * framePercent(60, 40);
+    QTest::newRow("the same picture twice")
+        << QVector<Picture>{{0, 0, 0}, {0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
 }
 
 void TestCoverage::coveredShare() {
@@ -152,19 +158,22 @@ void TestCoverage::classification_data() {
     QTest::addColumn<QString>("chosen"); // poles of the chosen caps, in order
 
     // A full ring at the horizon: both open caps stay inside its centre line.
-    QTest::newRow("full ring: two chosen caps") << touchingRow(6) << Lens{60, 40} << 0 << QStringLiteral("zenith nadir");
+    QTest::newRow("full ring: two chosen caps")
+        << touchingRow(6) << Lens{60, 40} << 0 << QStringLiteral("zenith nadir");
     // One picture missing joins the caps through the hole: not a cap, a gap.
     QTest::newRow("ring with a hole: one gap") << touchingRow(6, 0) << Lens{60, 40} << 1 << QString();
     // A zenith picture that does not reach the row: the open ring is a gap though it holds no pole.
     QVector<Picture> withZenith = touchingRow(6);
     withZenith.append({0, 90, 0});
-    QTest::newRow("zenith picture short of the row") << withZenith << Lens{60, 40} << 1 << QStringLiteral("nadir");
+    QTest::newRow("zenith picture short of the row")
+        << withZenith << Lens{60, 40} << 1 << QStringLiteral("nadir");
     // Upper row too sparse: the open top reaches down between its pictures, past its centre line,
     // to the full ring below; the open bottom stays below the ring's centre line.
     QVector<Picture> sparseTop = touchingRow(9);
     for (int i = 0; i < 6; ++i)
         sparseTop.append({i * 60.0, 30, 0});
-    QTest::newRow("open top reaching between the top row") << sparseTop << Lens{40, 40} << 1 << QStringLiteral("nadir");
+    QTest::newRow("open top reaching between the top row")
+        << sparseTop << Lens{40, 40} << 1 << QStringLiteral("nadir");
 }
 
 void TestCoverage::classification() {
@@ -311,14 +320,17 @@ void TestCoverage::planGaps_data() {
     QTest::addColumn<QString>("chosen");
 
     // The start-up plan: its only open sky is the top cap the user left without zenith pictures.
-    QTest::newRow("X3 row plan at start-up") << PlanSpec{"X3", SkarvelLeftRight, 0} << 94.1 << 0 << -1.0
-                                             << QStringLiteral("zenith");
-    QTest::newRow("X3 column plan") << PlanSpec{"X3", LitchiUpDown, 0} << 94.1 << 0 << -1.0 << QStringLiteral("zenith");
-    QTest::newRow("X3 without nadir") << PlanSpec{"X3", SkarvelLeftRight, 0, false} << 93.7 << 0 << -1.0
-                                      << QStringLiteral("zenith nadir");
+    QTest::newRow("X3 row plan at start-up")
+        << PlanSpec{"X3", SkarvelLeftRight, 0} << 94.1 << 0 << -1.0 << QStringLiteral("zenith");
+    QTest::newRow("X3 column plan") << PlanSpec{"X3", LitchiUpDown, 0} << 94.1 << 0 << -1.0
+                                    << QStringLiteral("zenith");
+    QTest::newRow("X3 without nadir")
+        << PlanSpec{"X3", SkarvelLeftRight, 0, false} << 93.7 << 0 << -1.0 << QStringLiteral("zenith nadir");
     // Zenith pictures at fixed pitches that do not reach the top row of a long lens: a ring.
-    QTest::newRow("Air 3 tele split, 2 zenith") << PlanSpec{"AI3T", SkarvelSplit, 1} << 83.5 << 1 << 17.9 << QString();
-    QTest::newRow("Spark, 2 zenith") << PlanSpec{"SPA", SkarvelLeftRight, 1} << 83.5 << 1 << 14.2 << QString();
+    QTest::newRow("Air 3 tele split, 2 zenith")
+        << PlanSpec{"AI3T", SkarvelSplit, 1} << 83.5 << 1 << 17.9 << QString();
+    QTest::newRow("Spark, 2 zenith") << PlanSpec{"SPA", SkarvelLeftRight, 1} << 83.5 << 1 << 14.2
+                                     << QString();
 }
 
 void TestCoverage::planGaps() {
@@ -451,7 +463,6 @@ void TestCoverage::jsonFields() {
     QCOMPARE(unchecked.value(QStringLiteral("checked")).toBool(), false);
     QVERIFY(!unchecked.value(QStringLiteral("reason")).toString().isEmpty());
 }
-
 
 QTEST_APPLESS_MAIN(TestCoverage)
 #include "tst_coverage.moc"

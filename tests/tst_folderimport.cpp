@@ -24,27 +24,23 @@ using namespace testimages;
 
 namespace {
 
-QString goldenPath(const QString &name)
-{
+QString goldenPath(const QString &name) {
     return QStringLiteral(ORBISK_TEST_DATA "/import/") + name;
 }
 
-AppState startState()
-{
+AppState startState() {
     AppState s = AppState::startValues(fixedClock(QDateTime(QDate(2025, 6, 1), QTime(14, 5, 9))));
     s.SYSTEM = QStringLiteral("Linux");
     s.mydocs = QStringLiteral("/docs");
     return s;
 }
 
-bool put(const QString &folder, const QString &name, const QByteArray &bytes)
-{
+bool put(const QString &folder, const QString &name, const QByteArray &bytes) {
     return writeFile(folder + QLatin1Char('/') + name, bytes);
 }
 
 // Every element's text, in document order; fails the test when the XML is not well-formed.
-QStringList xmlTexts(const QString &xml, QString *error)
-{
+QStringList xmlTexts(const QString &xml, QString *error) {
     QStringList texts;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
@@ -60,8 +56,7 @@ QStringList xmlTexts(const QString &xml, QString *error)
     return texts;
 }
 
-QStringList lines(const QString &text, const QString &containing)
-{
+QStringList lines(const QString &text, const QString &containing) {
     QStringList out;
     for (const QString &line : text.split(QLatin1Char('\n')))
         if (line.contains(containing))
@@ -71,8 +66,7 @@ QStringList lines(const QString &text, const QString &containing)
 
 // The import as it changes the state: read, applied with the lens controls' start values, the
 // plan completed.
-ImportResult runImport(AppState &s, const QString &folder, const ImportHooks &hooks = {})
-{
+ImportResult runImport(AppState &s, const QString &folder, const ImportHooks &hooks = {}) {
     const ImportResult r = importFolder(s, folder, hooks);
     applyImport(s, folder, r, LensControls());
     completeImportedPlan(s, r);
@@ -90,8 +84,7 @@ struct Calls {
 
 // The import as the window runs it, on the state as the test prepared it (the session's own
 // start-up reading of the controls is undone before the import).
-ImportResult sessionImport(AppState &s, const QString &folder, Calls &calls, ImportHooks hooks = {})
-{
+ImportResult sessionImport(AppState &s, const QString &folder, Calls &calls, ImportHooks hooks = {}) {
     const AppState prepared = s;
     PlanSession session(s);
     s = prepared;
@@ -111,8 +104,7 @@ ImportResult sessionImport(AppState &s, const QString &folder, Calls &calls, Imp
 }
 
 QByteArray dated(const QByteArray &model, const char *time, double gimbalYaw = 0, double gimbalPitch = 0,
-                 double flightYaw = 0, double flightPitch = 0)
-{
+                 double flightYaw = 0, double flightPitch = 0) {
     return djiJpeg(model, QByteArray("2024:05:01 ") + time, gimbalYaw, gimbalPitch, flightYaw, flightPitch);
 }
 
@@ -165,8 +157,7 @@ class TestFolderImport : public QObject {
     void leavesOtherPlanTexts();
 };
 
-void TestFolderImport::keepImageName_data()
-{
+void TestFolderImport::keepImageName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("kept");
     QTest::newRow("DJI_0001.JPG") << "DJI_0001.JPG" << true;
@@ -183,15 +174,13 @@ void TestFolderImport::keepImageName_data()
     QTest::newRow("IMG_0001.JPG") << "IMG_0001.JPG" << false;
 }
 
-void TestFolderImport::keepImageName()
-{
+void TestFolderImport::keepImageName() {
     QFETCH(QString, name);
     QFETCH(bool, kept);
     QCOMPARE(::keepImageName(name), kept);
 }
 
-void TestFolderImport::codePointOrder()
-{
+void TestFolderImport::codePointOrder() {
     QVERIFY(codePointLess(QStringLiteral("DJI_0001.JPG"), QStringLiteral("DJI_0002.JPG")));
     QVERIFY(codePointLess(QStringLiteral("PAN.JPG"), QStringLiteral("a_DJI.JPG"))); // upper case first
     QVERIFY(codePointLess(QStringLiteral("DJI"), QStringLiteral("DJI_")));
@@ -201,8 +190,7 @@ void TestFolderImport::codePointOrder()
     QVERIFY(!codePointLess(QStringLiteral("\U0001F681"), QStringLiteral("\uFF21")));
 }
 
-void TestFolderImport::acceptChosenFolder_data()
-{
+void TestFolderImport::acceptChosenFolder_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("taken");
     QTemporaryDir dir; // removed at once; only its name's form matters for the first rows
@@ -215,15 +203,13 @@ void TestFolderImport::acceptChosenFolder_data()
     QTest::newRow("test data folder") << QStringLiteral(ORBISK_TEST_DATA "/import") << true;
 }
 
-void TestFolderImport::acceptChosenFolder()
-{
+void TestFolderImport::acceptChosenFolder() {
     QFETCH(QString, answer);
     QFETCH(bool, taken);
     QCOMPARE(::acceptChosenFolder(answer), taken);
 }
 
-void TestFolderImport::chooserStartFolder()
-{
+void TestFolderImport::chooserStartFolder() {
     AppState s;
     QCOMPARE(::chooserStartFolder(s), QDir::currentPath());
     s.LASTFILE = QStringLiteral(ORBISK_TEST_DATA "/import");
@@ -232,8 +218,7 @@ void TestFolderImport::chooserStartFolder()
     QCOMPARE(::chooserStartFolder(s), QDir::currentPath());
 }
 
-void TestFolderImport::attributesSayLocal_data()
-{
+void TestFolderImport::attributesSayLocal_data() {
     QTest::addColumn<quint32>("attributes");
     QTest::addColumn<bool>("local");
     QTest::newRow("normal") << quint32(0x20) << true;
@@ -244,15 +229,13 @@ void TestFolderImport::attributesSayLocal_data()
     QTest::newRow("recall on data access (not looked at)") << quint32(0x400000) << true;
 }
 
-void TestFolderImport::attributesSayLocal()
-{
+void TestFolderImport::attributesSayLocal() {
     QFETCH(quint32, attributes);
     QFETCH(bool, local);
     QCOMPARE(::attributesSayLocal(attributes), local);
 }
 
-void TestFolderImport::isFileLocal()
-{
+void TestFolderImport::isFileLocal() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", "x"));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", QByteArray()));
@@ -261,8 +244,7 @@ void TestFolderImport::isFileLocal()
     QVERIFY(!::isFileLocal(dir.filePath("DJI_0003.JPG"))); // missing
 }
 
-void TestFolderImport::sortFilesReadsOnlyKeptNames()
-{
+void TestFolderImport::sortFilesReadsOnlyKeptNames() {
     QTemporaryDir dir;
     for (const char *name :
          {"DJI_0002.JPG", "DJI_0001.JPG", "notes.txt", "japan.JPG", "PANO_1.dng", "DJI_1.jpeg"})
@@ -279,8 +261,7 @@ void TestFolderImport::sortFilesReadsOnlyKeptNames()
     QCOMPARE(images.size(), 3);
 }
 
-void TestFolderImport::equalDatesKeepNameOrder()
-{
+void TestFolderImport::equalDatesKeepNameOrder() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:05", 3)));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:01", 2)));
@@ -292,8 +273,7 @@ void TestFolderImport::equalDatesKeepNameOrder()
     QCOMPARE(order, (QStringList{"DJI_0002.JPG", "DJI_0000.JPG", "DJI_0001.JPG", "DJI_0003.JPG"}));
 }
 
-void TestFolderImport::bracketedSeriesKeepsNameOrder_data()
-{
+void TestFolderImport::bracketedSeriesKeepsNameOrder_data() {
     // Bracketing takes three pictures a second, so a folder holds long runs of equal dates; past
     // 16 entries a sort that is not stable reorders them.
     QTest::addColumn<int>("count");
@@ -304,8 +284,7 @@ void TestFolderImport::bracketedSeriesKeepsNameOrder_data()
     QTest::newRow("45 images, all in one second") << 45 << 45;
 }
 
-void TestFolderImport::bracketedSeriesKeepsNameOrder()
-{
+void TestFolderImport::bracketedSeriesKeepsNameOrder() {
     QFETCH(int, count);
     QFETCH(int, perSecond);
     QTemporaryDir dir;
@@ -325,8 +304,7 @@ void TestFolderImport::bracketedSeriesKeepsNameOrder()
     QCOMPARE(order, names);
 }
 
-void TestFolderImport::undatedFirst()
-{
+void TestFolderImport::undatedFirst() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:05")));
     Exif undated;
@@ -338,8 +316,7 @@ void TestFolderImport::undatedFirst()
     QCOMPARE(images[0].date, QString());
 }
 
-void TestFolderImport::threeImages()
-{
+void TestFolderImport::threeImages() {
     QTemporaryDir dir;
     // Names against the order of capture: the dates decide.
     QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("L1D-20c", "10:00:01", 0.4, -30.6, 10, 1)));
@@ -373,8 +350,7 @@ void TestFolderImport::threeImages()
     QCOMPARE(planXml(s.plan), calls.pane);
 }
 
-void TestFolderImport::oneImage()
-{
+void TestFolderImport::oneImage() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC7303", "10:00:01")));
     QVERIFY(put(dir.path(), "notes.txt", "x"));
@@ -403,8 +379,7 @@ void TestFolderImport::oneImage()
     QCOMPARE(s.options.gridDirection, QString());
 }
 
-void TestFolderImport::twoImages()
-{
+void TestFolderImport::twoImages() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
@@ -417,8 +392,7 @@ void TestFolderImport::twoImages()
     QCOMPARE(s.mappedPlan().mapPoints().size(), 2);
 }
 
-void TestFolderImport::nonLocalThirdOfFive()
-{
+void TestFolderImport::nonLocalThirdOfFive() {
     QTemporaryDir dir;
     for (int i = 1; i <= 5; ++i)
         QVERIFY(put(dir.path(), QStringLiteral("DJI_000%1.JPG").arg(i),
@@ -442,8 +416,7 @@ void TestFolderImport::nonLocalThirdOfFive()
     QCOMPARE(calls.log, (QStringList{"warning", "camera 5", "slider 20"}));
 }
 
-void TestFolderImport::zeroLengthFileStopsScan()
-{
+void TestFolderImport::zeroLengthFileStopsScan() {
     // Without dates the name order stands; the empty second file stops the scan after one image.
     QTemporaryDir dir;
     Exif undated;
@@ -461,12 +434,12 @@ void TestFolderImport::zeroLengthFileStopsScan()
     QCOMPARE(calls.log, (QStringList{"warning", "camera 5"}));
     // The file that stopped the scan is named.
     QCOMPARE(r.stoppedAt, dir.filePath("DJI_0002.JPG"));
-    QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0002.JPG, not on the "
-                                      "local disk) (1 images without gimbal angles)"));
+    QCOMPARE(r.status,
+             QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0002.JPG, not on the "
+                            "local disk) (1 images without gimbal angles)"));
 }
 
-void TestFolderImport::cameraWithRow()
-{
+void TestFolderImport::cameraWithRow() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("L1D-20c", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02"))); // only the first image counts
@@ -484,8 +457,7 @@ void TestFolderImport::cameraWithRow()
     QCOMPARE(calls.log, (QStringList{"camera 7", "slider 25"}));
 }
 
-void TestFolderImport::cameraWithoutCatalogueRow_data()
-{
+void TestFolderImport::cameraWithoutCatalogueRow_data() {
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QString>("kamera");
     QTest::addColumn<QString>("file");
@@ -497,8 +469,7 @@ void TestFolderImport::cameraWithoutCatalogueRow_data()
                                    << "/docs/-GENERIC-2025-06-01_14h05m09s.xml";
 }
 
-void TestFolderImport::cameraWithoutCatalogueRow()
-{
+void TestFolderImport::cameraWithoutCatalogueRow() {
     QFETCH(QByteArray, model);
     QFETCH(QString, kamera);
     QFETCH(QString, file);
@@ -520,15 +491,13 @@ void TestFolderImport::cameraWithoutCatalogueRow()
     QCOMPARE(calls.log, QStringList{"slider 33"});
 }
 
-void TestFolderImport::unicodeFolders_data()
-{
+void TestFolderImport::unicodeFolders_data() {
     QTest::addColumn<QString>("folder");
     QTest::newRow("Überflug") << QStringLiteral("\u00DCberflug");
     QTest::newRow("Tokyo") << QStringLiteral("\u6771\u4EAC");
 }
 
-void TestFolderImport::unicodeFolders()
-{
+void TestFolderImport::unicodeFolders() {
     QFETCH(QString, folder);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(folder));
@@ -546,8 +515,7 @@ void TestFolderImport::unicodeFolders()
     QVERIFY(lines(planXml(s.plan), "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
 }
 
-void TestFolderImport::hemispheresInHeader()
-{
+void TestFolderImport::hemispheresInHeader() {
     QTemporaryDir dir;
     Exif e;
     e.model = "FC220";
@@ -567,8 +535,7 @@ void TestFolderImport::hemispheresInHeader()
                  QStringLiteral("    <gps>-70.66666666666667\u00B0 -33.859833333333334\u00B0 12.5m</gps>")});
 }
 
-void TestFolderImport::textsFromImagesAreEscaped()
-{
+void TestFolderImport::textsFromImagesAreEscaped() {
     QTemporaryDir dir;
     Exif e;
     e.model = "FC220</title><evil a=\"1\"/>&";
@@ -590,8 +557,7 @@ void TestFolderImport::textsFromImagesAreEscaped()
     QCOMPARE(texts.count(QStringLiteral("2024:05:01 10:00:02</time></pict>")), 2); // endTime too
 }
 
-void TestFolderImport::unreadableFilesSkipped()
-{
+void TestFolderImport::unreadableFilesSkipped() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", "not an image at all"));
@@ -620,22 +586,27 @@ void TestFolderImport::unreadableFilesSkipped()
     QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
 }
 
-void TestFolderImport::oddEntriesAreSkipped_data()
-{
+void TestFolderImport::oddEntriesAreSkipped_data() {
     // An entry named like an image that is no regular file, after following links. It has no
     // date and so comes first; it must not end the scan as a cloud file would.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("dangling link") << "dangling" << "a symbolic link that leads to no file (No such file or directory)";
-    QTest::newRow("loop of links") << "loop" << "a symbolic link that leads to no file (Too many levels of symbolic links)";
-    QTest::newRow("named pipe") << "fifo" << "not a regular file (a named pipe)";
-    QTest::newRow("link to /dev/zero") << "device" << "not a regular file (a device)";
-    QTest::newRow("folder without permission") << "lockedFolder" << "not a regular file (a folder)";
-    QTest::newRow("link to a folder") << "folderLink" << "not a regular file (a folder)";
+    QTest::newRow("dangling link") << "dangling"
+                                   << "a symbolic link that leads to no file (No such file or directory)";
+    QTest::newRow("loop of links")
+        << "loop"
+        << "a symbolic link that leads to no file (Too many levels of symbolic links)";
+    QTest::newRow("named pipe") << "fifo"
+                                << "not a regular file (a named pipe)";
+    QTest::newRow("link to /dev/zero") << "device"
+                                       << "not a regular file (a device)";
+    QTest::newRow("folder without permission") << "lockedFolder"
+                                               << "not a regular file (a folder)";
+    QTest::newRow("link to a folder") << "folderLink"
+                                      << "not a regular file (a folder)";
 }
 
-void TestFolderImport::oddEntriesAreSkipped()
-{
+void TestFolderImport::oddEntriesAreSkipped() {
     QFETCH(QString, kind);
     QFETCH(QString, problem);
     QTemporaryDir dir;
@@ -670,8 +641,7 @@ void TestFolderImport::oddEntriesAreSkipped()
     QVERIFY(r.status.endsWith(QStringLiteral(", 2 images (1 unreadable files skipped)")));
 }
 
-void TestFolderImport::unrepresentableNameIsNamed()
-{
+void TestFolderImport::unrepresentableNameIsNamed() {
     // On a UTF-8 system a name with the Latin-1 byte \xe9 is not valid in the file-name encoding;
     // Qt's listing leaves it out. Four images must not come out as three pictures and silence.
     const QByteArray badName("DJI_\xe9t\xe9.JPG");
@@ -696,8 +666,7 @@ void TestFolderImport::unrepresentableNameIsNamed()
     QVERIFY(r.status.endsWith(QStringLiteral(", 3 images (1 unreadable files skipped)")));
 }
 
-void TestFolderImport::displayedFileName_data()
-{
+void TestFolderImport::displayedFileName_data() {
     QTest::addColumn<QByteArray>("native");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain") << QByteArray("DJI_0001.JPG") << "DJI_0001.JPG";
@@ -710,15 +679,13 @@ void TestFolderImport::displayedFileName_data()
     QTest::newRow("mixed") << QByteArray("\xc3\xa9\xff\xc3\xa9") << "\u00e9\\xFF\u00e9";
 }
 
-void TestFolderImport::displayedFileName()
-{
+void TestFolderImport::displayedFileName() {
     QFETCH(QByteArray, native);
     QFETCH(QString, shown);
     QCOMPARE(::displayedFileName(native), shown);
 }
 
-void TestFolderImport::imagesWithoutAnglesAreCounted()
-{
+void TestFolderImport::imagesWithoutAnglesAreCounted() {
     // Exported or resized copies have lost the DJI packet: they keep their entries, at yaw and
     // pitch 0, and the status says how many there are.
     QTemporaryDir dir;
@@ -729,15 +696,17 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     exported.focal35 = 24;
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(exported)));
     exported.dateTime = "2024:05:01 10:00:03";
-    QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG",
+                jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
     QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:04", 0, -30, 90)));
     AppState s = startState();
     const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 4);
     QCOMPARE(r.withoutAngles, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG")}));
-    QCOMPARE(r.status, QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
-                                      " (2 images without gimbal angles)"));
+    QCOMPARE(r.status,
+             QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
+                            " (2 images without gimbal angles)"));
     QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-30\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
@@ -752,15 +721,13 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     QVERIFY(all.status.endsWith(QStringLiteral(", 2 images")));
 }
 
-void TestFolderImport::miniThree_data()
-{
+void TestFolderImport::miniThree_data() {
     QTest::addColumn<QByteArray>("model");
     QTest::newRow("Mini 3") << QByteArray("FC3682");
     QTest::newRow("Mini 3 Pro") << QByteArray("FC3582");
 }
 
-void TestFolderImport::miniThree()
-{
+void TestFolderImport::miniThree() {
     // Both write the Mini 3's sensor (9.6 mm, 4032 x 3024) into the XML, not the Mini 1's.
     QFETCH(QByteArray, model);
     QTemporaryDir dir;
@@ -781,13 +748,13 @@ void TestFolderImport::miniThree()
     QCOMPARE(qMax(s.optics.pixelWidth, s.optics.pixelHeight), 4032);
 }
 
-void TestFolderImport::realAircraftImages()
-{
+void TestFolderImport::realAircraftImages() {
     // Metadata of real Mavic Pro (FC220) photos: the camera is known, the angles are the
     // aircraft's yaw and the gimbal's pitch as the images carry them.
     QTemporaryDir dir;
     for (const char *name : {"DJI_0010.JPG", "DJI_0012.JPG", "DJI_0019.JPG"})
-        QVERIFY(QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
+        QVERIFY(
+            QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
     AppState s = startState();
     const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
@@ -803,15 +770,15 @@ void TestFolderImport::realAircraftImages()
              (QStringList{"    <position pitch=\"-89\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-90\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-40\" roll=\"0\" yaw=\"126\"/></pict>"}));
-    QVERIFY(r.status.startsWith(QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
+    QVERIFY(r.status.startsWith(
+        QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
     QVERIFY(r.status.endsWith(QStringLiteral("mm, 3 images")));
     QString error;
     xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void TestFolderImport::cancelKeepsImagesReadSoFar()
-{
+void TestFolderImport::cancelKeepsImagesReadSoFar() {
     QTemporaryDir dir;
     // Read in name order, imported in date order.
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:09", 1)));
@@ -837,8 +804,7 @@ void TestFolderImport::cancelKeepsImagesReadSoFar()
     QCOMPARE(none.status, QStringLiteral("No valid XMP Exif data found!"));
 }
 
-void TestFolderImport::progressCounts()
-{
+void TestFolderImport::progressCounts() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
@@ -856,8 +822,7 @@ void TestFolderImport::progressCounts()
     QCOMPARE(calls, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
 }
 
-void TestFolderImport::nonDjiImageFirst()
-{
+void TestFolderImport::nonDjiImageFirst() {
     // The first image of the folder carries no DJI namespace; the ones after it still read.
     QTemporaryDir dir;
     Exif e;
@@ -880,8 +845,7 @@ void TestFolderImport::nonDjiImageFirst()
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"90\"/></pict>"}));
 }
 
-void TestFolderImport::laterImageReadsAsAlone()
-{
+void TestFolderImport::laterImageReadsAsAlone() {
     // Image A binds the DJI namespace to the prefix "drone" and is read first; image B binds it
     // to "drone-dji" and must read as it would alone.
     auto withPrefix = [](const QString &prefix, const char *time, const QString &flightYaw) {
@@ -904,8 +868,7 @@ void TestFolderImport::laterImageReadsAsAlone()
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"90\"/></pict>"}));
 }
 
-void TestFolderImport::realImages()
-{
+void TestFolderImport::realImages() {
     // The metadata of five real DJI thermal images: unknown cameras, signed and unsigned angles,
     // southern and western positions, a lost packet and a date with dashes.
     QTemporaryDir dir;
@@ -937,8 +900,7 @@ void TestFolderImport::realImages()
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void TestFolderImport::leavesOtherPlanTexts()
-{
+void TestFolderImport::leavesOtherPlanTexts() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));

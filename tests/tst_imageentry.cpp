@@ -18,8 +18,7 @@ const QString second = QStringLiteral("Xmp.drone-dji_1_.");
 
 // The five DJI properties of one set; an empty text leaves the property out.
 void putSet(ImageMetadata &m, const QString &set, const QString &gimbalYaw, const QString &gimbalPitch,
-            const QString &flightYaw, const QString &flightPitch, const QString &altitude)
-{
+            const QString &flightYaw, const QString &flightPitch, const QString &altitude) {
     const QString values[] = {gimbalYaw, gimbalPitch, flightYaw, flightPitch, altitude};
     const char *names[] = {"GimbalYawDegree", "GimbalPitchDegree", "FlightYawDegree", "FlightPitchDegree",
                            "RelativeAltitude"};
@@ -29,8 +28,7 @@ void putSet(ImageMetadata &m, const QString &set, const QString &gimbalYaw, cons
 }
 
 ImageMetadata image(const QString &gimbalYaw, const QString &gimbalPitch, const QString &flightYaw = "+0.00",
-                    const QString &flightPitch = "+0.00", const QString &altitude = "+10.000")
-{
+                    const QString &flightPitch = "+0.00", const QString &altitude = "+10.000") {
     ImageMetadata m;
     m.readable = true;
     putSet(m, plain, gimbalYaw, gimbalPitch, flightYaw, flightPitch, altitude);
@@ -38,8 +36,7 @@ ImageMetadata image(const QString &gimbalYaw, const QString &gimbalPitch, const 
 }
 
 void putPosition(ImageMetadata &m, const QString &lat, const QString &latRef, const QString &lon,
-                 const QString &lonRef)
-{
+                 const QString &lonRef) {
     m.exif.insert(QStringLiteral("Exif.GPSInfo.GPSLatitude"), lat);
     m.exif.insert(QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), latRef);
     m.exif.insert(QStringLiteral("Exif.GPSInfo.GPSLongitude"), lon);
@@ -47,8 +44,7 @@ void putPosition(ImageMetadata &m, const QString &lat, const QString &latRef, co
 }
 
 // "<position pitch="P" roll="0" yaw="Y"/></pict>" -> {P, Y}
-QPair<QString, QString> position(const QString &entry)
-{
+QPair<QString, QString> position(const QString &entry) {
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("pitch=\"([^\"]*)\" roll=\"0\" yaw=\"([^\"]*)\"")).match(entry);
     return {m.captured(1), m.captured(2)};
@@ -86,8 +82,7 @@ class TestImageEntry : public QObject {
     void appendsPreviewPoints();
 };
 
-void TestImageEntry::modelTable()
-{
+void TestImageEntry::modelTable() {
     QCOMPARE(cameras().size(), 35);
     QCOMPARE(models().size(), 35);
     QCOMPARE(cameras().first(), QStringLiteral("FC1102"));
@@ -98,8 +93,7 @@ void TestImageEntry::modelTable()
     QCOMPARE(models().last(), QStringLiteral("MMI4"));
 }
 
-void TestImageEntry::modelName_data()
-{
+void TestImageEntry::modelName_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("code");
     const char *rows[][2] = {
@@ -148,15 +142,13 @@ void TestImageEntry::modelName_data()
     QTest::newRow("with a NUL after") << QString::fromLatin1("FC6310\0", 7) << "";
 }
 
-void TestImageEntry::modelName()
-{
+void TestImageEntry::modelName() {
     QFETCH(QString, model);
     QFETCH(QString, code);
     QCOMPARE(::modelName(model), code);
 }
 
-void TestImageEntry::firstModelText_data()
-{
+void TestImageEntry::firstModelText_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << "FC6310"
@@ -174,15 +166,13 @@ void TestImageEntry::firstModelText_data()
                            << "";
 }
 
-void TestImageEntry::firstModelText()
-{
+void TestImageEntry::firstModelText() {
     QFETCH(QString, model);
     QFETCH(QString, text);
     QCOMPARE(::firstModelText(model), text);
 }
 
-void TestImageEntry::decimalValue_data()
-{
+void TestImageEntry::decimalValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isNumber");
     QTest::addColumn<double>("value");
@@ -208,8 +198,7 @@ void TestImageEntry::decimalValue_data()
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << false << 0.0;
 }
 
-void TestImageEntry::decimalValue()
-{
+void TestImageEntry::decimalValue() {
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
@@ -221,8 +210,7 @@ void TestImageEntry::decimalValue()
     }
 }
 
-void TestImageEntry::decimalValueIgnoresLocale()
-{
+void TestImageEntry::decimalValueIgnoresLocale() {
     // A locale with a decimal comma, for the C library where one is installed and for C++ streams.
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -239,8 +227,7 @@ void TestImageEntry::decimalValueIgnoresLocale()
     QCOMPARE(*g, 47.376266666666666);
 }
 
-void TestImageEntry::gps2value_data()
-{
+void TestImageEntry::gps2value_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isPosition");
     QTest::addColumn<double>("degrees");
@@ -259,8 +246,7 @@ void TestImageEntry::gps2value_data()
     QTest::newRow("empty") << "" << false << 0.0;
 }
 
-void TestImageEntry::gps2value()
-{
+void TestImageEntry::gps2value() {
     QFETCH(QString, text);
     QFETCH(bool, isPosition);
     QFETCH(double, degrees);
@@ -270,8 +256,7 @@ void TestImageEntry::gps2value()
         QCOMPARE(*v, degrees);
 }
 
-void TestImageEntry::noPropertiesNoPosition()
-{
+void TestImageEntry::noPropertiesNoPosition() {
     ImageMetadata m;
     m.readable = true;
     const ImportedEntry e =
@@ -281,8 +266,7 @@ void TestImageEntry::noPropertiesNoPosition()
     QCOMPARE(e.coordinates, QStringLiteral("0\u00B0 0\u00B0 0m"));
 }
 
-void TestImageEntry::wholeEntry()
-{
+void TestImageEntry::wholeEntry() {
     ImageMetadata m = image("+12.30", "-30.60", "+100.00", "+1.00", "+52.300");
     putPosition(m, "47/1 22/1 3456/100", "N", "8/1 32/1 3012/100", "E");
     const ImportedEntry e =
@@ -293,8 +277,7 @@ void TestImageEntry::wholeEntry()
     QCOMPARE(e.coordinates, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
 }
 
-void TestImageEntry::secondSetWins()
-{
+void TestImageEntry::secondSetWins() {
     ImageMetadata m = image("+10.00", "-10.00", "+11.00", "+12.00", "+13.000");
     putSet(m, second, "+20.00", "-20.00", "+21.00", "+22.00", "+23.000");
     const ImageValues v = imageValues(m);
@@ -307,15 +290,13 @@ void TestImageEntry::secondSetWins()
              QStringLiteral("0\u00B0 0\u00B0 23.0m"));
 }
 
-void TestImageEntry::secondSetAlone()
-{
+void TestImageEntry::secondSetAlone() {
     ImageMetadata m;
     putSet(m, second, "+20.00", "-20.00", "+21.00", "+22.00", "+23.000");
     QCOMPARE(imageValues(m).gimbalYaw, Number::real(20));
 }
 
-void TestImageEntry::presentSetMissingValues()
-{
+void TestImageEntry::presentSetMissingValues() {
     // The gimbal yaw says the set is there; what else is missing or not a number reads as 0.
     ImageMetadata m;
     putSet(m, plain, "+15.00", "level", "", "1e300", "");
@@ -333,8 +314,7 @@ void TestImageEntry::presentSetMissingValues()
     QCOMPARE(w.gimbalPitch, Number::real(-5));
 }
 
-void TestImageEntry::yawAndPitchByCamera_data()
-{
+void TestImageEntry::yawAndPitchByCamera_data() {
     QTest::addColumn<QString>("kamera");
     QTest::addColumn<QString>("gimbalPitch");
     QTest::addColumn<QString>("flightPitch");
@@ -393,8 +373,7 @@ void TestImageEntry::yawAndPitchByCamera_data()
                                        << "-120";
 }
 
-void TestImageEntry::yawAndPitchByCamera()
-{
+void TestImageEntry::yawAndPitchByCamera() {
     QFETCH(QString, kamera);
     QFETCH(QString, gimbalPitch);
     QFETCH(QString, flightPitch);
@@ -406,8 +385,7 @@ void TestImageEntry::yawAndPitchByCamera()
     QCOMPARE(position(entry), qMakePair(pitch, yaw));
 }
 
-void TestImageEntry::osmoPitch_data()
-{
+void TestImageEntry::osmoPitch_data() {
     QTest::addColumn<double>("pitch");
     QTest::addColumn<double>("folded");
     QTest::newRow("nadir") << -90.0 << 90.0;
@@ -418,8 +396,7 @@ void TestImageEntry::osmoPitch_data()
     QTest::newRow("zenith") << 90.0 << 90.0;
 }
 
-void TestImageEntry::osmoPitch()
-{
+void TestImageEntry::osmoPitch() {
     QFETCH(double, pitch);
     QFETCH(double, folded);
     const double v = ::osmoPitch(pitch);
@@ -427,8 +404,7 @@ void TestImageEntry::osmoPitch()
     QCOMPARE(std::signbit(v), std::signbit(folded));
 }
 
-void TestImageEntry::previewRounding_data()
-{
+void TestImageEntry::previewRounding_data() {
     QTest::addColumn<double>("yaw");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<QPointF>("point");
@@ -441,8 +417,7 @@ void TestImageEntry::previewRounding_data()
     QTest::newRow("pitch 1/3: 134.5 rounds to 134") << -180.0 << 1.0 / 3 << QPointF(0.0, 134 / 1.5);
 }
 
-void TestImageEntry::previewRounding()
-{
+void TestImageEntry::previewRounding() {
     QFETCH(double, yaw);
     QFETCH(double, pitch);
     QFETCH(QPointF, point);
@@ -451,8 +426,7 @@ void TestImageEntry::previewRounding()
     QCOMPARE(p.y(), point.y());
 }
 
-void TestImageEntry::coordinates_data()
-{
+void TestImageEntry::coordinates_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("latitudeRef");
     QTest::addColumn<QString>("longitude");
@@ -495,8 +469,7 @@ void TestImageEntry::coordinates_data()
                                               << "0\u00B0 0\u00B0 10.0m";
 }
 
-void TestImageEntry::coordinates()
-{
+void TestImageEntry::coordinates() {
     QFETCH(QString, latitude);
     QFETCH(QString, latitudeRef);
     QFETCH(QString, longitude);
@@ -509,8 +482,7 @@ void TestImageEntry::coordinates()
     QCOMPARE(importedEntry(QString(), m, 1, QString(), false).coordinates, coor);
 }
 
-void TestImageEntry::brackets()
-{
+void TestImageEntry::brackets() {
     QStringList brackets;
     for (int count = 1; count <= 6; ++count) {
         const QString entry =
@@ -520,8 +492,7 @@ void TestImageEntry::brackets()
     QCOMPARE(brackets.join(QLatin1Char(',')), QStringLiteral("1,2,3,1,2,3"));
 }
 
-void TestImageEntry::appendsPreviewPoints()
-{
+void TestImageEntry::appendsPreviewPoints() {
     // The points of an imported plan follow its shots: one placed before, then two images.
     Plan plan;
     plan.kind = Plan::Kind::Import;

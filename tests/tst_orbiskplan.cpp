@@ -153,7 +153,8 @@ void TestOrbiskPlan::outDirUsesDefaultNames_data() {
     QTest::addColumn<QStringList>("files");
     QTest::newRow("skarvel left right: xml, csv, script")
         << QStringList()
-        << QStringList({startupBase + ".csv", startupBase + ".js", startupBase + ".svg", startupBase + ".xml"});
+        << QStringList(
+               {startupBase + ".csv", startupBase + ".js", startupBase + ".svg", startupBase + ".xml"});
     const QString litchiRows = QStringLiteral(
         "Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
     QTest::newRow("litchi left right: no script to save")
@@ -537,8 +538,8 @@ void TestOrbiskPlan::outputsNamingOneFile_data() {
                                  << "--xml 'out' and --csv './out' are the same file";
     QTest::newRow("xml and svg") << QStringList({"--xml", "a", "--svg", "./a"})
                                  << "--xml 'a' and --svg './a'";
-    QTest::newRow("xml and coverage") << QStringList({"--xml", "a", "--coverage", "a"})
-                                      << "--xml 'a' and --coverage 'a'";
+    QTest::newRow("xml and coverage")
+        << QStringList({"--xml", "a", "--coverage", "a"}) << "--xml 'a' and --coverage 'a'";
     QTest::newRow("absolute and relative")
         << QStringList({"--js", "@/p", "--csv", "sub/../p"}) << "--csv 'sub/../p' and --js '@/p'";
     QTest::newRow("a link to the other")

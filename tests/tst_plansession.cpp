@@ -277,7 +277,7 @@ void TestPlanSession::dispatch() {
         QCOMPARE(w.xmlText(), previous);
     else
         QVERIFY(w.xmlText().contains(generator == int(Generator::UpDown) ? QStringLiteral("new row")
-                                                                        : QStringLiteral("left to right")));
+                                                                         : QStringLiteral("left to right")));
     QCOMPARE(w.status(), QStringLiteral("Simulate camera X3 ") + grid + QStringLiteral(" No AEB"));
 }
 
@@ -405,7 +405,8 @@ void TestPlanSession::createKeepsTheFocalListValueButReadsTheZoom() {
     c.zoom = 48; // create reads the zoom slider itself
     QVERIFY(createPlan(s, c).generatorRan);
     QCOMPARE(s.optics.focal, Number::real(8.226));
-    QVERIFY(planXml(s.plan).contains(QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
+    QVERIFY(planXml(s.plan).contains(
+        QStringLiteral("<preset>skarvelSpherical ZOO Raster spherical 48mm</preset>")));
 }
 
 void TestPlanSession::cameraChangeClearsThePlan() {

@@ -1,9 +1,9 @@
 #include "model/appstate.h"
 #include "planfixtures.h"
-#include "session/plansession.h"
 #include "plans/flightscript.h"
 #include "plans/presets.h"
 #include "plans/xmlwriter.h"
+#include "session/plansession.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -152,8 +152,7 @@ void TestPresets::pointCounts() {
     QCOMPARE(list.last().id, count);
     QCOMPARE(pitches(list.mid(count - lastPitches.size())), lastPitches);
     QCOMPARE(yaws(list.mid(count - lastYaws.size())), lastYaws);
-    QCOMPARE(s.files.xml,
-             QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
+    QCOMPARE(s.files.xml, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
 }
 
 void TestPresets::mavicProPoint32() {
@@ -196,8 +195,8 @@ void TestPresets::phantom4ProRows() {
     // X4S: CROP 2.727, FOCAL 8.801; coef 2.7, focal 9, 24 mm, 3:2.
     QVERIFY(w.xmlText().contains(QStringLiteral("<sensor coef=\"2.7\" ratio=\"3:2\"/>\n")));
     QVERIFY(w.xmlText().contains(QStringLiteral("    <focal>9</focal>\n")));
-    QVERIFY(
-        w.xmlText().contains(QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
+    QVERIFY(w.xmlText().contains(
+        QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
 }
 
 void TestPresets::sparkAndMavic2Tables() {

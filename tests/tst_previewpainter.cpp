@@ -261,29 +261,36 @@ void TestPreviewPainter::captionFitsInsideTheMap() {
     QFETCH(QString, pixel);
     const QSize area(540, 270);
     const int textX = int(5 + 180 * 1.5);
-    const CaptionLayout c = captionLayout(QFont(QStringLiteral("Arial"), points), {lens, pixel},
-                                          captionRoom(area, 1.5));
+    const CaptionLayout c =
+        captionLayout(QFont(QStringLiteral("Arial"), points), {lens, pixel}, captionRoom(area, 1.5));
     const QFontMetrics fm(c.font);
     const QRect first = fm.boundingRect(lens).translated(textX, c.baseline1);
     const QRect second = fm.boundingRect(pixel).translated(textX, c.baseline2);
     const QRect map(QPoint(0, 0), area);
     QVERIFY2(map.contains(first), qPrintable(QStringLiteral("first line %1,%2 to %3,%4")
-                                                 .arg(first.left()).arg(first.top())
-                                                 .arg(first.right()).arg(first.bottom())));
+                                                 .arg(first.left())
+                                                 .arg(first.top())
+                                                 .arg(first.right())
+                                                 .arg(first.bottom())));
     QVERIFY2(map.contains(second), qPrintable(QStringLiteral("second line %1,%2 to %3,%4")
-                                                  .arg(second.left()).arg(second.top())
-                                                  .arg(second.right()).arg(second.bottom())));
-    QVERIFY2(first.bottom() < second.top(),
-             qPrintable(QStringLiteral("first ends at %1, second starts at %2").arg(first.bottom()).arg(second.top())));
+                                                  .arg(second.left())
+                                                  .arg(second.top())
+                                                  .arg(second.right())
+                                                  .arg(second.bottom())));
+    QVERIFY2(
+        first.bottom() < second.top(),
+        qPrintable(
+            QStringLiteral("first ends at %1, second starts at %2").arg(first.bottom()).arg(second.top())));
     QVERIFY(c.font.pointSizeF() <= points);
 }
 
 void TestPreviewPainter::captionKeepsItsPlacesWhereTheyFit() {
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(7);
-    const CaptionLayout c = captionLayout(small, {QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 20mm"),
-                                                  QStringLiteral("CUT 30% Pixel 17148x8042")},
-                                          captionRoom(QSize(540, 270), 1.5));
+    const CaptionLayout c = captionLayout(
+        small,
+        {QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 20mm"), QStringLiteral("CUT 30% Pixel 17148x8042")},
+        captionRoom(QSize(540, 270), 1.5));
     QCOMPARE(c.baseline1, 12);
     QCOMPARE(c.baseline2, 24);
     QCOMPARE(c.font, small);

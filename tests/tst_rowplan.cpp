@@ -1,7 +1,7 @@
 #include "model/appstate.h"
 #include "planfixtures.h"
-#include "session/plansession.h"
 #include "plans/rowplan.h"
+#include "session/plansession.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -197,7 +197,8 @@ void TestRowPlan::splitKeepsCsvAndPreviewUnshifted() {
     plan(w, 0, 4, 0, true);
     const QStringList csv = w.csvText().split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(2, 6), QStringList({"0;30", "72;30", "144;30", "216;30", "288;30", "360;-10"}));
-    QCOMPARE(s.mappedPlan().mapPoints().mid(0, 5), QVector<QPointF>({{0, 60}, {72, 60}, {144, 60}, {216, 60}, {288, 60}}));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(0, 5),
+             QVector<QPointF>({{0, 60}, {72, 60}, {144, 60}, {216, 60}, {288, 60}}));
     QVERIFY(
         w.xmlText().contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
     QVERIFY(
@@ -236,7 +237,7 @@ void TestRowPlan::litchiScriptAndClosingPoints() {
     plan(w, 0, 1, 1, true);
     QVERIFY(!w.view().saveJsEnabled); // the Litchi row plan fills the script all the same
     QVERIFY(w.scriptText().startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 60;\n"
-                                                    "for (var count = 0; count < 6; count++) {\n")));
+                                                     "for (var count = 0; count < 6; count++) {\n")));
     QVERIFY(s.files.script.endsWith(
         QStringLiteral("/Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True "
                        "zenith=2 01-03-2026_14h05m09s.js")));

@@ -109,7 +109,8 @@ Shot computedShot(double yaw, double pitch, int number, int roll = 0) {
 }
 
 // An imported plan of the state (pattern GENERIC) with the images' texts.
-Plan importedPlan(const AppState &s, const QString &model, const QString &lens, int images, const QString &coor) {
+Plan importedPlan(const AppState &s, const QString &model, const QString &lens, int images,
+                  const QString &coor) {
     Plan plan;
     plan.kind = Plan::Kind::Import;
     plan.options = s.options;
@@ -137,11 +138,10 @@ void TestXmlWriter::computedHeaderOfX3() {
     const AppState s = x3State();
     const QString xml = headerOf(s, 6, 4, 34, 40);
     QCOMPARE(xml,
-             headerText(
-                          QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%"),
-                          QStringLiteral(" generic coordinates "), QStringLiteral("landscape"),
-                          QStringLiteral("1"), QStringLiteral("5.8"), QStringLiteral("4:3"),
-                          QStringLiteral("3"), QStringLiteral("skarvelSpherical X3 Raster spherical 20mm")));
+             headerText(QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%"),
+                        QStringLiteral(" generic coordinates "), QStringLiteral("landscape"),
+                        QStringLiteral("1"), QStringLiteral("5.8"), QStringLiteral("4:3"),
+                        QStringLiteral("3"), QStringLiteral("skarvelSpherical X3 Raster spherical 20mm")));
     QCOMPARE(xml.count(QLatin1Char('\n')), 25);
 }
 
@@ -350,7 +350,8 @@ QString importedEntryXml(double yaw, double pitch, int counter, bool aeb, const 
 void TestXmlWriter::importedEntries() {
     QString xml;
     for (int counter = 1; counter <= 6; ++counter)
-        xml += importedEntryXml(216, -36.67, counter, true, QStringLiteral("2019:05:01 10:00:0%1").arg(counter));
+        xml +=
+            importedEntryXml(216, -36.67, counter, true, QStringLiteral("2019:05:01 10:00:0%1").arg(counter));
     QRegularExpression bracket(QStringLiteral("bracket=\"(\\d)\" id=\"(\\d)\""));
     QStringList seen;
     auto it = bracket.globalMatch(xml);
