@@ -337,6 +337,15 @@ void TestFolderImport::threeImages() {
     QCOMPARE(s.plan.mapPoints(),
              (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
     QCOMPARE(s.mappedPlan().mapPoints(), s.plan.mapPoints());
+    // Each shot keeps the image it stands for, in the order of capture.
+    QCOMPARE(s.plan.kind, Plan::Kind::Import);
+    QStringList names;
+    for (const Shot &shot : s.plan.shots) {
+        QCOMPARE(shot.role, Shot::Role::Imported);
+        names << shot.fileName;
+    }
+    QCOMPARE(names, (QStringList{"DJI_0003.JPG", "DJI_0001.JPG", "DJI_0002.JPG"}));
+    QCOMPARE(s.plan.options.gridDirection, QStringLiteral("GENERIC"));
     QCOMPARE(s.options.gridDirection, QString());
     QCOMPARE(s.LASTFILE, dir.path());
     QCOMPARE(
