@@ -37,8 +37,8 @@ QString aircraftProblem(const QString &cameraCode, const QString &cameraName) {
         return QString();
     const CameraRecord *camera = cameraByCode(cameraCode);
     const QString name = camera ? camera->displayText : cameraName.isEmpty() ? cameraCode : cameraName;
-    return QStringLiteral("the DJI waypoint values of the %1 are not known (DJI documents the Mavic 3 "
-                          "Enterprise and the Matrice 30; DJI Fly files the Mini 4 Pro)")
+    return QStringLiteral("the DJI waypoint values of the %1 are not known (known: Mavic 3 Enterprise, "
+                          "Matrice 30, Mini 4 Pro)")
         .arg(name.simplified());
 }
 
@@ -185,7 +185,7 @@ QByteArray document(const QVector<Stop> &stops, const MissionPlace &place, const
     QByteArray out;
     Writer o(&out);
     o.x.writeStartDocument();
-    o.x.writeNamespace(kml, QString());
+    o.x.writeDefaultNamespace(kml);
     o.x.writeNamespace(wpml, QStringLiteral("wpml"));
     o.x.writeStartElement(kml, QStringLiteral("kml"));
     o.x.writeStartElement(kml, QStringLiteral("Document"));

@@ -66,7 +66,7 @@ LitchiMission litchiMission(const Plan &plan, const MissionPlace &place) {
         if (p.zoom > 0) {
             result.notes << QStringLiteral("Litchi has no zoom action: set the camera's zoom to %1 mm "
                                            "(35 mm equivalent) by hand")
-                                .arg(QString::number(p.zoom, 'g', 6));
+                                .arg(QString::number(std::round(p.zoom * 10) / 10, 'g', 6));
             break;
         }
 
