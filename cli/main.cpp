@@ -8,6 +8,8 @@
 #include "coverage/coveragejson.h"
 #include "coverage/plancoverage.h"
 #include "import/folderimport.h"
+#include "mission/djiwaypointmission.h"
+#include "mission/litchimission.h"
 #include "model/appstate.h"
 #include "plans/presets.h"
 #include "render/svgexport.h"
@@ -44,8 +46,40 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 
 enum Exit { Written = 0, NotWritten = 1, UsageError = 2 };
 
+// Control characters (a newline in a path, say) shown as \xNN escapes, so that a message stays
+// one line and shows what was given.
+QString shown(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            out +=
+                QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray shownBytes(const QByteArray &bytes) {
+    QByteArray out;
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u == 0x7f)
+            out += "\\x" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+void say(const QString &message) {
+    std::fprintf(stderr, "orbisk-plan: %s\n", shown(message).toLocal8Bit().constData());
+}
+
 int fail(int status, const QString &message) {
-    std::fprintf(stderr, "orbisk-plan: %s\n", message.toLocal8Bit().constData());
+    say(message);
     return status;
 }
 
@@ -89,7 +123,7 @@ int main(int argc, char *argv[]) {
     // Checked once the application has set up the locale, whose encoding decodes the arguments.
     const QByteArray badPath = unrepresentablePath(raw);
     if (!badPath.isEmpty()) {
-        std::fprintf(stderr, "orbisk-plan: %s\n", badPath.constData()); // the bytes as given
+        std::fprintf(stderr, "orbisk-plan: %s\n", shownBytes(badPath).constData()); // the bytes as given
         return UsageError;
     }
     PlanOptions options;
@@ -100,17 +134,11 @@ int main(int argc, char *argv[]) {
         std::fputs(planUsage().toLocal8Bit().constData(), stdout);
         return Written;
     }
-    if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
-        // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so
-        // the offscreen platform serves with or without a display.
-        app.reset();
-        qInstallMessageHandler(quietMessages);
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        Q_INIT_RESOURCE(images); // the preview's background lives in the GUI library
+    if (options.version) {
+        std::printf("orbisk-plan %s\n", AppState::VERSION);
+        return Written;
     }
-
+    // Before the GUI application: its font library reads the variable too, and complains.
     Clock clock = systemClock();
     const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
     if (!epoch.isEmpty()) {
@@ -120,6 +148,17 @@ int main(int argc, char *argv[]) {
             return fail(UsageError, QStringLiteral("SOURCE_DATE_EPOCH '%1' is not a whole number of seconds")
                                         .arg(QString::fromLocal8Bit(epoch)));
         clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds));
+    }
+
+    if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
+        // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so
+        // the offscreen platform serves with or without a display.
+        app.reset();
+        qInstallMessageHandler(quietMessages);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        Q_INIT_RESOURCE(images); // the preview's background lives in the GUI library
     }
 
     AppState state = AppState::startValues(clock);
@@ -149,20 +188,19 @@ int main(int argc, char *argv[]) {
             return fail(UsageError, QStringLiteral("--import '%1' cannot be an image folder").arg(folder));
         ImportHooks hooks;
         hooks.warnNotSynchronized = [] {
-            std::fprintf(stderr, "orbisk-plan: warning: %s\n", importtext::notSynchronized);
+            say(QStringLiteral("warning: ") + QLatin1String(importtext::notSynchronized));
         };
         const ImportResult result = session.importFolder(folder, hooks);
         for (int i = 0; i < result.skipped.size(); ++i)
-            std::fprintf(stderr, "orbisk-plan: skipped %s: %s\n", result.skipped[i].toLocal8Bit().constData(),
-                         result.problems.value(i).toLocal8Bit().constData());
+            say(QStringLiteral("skipped %1: %2").arg(result.skipped[i], result.problems.value(i)));
         if (!result.stoppedAt.isEmpty())
-            std::fprintf(stderr, "orbisk-plan: the scan stopped at %s: not on the local disk\n",
-                         result.stoppedAt.toLocal8Bit().constData());
+            say(QStringLiteral("the scan stopped at %1: not on the local disk").arg(result.stoppedAt));
         for (const QString &path : result.withoutAngles)
-            std::fprintf(stderr, "orbisk-plan: no gimbal angles in %s: entered with yaw 0 and pitch 0\n",
-                         path.toLocal8Bit().constData());
-        if (!result.created)
-            return fail(NotWritten, session.xmlText());
+            say(QStringLiteral("no gimbal angles in %1: entered with yaw 0 and pitch 0").arg(path));
+        if (!result.created) { // the message in the text pane's place, lines and all
+            std::fprintf(stderr, "orbisk-plan: %s\n", session.xmlText().toLocal8Bit().constData());
+            return NotWritten;
+        }
     } else if (preset) {
         session.loadPreset(*presets::byCode(options.preset));
         if (!options.csvPath.isEmpty())
@@ -182,17 +220,20 @@ int main(int argc, char *argv[]) {
                                        "gimbal have a flight script to save"));
     }
 
+    // What to tell once every usage error is ruled out.
+    QStringList notes;
     if (options.closeGaps) {
         const int added = session.closeCoverageGaps();
-        std::fprintf(stderr, "orbisk-plan: %d picture%s added to close the coverage gaps\n", added,
-                     added == 1 ? "" : "s");
+        notes << QStringLiteral("%1 picture%2 added to close the coverage gaps")
+                     .arg(added)
+                     .arg(QLatin1String(added == 1 ? "" : "s"));
     }
 
     QVector<Output> outputs;
     const bool toOutDir = !options.outDir.isEmpty();
     if (!options.xmlPath.isEmpty() || toOutDir ||
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
-         options.coveragePath.isEmpty())) {
+         options.coveragePath.isEmpty() && options.litchiPath.isEmpty() && options.kmzPath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.files.xml
                                                         : QStringLiteral("-");
@@ -221,6 +262,31 @@ int main(int argc, char *argv[]) {
         outputs.append(
             {QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
 
+    const auto addNotes = [&notes](const QStringList &more) {
+        for (const QString &note : more)
+            if (!notes.contains(note))
+                notes << note;
+    };
+    if (!options.litchiPath.isEmpty()) {
+        const LitchiMission mission = litchiMission(state.plan, options.place);
+        if (!mission.error.isEmpty())
+            return fail(UsageError, QStringLiteral("--litchi: %1; nothing written").arg(mission.error));
+        addNotes(mission.notes);
+        outputs.append({QStringLiteral("--litchi"), options.litchiPath, mission.csv});
+    }
+    if (!options.kmzPath.isEmpty()) {
+        const DjiWaypointMission mission = djiWaypointMission(state.plan, options.place, options.droneEnum);
+        if (!mission.error.isEmpty())
+            return fail(UsageError,
+                        QStringLiteral("--kmz: %1%2; nothing written")
+                            .arg(mission.error,
+                                 options.droneEnum || mission::aircraftOfCamera(state.plan.options.camera)
+                                     ? QString()
+                                     : QStringLiteral(" (--drone-enum N[/SUB] gives them)")));
+        addNotes(mission.notes);
+        outputs.append({QStringLiteral("--kmz"), options.kmzPath, mission.kmz});
+    }
+
     // One file named twice would silently keep only the last output written to it.
     for (int i = 0; i < outputs.size(); ++i)
         for (int j = i + 1; j < outputs.size(); ++j)
@@ -229,6 +295,8 @@ int main(int argc, char *argv[]) {
                 return fail(UsageError,
                             QStringLiteral("%1 '%2' and %3 '%4' are the same file; nothing written")
                                 .arg(outputs[i].option, outputs[i].path, outputs[j].option, outputs[j].path));
+    for (const QString &note : notes)
+        say(note);
 
     if (toOutDir && !QFileInfo(options.outDir).isDir())
         return fail(

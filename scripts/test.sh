@@ -56,6 +56,8 @@ if ! skip "${ORBISK_CI_SKIP_PACKAGE:-}"; then
   deb=$(bash scripts/package.sh)
   echo "made $deb"
   dpkg-deb --field "$deb" Package Version Depends
+  # The missions' KMZ is written with libzip: the package must ask for its library.
+  dpkg-deb --field "$deb" Depends | grep -q 'libzip' || { echo "the package's Depends lack libzip" >&2; exit 1; }
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   dpkg-deb -x "$deb" "$scratch"

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,12 @@ class TestOrbiskPlan : public QObject {
     void failedStandardOutputWritesNoFile_data();
     void failedStandardOutputWritesNoFile();
     void help();
+    void version();
+    void missionsOfThePlan();
+    void missionsOfAPreset();
+    void missionsOnAFullOrReadOnlyDisk();
+    void gapCountComesAfterUsageErrors();
+    void controlCharactersAreShownEscaped();
 
   private:
     struct Run {
@@ -296,6 +303,51 @@ void TestOrbiskPlan::usageErrors_data() {
     QTest::newRow("xml twice") << QStringList({"--xml", "a.xml", "--xml", "b.xml"})
                                << "--xml is given more than once";
     QTest::newRow("out-dir twice") << QStringList({"--out-dir", "."}) << "--out-dir is given more than once";
+    const QStringList place = {"--at", "47.1,8.2", "--height", "30"};
+    QTest::newRow("place without a mission") << place << "--at places a mission";
+    QTest::newRow("settle without a mission")
+        << QStringList({"--settle", "2"}) << "--settle places a mission";
+    QTest::newRow("mission without a place") << QStringList({"--litchi", "m.csv"}) << "--litchi needs --at";
+    QTest::newRow("mission without a height")
+        << QStringList({"--kmz", "m.kmz", "--camera", "M3E", "--at", "1,2"}) << "--kmz needs --at";
+    QTest::newRow("latitude beyond the pole")
+        << QStringList({"--litchi", "m.csv", "--at", "90.5,8", "--height", "3"})
+        << "--at: latitude 90.5 is beyond -90..90";
+    QTest::newRow("longitude beyond the date line")
+        << QStringList({"--litchi", "m.csv", "--at", "1,-181", "--height", "3"}) << "--at: longitude -181";
+    QTest::newRow("place not two numbers")
+        << QStringList({"--litchi", "m.csv", "--at", "47.1", "--height", "3"})
+        << "--at '47.1' is not LAT,LON";
+    QTest::newRow("place in words") << QStringList(
+                                           {"--litchi", "m.csv", "--at", "here,there", "--height", "3"})
+                                    << "--at 'here,there'";
+    QTest::newRow("height in words") << QStringList({"--litchi", "m.csv", "--at", "1,2", "--height", "high"})
+                                     << "--height needs a number of metres, not 'high'";
+    QTest::newRow("height too high") << QStringList({"--litchi", "m.csv", "--at", "1,2", "--height", "501"})
+                                     << "--height: height 501 m is outside -200..500 m";
+    QTest::newRow("negative settle time")
+        << QStringList({"--litchi", "m.csv", "--settle", "-1"}) + place << "--settle: settle time -1 s";
+    QTest::newRow("facing in words") << QStringList({"--litchi", "m.csv", "--facing", "north"}) + place
+                                     << "--facing needs a number of degrees";
+    QTest::newRow("hand-held gimbal mission")
+        << QStringList({"--osmo", "--app", "skarvel-up-down", "--litchi", "m.csv"}) + place
+        << "--litchi: a hand-held gimbal plan (--osmo) has no mission";
+    QTest::newRow("kmz of a camera without aircraft values")
+        << QStringList({"--camera", "X3", "--kmz", "m.kmz"}) + place
+        << "--kmz: the DJI waypoint values of the Phantom 3 Pro, X3 are not known";
+    QTest::newRow("kmz of a preset without aircraft values")
+        << QStringList({"--preset", "MAV", "--kmz", "m.kmz"}) + place
+        << "values of the Mavic Pro are not known";
+    QTest::newRow("drone values without a kmz")
+        << QStringList({"--drone-enum", "77"}) << "give --kmz FILE too";
+    QTest::newRow("drone values not numbers")
+        << QStringList({"--kmz", "m.kmz", "--drone-enum", "77/x"}) + place << "--drone-enum '77/x'";
+    QTest::newRow("litchi twice") << QStringList({"--litchi", "a", "--litchi", "b"}) + place
+                                  << "--litchi is given more than once";
+    QTest::newRow("litchi and kmz to standard output")
+        << QStringList({"--camera", "M3E", "--litchi", "-", "--kmz", "-"}) + place << "standard output";
+    QTest::newRow("mission and XML to one file") << QStringList({"--xml", "m", "--litchi", "./m"}) + place
+                                                 << "--xml 'm' and --litchi './m' are the same file";
 }
 
 void TestOrbiskPlan::usageErrors() {
@@ -618,6 +670,115 @@ void TestOrbiskPlan::failedStandardOutputWritesNoFile() {
     QCOMPARE(outDirEntries(), QStringList{QStringLiteral("old.csv")});
     QCOMPARE(readAll(old.fileName()), QByteArray("previous plan"));
     QVERIFY2(r.err.endsWith(cause), r.err.constData());
+}
+
+void TestOrbiskPlan::version() {
+    const Run r = run({"--version"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QByteArray("orbisk-plan 2.5.4\n"));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(outDirEntries(), QStringList());
+}
+
+void TestOrbiskPlan::missionsOfThePlan() {
+    const QStringList place = {"--at", "47.1,8.2", "--height", "30"};
+    Run r = run(QStringList({"--camera", "M3E", "--zenith", "9", "--aeb", "--litchi", "m\u00e9.csv", "--kmz",
+                             "m\u00e9.kmz"}) +
+                place);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QByteArray()); // no XML when only missions are asked for
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: 9 zenith pictures above the gimbal's reach are not in the mission\n"
+                        "orbisk-plan: the plan brackets its pictures (AEB): set AEB on the aircraft's "
+                        "camera; the mission takes one photo per position\n"));
+    QCOMPARE(outDirEntries(),
+             QStringList({QString::fromUtf8("m\xc3\xa9.csv"), QString::fromUtf8("m\xc3\xa9.kmz")}));
+    QVERIFY(readAll(m_out->filePath(QString::fromUtf8("m\xc3\xa9.csv")))
+                .startsWith("latitude,longitude,altitude(m),"));
+    QVERIFY(readAll(m_out->filePath(QString::fromUtf8("m\xc3\xa9.kmz"))).startsWith("PK\x03\x04"));
+
+    // The Litchi mission to standard output beside the XML; the facing and settle time reach it.
+    r = run(QStringList({"--camera", "MMI4", "--xml", "plan.xml", "--litchi", "-", "--facing", "90",
+                         "--settle", "2.5"}) +
+            place);
+    QCOMPARE(r.status, 0);
+    const QList<QByteArray> rows = r.out.split('\n');
+    QVERIFY(rows.size() > 3);
+    QVERIFY2(rows[1].contains(",30.0,90.0,0.0,0,0,") && rows[1].contains(",4,90,5,"), rows[1].constData());
+    QVERIFY2(rows[1].contains(",0,2500,1,0,"), rows[1].constData());
+    QVERIFY(outDirEntries().contains(QStringLiteral("plan.xml")));
+
+    // A KMZ for an aircraft given by its values.
+    r = run(QStringList({"--camera", "X3", "--kmz", "-", "--drone-enum", "67/0"}) + place);
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("PK\x03\x04"));
+}
+
+void TestOrbiskPlan::missionsOfAPreset() {
+    Run r = run(
+        {"--preset", "ZOO", "--zenith", "9", "--litchi", "zoo.csv", "--at", "-33.9,151.2", "--height", "0"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("zenith pictures above the gimbal's reach are not in the mission"),
+             r.err.constData());
+    QVERIFY(readAll(m_out->filePath(QStringLiteral("zoo.csv"))).contains("\n-33.9000000,151.199"));
+    // A zoomed plan: Litchi cannot zoom.
+    r = run({"--camera", "ZOO", "--zoom", "50", "--litchi", "-", "--at", "1,2", "--height", "3"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("Litchi has no zoom action: set the camera's zoom to 50 mm"), r.err.constData());
+}
+
+void TestOrbiskPlan::missionsOnAFullOrReadOnlyDisk() {
+    const QStringList place = {"--camera", "M3E", "--at", "1,2", "--height", "3"};
+    {
+        FullFileSystem full(m_out->path(), {{QStringLiteral("m.csv"), "old mission\n"}});
+        if (!full.available())
+            QSKIP(qPrintable(full.why()));
+        for (const QStringList &args :
+             {QStringList({"--litchi", full.filePath("m.csv")}),
+              QStringList({"--kmz", full.filePath("m.kmz"), "--xml", "plan.xml"})}) {
+            const Run r = run(args + place);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(": No space left on device\n"), r.err.constData());
+            QCOMPARE(readAll(full.filePath(QStringLiteral("m.csv"))), QByteArray("old mission\n"));
+            QCOMPARE(full.entries(), QStringList{QStringLiteral("m.csv")});
+        }
+    }
+    // A read-only file system: even root cannot write there.
+    if (::geteuid() != 0)
+        QSKIP("mounting a read-only tmpfs needs root");
+    const QString locked = m_out->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(::mount("tmpfs", QFile::encodeName(locked).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0);
+    const Run r = run(QStringList({"--xml", "plan.xml", "--kmz", locked + "/m.kmz"}) + place);
+    ::umount2(QFile::encodeName(locked).constData(), MNT_DETACH);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("Read-only file system"), r.err.constData());
+    QCOMPARE(outDirEntries(), QStringList({"locked"}));
+}
+
+void TestOrbiskPlan::gapCountComesAfterUsageErrors() {
+    const Run r = run({"--close-gaps", "--xml", "a", "--csv", "./a"});
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: --xml 'a' and --csv './a' are the same file; nothing written\n"));
+    const Run fine = run({"--close-gaps", "--xml", "a"});
+    QCOMPARE(fine.status, 0);
+    QCOMPARE(fine.err, QByteArray("orbisk-plan: 0 pictures added to close the coverage gaps\n"));
+}
+
+void TestOrbiskPlan::controlCharactersAreShownEscaped() {
+    Run r = run({"--xml", "a\nb", "--csv", "./a\nb"});
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: --xml 'a\\x0Ab' and --csv './a\\x0Ab' are the same file; nothing "
+                        "written\n"));
+    r = run({"--xml", "gone/\tplan\r.xml"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("gone/\\x09plan\\x0D.xml"), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    r = run({"--camera", "X\x1b[31m"});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("--camera 'X\\x1B[31m'"), r.err.constData());
 }
 
 void TestOrbiskPlan::help() {
