@@ -10,6 +10,7 @@
 #include "import/folderimport.h"
 #include "mission/djiwaypointmission.h"
 #include "mission/litchimission.h"
+#include "mission/missionpictures.h"
 #include "model/appstate.h"
 #include "plans/presets.h"
 #include "render/svgexport.h"
@@ -267,15 +268,38 @@ int main(int argc, char *argv[]) {
             if (!notes.contains(note))
                 notes << note;
     };
+    // Without --at an import flies where its images were taken (DJI's gimbal yaw is a compass
+    // heading, so yaw 0 faces north unless --facing says otherwise).
+    MissionPlace place = options.place;
+    if ((!options.litchiPath.isEmpty() || !options.kmzPath.isEmpty()) && !options.placeGiven) {
+        if (!state.plan.position)
+            return fail(UsageError, QStringLiteral("%1: the images hold no position; give --at LAT,LON and "
+                                                   "--height M; nothing written")
+                                        .arg(!options.litchiPath.isEmpty() ? QStringLiteral("--litchi")
+                                                                           : QStringLiteral("--kmz")));
+        place.latitude = state.plan.position->latitude;
+        place.longitude = state.plan.position->longitude;
+        place.height = state.plan.position->height;
+        const QString problem = mission::placeProblem(place);
+        if (!problem.isEmpty())
+            return fail(UsageError,
+                        QStringLiteral("the images' place cannot be flown (%1); give --at and --height; "
+                                       "nothing written")
+                            .arg(problem));
+    }
+    const Plan flown = options.gapsOnly ? mission::gapShotsOnly(state.plan) : state.plan;
+    if (options.gapsOnly && flown.shots.isEmpty())
+        return fail(UsageError,
+                    QStringLiteral("--gaps-only: the plan has no gap to reshoot; nothing written"));
     if (!options.litchiPath.isEmpty()) {
-        const LitchiMission mission = litchiMission(state.plan, options.place);
+        const LitchiMission mission = litchiMission(flown, place);
         if (!mission.error.isEmpty())
             return fail(UsageError, QStringLiteral("--litchi: %1; nothing written").arg(mission.error));
         addNotes(mission.notes);
         outputs.append({QStringLiteral("--litchi"), options.litchiPath, mission.csv});
     }
     if (!options.kmzPath.isEmpty()) {
-        const DjiWaypointMission mission = djiWaypointMission(state.plan, options.place, options.droneEnum);
+        const DjiWaypointMission mission = djiWaypointMission(flown, place, options.droneEnum);
         if (!mission.error.isEmpty())
             return fail(UsageError,
                         QStringLiteral("--kmz: %1%2; nothing written")

@@ -53,12 +53,14 @@ QString planUsage() {
         "  --coverage FILE   the coverage check of the plan as JSON (covered share, gaps and the pictures\n"
         "                    that close them, chosen open caps, row overlaps)\n"
         "  --close-gaps      append the pictures that close the coverage gaps before writing anything\n"
+        "  --gaps-only       with --close-gaps, the missions fly only the pictures that close the gaps\n"
         "  --litchi FILE     the plan as a Litchi waypoint mission (CSV for Litchi's mission editor)\n"
         "  --kmz FILE        the plan as a DJI waypoint mission (WPML in a KMZ, for DJI Pilot 2 and DJI "
         "Fly)\n"
         "  (no output option: the XML goes to standard output)\n"
         "\n"
-        "Where a mission flies (--litchi and --kmz need --at and --height):\n"
+        "Where a mission flies (--litchi and --kmz need --at and --height; an --import takes the place\n"
+        "and height its images recorded unless these are given):\n"
         "  --at LAT,LON      the place in decimal degrees (latitude -90..90, longitude -180..180)\n"
         "  --height M        metres above the take-off point, -200..500\n"
         "  --facing DEG      the compass heading the plan's yaw 0 faces, -360..360 (default 0, north)\n"
@@ -185,6 +187,21 @@ bool realValue(const QCommandLineParser &p, const QString &name, const char *wha
     return true;
 }
 
+// --drone-enum N[/SUB]: the aircraft's values for the KMZ.
+bool readDroneEnum(const QCommandLineParser &p, PlanOptions *options, QString *error) {
+    const QString text = p.value(QStringLiteral("drone-enum"));
+    const QStringList values = text.split(QLatin1Char('/'));
+    mission::DroneEnum drone;
+    bool ok = values.size() <= 2 && readInt(values[0], &drone.drone) &&
+              (values.size() == 1 || readInt(values[1], &drone.sub));
+    if (!ok || drone.drone < 0 || drone.drone > 65535 || drone.sub < 0 || drone.sub > 65535) {
+        *error = QStringLiteral("--drone-enum '%1' is not N or N/SUB (whole numbers 0..65535)").arg(text);
+        return false;
+    }
+    options->droneEnum = drone;
+    return true;
+}
+
 // The missions' outputs and where they fly; a place without a mission, or a mission without a
 // place, is a usage error, and so is a KMZ of a camera whose aircraft has no known values.
 bool missionOptions(const QCommandLineParser &p, PlanOptions *options, QString *error) {
@@ -207,12 +224,36 @@ bool missionOptions(const QCommandLineParser &p, PlanOptions *options, QString *
         *error = QStringLiteral("%1: a hand-held gimbal plan (--osmo) has no mission").arg(missionOption);
         return false;
     }
-    for (const char *name : {"at", "height"})
-        if (!p.isSet(QLatin1String(name))) {
-            *error = QStringLiteral("%1 needs --at LAT,LON and --height M: where the mission flies")
-                         .arg(missionOption);
+    // An import's images may hold the place; without --at the check comes after the import.
+    if (!p.isSet(QStringLiteral("at")) && !p.isSet(QStringLiteral("height")) &&
+        !options->importDir.isEmpty()) {
+        MissionPlace &place = options->place;
+        if ((p.isSet(QStringLiteral("facing")) &&
+             !realValue(p, QStringLiteral("facing"), "degrees", &place.facing, error)) ||
+            (p.isSet(QStringLiteral("settle")) &&
+             !realValue(p, QStringLiteral("settle"), "seconds", &place.settle, error)))
+            return false;
+        const QString problem = mission::placeProblem(place);
+        if (!problem.isEmpty()) {
+            *error = (problem.startsWith(QLatin1String("facing")) ? QStringLiteral("--facing: ")
+                                                                  : QStringLiteral("--settle: ")) +
+                     problem;
             return false;
         }
+    } else {
+        for (const char *name : {"at", "height"})
+            if (!p.isSet(QLatin1String(name))) {
+                *error = QStringLiteral("%1 needs --at LAT,LON and --height M: where the mission flies")
+                             .arg(missionOption);
+                return false;
+            }
+        options->placeGiven = true;
+    }
+    if (!options->placeGiven) {
+        if (p.isSet(QStringLiteral("drone-enum")) && !readDroneEnum(p, options, error))
+            return false;
+        return true;
+    }
     MissionPlace &place = options->place;
     const QString at = p.value(QStringLiteral("at"));
     const QStringList parts = at.split(QLatin1Char(','));
@@ -243,16 +284,8 @@ bool missionOptions(const QCommandLineParser &p, PlanOptions *options, QString *
         return false;
     }
     if (p.isSet(QStringLiteral("drone-enum"))) {
-        const QString text = p.value(QStringLiteral("drone-enum"));
-        const QStringList values = text.split(QLatin1Char('/'));
-        mission::DroneEnum drone;
-        bool ok = values.size() <= 2 && readInt(values[0], &drone.drone) &&
-                  (values.size() == 1 || readInt(values[1], &drone.sub));
-        if (!ok || drone.drone < 0 || drone.drone > 65535 || drone.sub < 0 || drone.sub > 65535) {
-            *error = QStringLiteral("--drone-enum '%1' is not N or N/SUB (whole numbers 0..65535)").arg(text);
+        if (!readDroneEnum(p, options, error))
             return false;
-        }
-        options->droneEnum = drone;
     } else if (!options->kmzPath.isEmpty() && options->importDir.isEmpty()) {
         // The camera is known now, except for an import's: that one is checked after the import.
         const QString camera =
@@ -299,6 +332,7 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("out-dir", "DIR"),
         valued("coverage", "FILE"),
         QCommandLineOption(QStringLiteral("close-gaps")),
+        QCommandLineOption(QStringLiteral("gaps-only")),
         valued("litchi", "FILE"),
         valued("kmz", "FILE"),
         valued("at", "LAT,LON"),
@@ -429,6 +463,13 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         !path("litchi", &options->litchiPath) || !path("kmz", &options->kmzPath))
         return false;
     options->closeGaps = p.isSet(QStringLiteral("close-gaps"));
+    options->gapsOnly = p.isSet(QStringLiteral("gaps-only"));
+    if (options->gapsOnly &&
+        (!options->closeGaps || (options->litchiPath.isEmpty() && options->kmzPath.isEmpty()))) {
+        *error = QStringLiteral("--gaps-only is for a mission of the gap pictures: give --close-gaps and "
+                                "--litchi FILE or --kmz FILE too");
+        return false;
+    }
     if (!missionOptions(p, options, error))
         return false;
     const int toStdout =

@@ -25,6 +25,8 @@ struct PlanOptions {
     bool closeGaps = false;      // append the pictures that close the coverage gaps before any output
     QString litchiPath, kmzPath; // the missions ('-' standard output), empty when not asked for
     MissionPlace place;          // where the missions fly (given with them: --at and --height)
+    bool placeGiven = false;     // --at and --height given; an import may take its images' place instead
+    bool gapsOnly = false;       // --gaps-only: the missions hold only the pictures that close the gaps
     std::optional<mission::DroneEnum> droneEnum; // --drone-enum: the aircraft's values for the KMZ
     bool help = false;
     bool version = false;

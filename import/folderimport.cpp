@@ -126,6 +126,7 @@ ImportResult importFolder(const AppState &s, const QString &folder, const Import
     int count = 1;
     bool sync = true;
     QString date;
+    QVector<GeoPosition> positions;
 
     const QVector<FolderImage> images = sortFiles(folder, hooks.read, hooks.progress, &r.cancelled);
     for (const FolderImage &image : images) {
@@ -165,6 +166,8 @@ ImportResult importFolder(const AppState &s, const QString &folder, const Import
         entry.shot.fileName = image.name;
         r.plan.shots.append(entry.shot);
         r.coordinates = entry.coordinates;
+        if (entry.position)
+            positions.append(*entry.position);
         ++count;
     }
 
@@ -181,6 +184,7 @@ ImportResult importFolder(const AppState &s, const QString &folder, const Import
         r.plan.kind = Plan::Kind::Import;
         r.plan.model = r.model;
         r.plan.lens = r.focal;
+        r.plan.position = meanPosition(positions);
         r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") +
                     stampText(s.clock()) + QStringLiteral(".xml");
         r.status = importStatus(r.model, r.focal, count - 1) + statusSuffixes(r);

@@ -153,5 +153,33 @@ ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, i
     e.shot.times = QStringList{date};
     e.shot.mapPoint = previewPoint(angles.yaw, angles.pitch);
     e.coordinates = coordinatesText(values);
+    // The GPS values turn floating once read; an image without them keeps the integer 0.
+    if (!values.latitude.isInteger() && !values.longitude.isInteger())
+        e.position = GeoPosition{values.latitude.value(), values.longitude.value(), values.altitude.value()};
     return e;
+}
+
+std::optional<GeoPosition> meanPosition(const QVector<GeoPosition> &positions) {
+    if (positions.isEmpty())
+        return std::nullopt;
+    GeoPosition sum;
+    const double firstLongitude = positions.first().longitude;
+    for (const GeoPosition &p : positions) {
+        sum.latitude += p.latitude;
+        // Relative to the first image, so that a shoot on the date line does not average to 0.
+        double dLon = p.longitude - firstLongitude;
+        if (dLon > 180)
+            dLon -= 360;
+        else if (dLon < -180)
+            dLon += 360;
+        sum.longitude += dLon;
+        sum.height += p.height;
+    }
+    const double n = positions.size();
+    GeoPosition mean{sum.latitude / n, firstLongitude + sum.longitude / n, sum.height / n};
+    if (mean.longitude >= 180)
+        mean.longitude -= 360;
+    else if (mean.longitude < -180)
+        mean.longitude += 360;
+    return mean;
 }

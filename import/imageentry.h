@@ -68,7 +68,14 @@ QString coordinatesText(const ImageValues &values);
 struct ImportedEntry {
     Shot shot;
     QString coordinates;
+    // Where the image was taken, when it holds a GPS position; the height is DJI's height above
+    // the take-off point (0 where the image has none).
+    std::optional<GeoPosition> position;
 };
+
+// The mean of the positions (longitudes averaged across the date line the short way round);
+// nothing for none.
+std::optional<GeoPosition> meanPosition(const QVector<GeoPosition> &positions);
 
 // The shot of one image: picture number `count` (from 1), the time text `date`, the bracketing
 // flag `AEB`, the camera code `kamera` the angles are read for. Its preview point takes the raw

@@ -6,6 +6,17 @@
 
 namespace mission {
 
+Plan gapShotsOnly(const Plan &plan) {
+    Plan gaps = plan;
+    gaps.shots.clear();
+    gaps.marks.clear();
+    gaps.scriptRows.clear();
+    for (const Shot &shot : plan.shots)
+        if (shot.role == Shot::Role::CoverageFix)
+            gaps.shots.append(shot);
+    return gaps;
+}
+
 int upwardLimit(const Plan &plan) {
     const CameraRecord *camera = cameraByCode(plan.options.camera);
     return std::max(camera ? camera->maxGimbal : plan.optics.maxGimbal, plan.optics.maxGimbal);

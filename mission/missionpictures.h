@@ -25,6 +25,9 @@ struct Pictures {
     QString error;       // set when there is no mission to fly
 };
 
+// The plan with only the shots that close its coverage gaps: a mission that reshoots the gaps.
+Plan gapShotsOnly(const Plan &plan);
+
 // The gimbal's upward limit for the plan: the catalogue's value for its camera or the plan's
 // own maximum gimbal (the slider, where the user raised it), whichever is higher.
 int upwardLimit(const Plan &plan);

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // One picture of a plan, in shooting order.
 struct Shot {
     enum class Role {
@@ -36,6 +38,13 @@ struct Shot {
     QPointF mapPoint;
 
     int exposures() const { return times.size(); }
+};
+
+// Where pictures were taken: decimal degrees and the aircraft's height above its take-off point.
+struct GeoPosition {
+    double latitude = 0;
+    double longitude = 0;
+    double height = 0; // metres
 };
 
 // A comment line the XML carries between the pictures, before shot `beforeShot` (shots.size():
@@ -83,6 +92,8 @@ struct Plan {
     QString firstDate; // start and end of the shoot (FD, LD): the clock's or the images'
     QString lastDate;
     QString coordinates; // where an imported shoot was taken; empty for computed plans
+    // Imported plans: the images' mean position and height, when any image holds a position.
+    std::optional<GeoPosition> position;
 
     // Computed plans: the grid values the XML title and the CSV heading print.
     int columns = 0;  // aho: pictures per row (column plans: columns)

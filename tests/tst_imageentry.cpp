@@ -52,6 +52,8 @@ QPair<QString, QString> position(const QString &entry) {
 
 } // namespace
 
+Q_DECLARE_METATYPE(GeoPosition)
+
 class TestImageEntry : public QObject {
     Q_OBJECT
   private slots:
@@ -80,6 +82,8 @@ class TestImageEntry : public QObject {
     void coordinates();
     void brackets();
     void appendsPreviewPoints();
+    void meanPosition_data();
+    void meanPosition();
 };
 
 void TestImageEntry::modelTable() {
@@ -504,6 +508,32 @@ void TestImageEntry::appendsPreviewPoints() {
     plan.shots.append(
         importedEntry(QStringLiteral("HAS"), image("+1.50", "-90.00"), 3, QString(), false).shot);
     QCOMPARE(plan.mapPoints(), (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
+}
+
+void TestImageEntry::meanPosition_data() {
+    QTest::addColumn<QVector<GeoPosition>>("positions");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("height");
+    QTest::newRow("one") << QVector<GeoPosition>{{47.5, 8.5, 30}} << 47.5 << 8.5 << 30.0;
+    QTest::newRow("drift") << QVector<GeoPosition>{{47.0, 8.0, 30}, {48.0, 9.0, 50}} << 47.5 << 8.5 << 40.0;
+    // Across the date line the short way round, not through Greenwich.
+    QTest::newRow("date line") << QVector<GeoPosition>{{-17.0, 179.9, 10}, {-17.0, -179.9, 10}} << -17.0
+                               << -180.0 << 10.0;
+    QTest::newRow("date line, west first")
+        << QVector<GeoPosition>{{0, -179.8, 0}, {0, 179.9, 0}} << 0.0 << -179.95 << 0.0;
+}
+
+void TestImageEntry::meanPosition() {
+    QFETCH(QVector<GeoPosition>, positions);
+    const std::optional<GeoPosition> mean = ::meanPosition(positions);
+    QVERIFY(mean);
+    QTEST(mean->latitude, "latitude");
+    QFETCH(double, longitude);
+    QVERIFY2(qAbs(mean->longitude - longitude) < 1e-9, qPrintable(QString::number(mean->longitude, 'f', 9)));
+    QVERIFY(mean->longitude >= -180 && mean->longitude < 180);
+    QTEST(mean->height, "height");
+    QVERIFY(!::meanPosition({}));
 }
 
 QTEST_GUILESS_MAIN(TestImageEntry)

@@ -1,4 +1,5 @@
 #include "fullfilesystem.h"
+#include "importimages.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +48,7 @@ class TestOrbiskPlan : public QObject {
     void missionsOnAFullOrReadOnlyDisk();
     void gapCountComesAfterUsageErrors();
     void controlCharactersAreShownEscaped();
+    void gapMissionOfAnImport();
 
   private:
     struct Run {
@@ -346,6 +348,10 @@ void TestOrbiskPlan::usageErrors_data() {
                                   << "--litchi is given more than once";
     QTest::newRow("litchi and kmz to standard output")
         << QStringList({"--camera", "M3E", "--litchi", "-", "--kmz", "-"}) + place << "standard output";
+    QTest::newRow("gaps only without closing them")
+        << QStringList({"--litchi", "m.csv", "--gaps-only"}) + place << "--gaps-only is for a mission";
+    QTest::newRow("gaps only without a mission")
+        << QStringList({"--close-gaps", "--gaps-only"}) << "--gaps-only is for a mission";
     QTest::newRow("mission and XML to one file") << QStringList({"--xml", "m", "--litchi", "./m"}) + place
                                                  << "--xml 'm' and --litchi './m' are the same file";
 }
@@ -791,6 +797,61 @@ void TestOrbiskPlan::help() {
           "--preset NAME", "--import DIR", "--xml FILE", "--out-dir DIR"})
         QVERIFY2(r.out.contains(option), option);
     QCOMPARE(outDirEntries(), QStringList());
+}
+
+// An import whose coverage has gaps reshoots only them, from where the images were taken.
+void TestOrbiskPlan::gapMissionOfAnImport() {
+    const QString folder = QStringLiteral(ORBISK_TEST_DATA "/import/mavicpro");
+    const QString mission = m_out->filePath(QStringLiteral("gaps.csv"));
+    Run r = run({"--import", folder, "--close-gaps", "--gaps-only", "--litchi", mission});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("22 pictures added to close the coverage gaps"), r.err.constData());
+    QVERIFY2(r.err.contains("10 pictures above the gimbal's reach are not in the mission"),
+             r.err.constData());
+    const QList<QByteArray> lines = readAll(mission).trimmed().split('\n');
+    QVERIFY(lines.size() >= 3); // the header and at least two waypoints
+    int photos = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        QCOMPARE(f.size(), 46);
+        // The images' mean place and height above take-off, within the 0.31 m the waypoints
+        // stand aside (1e-5 degrees is about a metre).
+        QVERIFY2(qAbs(f[0].toDouble() - 53.9191332) < 1e-5, f[0].constData());
+        QVERIFY2(qAbs(f[1].toDouble() - 27.5762314) < 1e-5, f[1].constData());
+        QCOMPARE(f[2], QByteArray("105.9"));
+        for (int a = 0; a < 15; ++a)
+            photos += f[8 + 2 * a] == "1" ? 1 : 0;
+    }
+    QCOMPARE(photos, 22 - 10); // the flyable gap pictures, and nothing else
+
+    // Without --gaps-only the mission flies the images' own three positions.
+    const QString all = m_out->filePath(QStringLiteral("all.csv"));
+    r = run({"--import", folder, "--litchi", all});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(readAll(all).count(",1000,1,0,"), 3);
+
+    // Images without a position need --at.
+    QTemporaryDir noGps;
+    for (int i = 1; i <= 3; ++i) {
+        testimages::Exif exif; // no GPS entries
+        exif.model = "FC220";
+        exif.dateTime = "2024:05:01 10:00:0" + QByteArray::number(i);
+        const QString yaw = QString::number(120 * i);
+        QVERIFY(testimages::writeFile(
+            noGps.filePath(QStringLiteral("DJI_000%1.JPG").arg(i)),
+            testimages::jpeg(
+                exif, testimages::xmpPacket({testimages::djiSet(
+                          yaw, QStringLiteral("-10"), yaw, QStringLiteral("0"), QStringLiteral("+20.0"))}))));
+    }
+    const QString other = m_out->filePath(QStringLiteral("other.csv"));
+    r = run({"--import", noGps.path(), "--litchi", other});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("the images hold no position; give --at LAT,LON and --height M"),
+             r.err.constData());
+    QVERIFY(!QFile::exists(other));
+    r = run({"--import", noGps.path(), "--litchi", other, "--at", "47.5,8.5", "--height", "30"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(readAll(other).contains("\n47.5"));
 }
 
 QTEST_GUILESS_MAIN(TestOrbiskPlan)
