@@ -1,12 +1,16 @@
 #include "shell/lazyicon.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QFile>
 #include <QHash>
 #include <QIcon>
 #include <QIconEngine>
 #include <QIconEnginePlugin>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QtPlugin>
 
 #include <memory>
@@ -50,6 +54,14 @@ QSize headerSize(const QString &file) {
     return *at;
 }
 
+bool hasCopy(const QString &copy) {
+    static QHash<QString, bool> known;
+    auto at = known.find(copy);
+    if (at == known.end())
+        at = known.insert(copy, QFile::exists(copy));
+    return *at;
+}
+
 // One image file: the real icon is made when a pixmap, a size or the sizes are first asked for.
 // The real icon is shared between copies and never changed in place: an added file or pixmap
 // goes to a copy of it.
@@ -73,6 +85,11 @@ class LazyIconEngine : public QIconEngine {
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
+        if (!m_changed) {
+            const QPixmap ready = scaledBeforehand(size, mode);
+            if (!ready.isNull())
+                return ready;
+        }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
         return real().pixmap(size, 1.0, mode, state);
 #else
@@ -151,7 +168,41 @@ class LazyIconEngine : public QIconEngine {
 
     QIcon &ownIcon() {
         m_real = std::make_shared<QIcon>(real());
+        m_changed = true;
         return *m_real;
+    }
+
+    // The pixmap from the copy of the picture that orbisk-makeart made smaller beforehand, the way
+    // Qt's icon makes it smaller, for the sizes the first frame draws (resources/sized/), and in
+    // another mode than Normal derived from it as Qt's icon derives it. Null when there is no copy
+    // of that size.
+    QPixmap scaledBeforehand(const QSize &size, QIcon::Mode mode) {
+        if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+            return {};
+        const QSize actual = actualSize(size, mode, QIcon::Off);
+        if (actual.isEmpty())
+            return {};
+        const QString copy =
+            QStringLiteral(":/sized/%1x%2/").arg(actual.width()).arg(actual.height()) + m_file.mid(2);
+        if (!hasCopy(copy))
+            return {};
+        const QString key = QStringLiteral("lazyicon %1 %2 %3")
+                                .arg(copy)
+                                .arg(int(mode))
+                                .arg(QGuiApplication::palette().cacheKey());
+        QPixmap pixmap;
+        if (QPixmapCache::find(key, &pixmap))
+            return pixmap;
+        pixmap = QPixmap(copy);
+        if (mode != QIcon::Normal) {
+            QStyleOption option(0);
+            option.palette = QGuiApplication::palette();
+            const QPixmap generated = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+            if (!generated.isNull())
+                pixmap = generated;
+        }
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
     }
 
     // A selector asks every item whether it has an icon: that must not decode them all.
@@ -161,6 +212,7 @@ class LazyIconEngine : public QIconEngine {
 
     QString m_file;
     std::shared_ptr<QIcon> m_real;
+    bool m_changed = false; // a file or pixmap was added: the copies made beforehand do not apply
 };
 
 class LazyIconPlugin : public QIconEnginePlugin {

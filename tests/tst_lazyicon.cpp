@@ -16,6 +16,8 @@ class TestLazyIcon : public QObject {
   private slots:
     void initTestCase();
 
+    void scaledCopiesSpareTheDecoding_data();
+    void scaledCopiesSpareTheDecoding();
     void samePixels_data();
     void samePixels();
     void samePaint_data();
@@ -65,13 +67,34 @@ QIcon TestLazyIcon::qtIcon(const QString &resource) {
     return QIcon(copy);
 }
 
+void TestLazyIcon::scaledCopiesSpareTheDecoding_data() {
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("mode");
+    // Before any other test function draws these pictures.
+    QTest::newRow("toolbar") << ":/C2E.png" << QSize(25, 25) << int(QIcon::Normal);
+    QTest::newRow("toolbar, disabled") << ":/js_file.png" << QSize(25, 25) << int(QIcon::Disabled);
+    QTest::newRow("selector, wide") << ":/p3p.png" << QSize(20, 20) << int(QIcon::Normal);
+    QTest::newRow("button") << ":/optimize.png" << QSize(16, 16) << int(QIcon::Normal);
+}
+
+void TestLazyIcon::scaledCopiesSpareTheDecoding() {
+    QFETCH(QString, image);
+    QFETCH(QSize, size);
+    QFETCH(int, mode);
+    const int before = lazyicon::decodedCount();
+    const QImage lazy = pixelsOf(QIcon(image).pixmap(size, QIcon::Mode(mode)));
+    QCOMPARE(lazyicon::decodedCount(), before);
+    QCOMPARE(lazy, pixelsOf(qtIcon(image).pixmap(size, QIcon::Mode(mode))));
+}
+
 void TestLazyIcon::samePixels_data() {
     QTest::addColumn<QString>("image");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("mode");
     // The sizes the toolbar, the menus, the selectors, the web button and the window title use,
     // and one larger than most pictures.
-    const QSize sizes[] = {{16, 16}, {20, 20}, {24, 24}, {72, 72}, {600, 600}};
+    const QSize sizes[] = {{16, 16}, {20, 20}, {24, 24}, {25, 25}, {72, 72}, {600, 600}};
     for (const QString &image : images())
         for (const QSize &size : sizes)
             QTest::addRow("%s %d", qPrintable(image), size.width()) << image << size << int(QIcon::Normal);
