@@ -9,14 +9,15 @@ set -euo pipefail
 out=${1:?output folder}
 bin=${2:-build/app/orbisk}
 mkdir -p "$out"
-display=:78
 home=$(mktemp -d)
 # The appearance follows the clock off Windows and macOS: noon is day, 22:00 is night.
 for shot in "day 12:00:00" "night 22:00:00"; do
   set -- $shot
-  Xvfb "$display" -screen 0 1000x800x24 >/dev/null 2>&1 &
+  # A display of its own: Xvfb picks a free number and writes it to the file.
+  Xvfb -displayfd 3 -screen 0 1000x800x24 3>"$home/display" >/dev/null 2>&1 &
   xvfb=$!
   sleep 1
+  display=:$(cat "$home/display")
   HOME=$home DISPLAY=$display faketime "2026-03-01 $2" "$bin" >/dev/null 2>&1 &
   app=$!
   sleep 3
@@ -24,6 +25,8 @@ for shot in "day 12:00:00" "night 22:00:00"; do
   DISPLAY=$display xdotool windowmove "$win" 0 0 mousemove 900 780
   sleep 0.5
   DISPLAY=$display import -window "$win" "$out/$1-window.png"
+  # The picture the window hands to the window manager for its title bar.
+  DISPLAY=$display xprop -id "$win" -f _NET_WM_ICON 32c '=$0+\n' _NET_WM_ICON | md5sum >"$out/$1-title-icon.md5"
   # Each popup: open, take the whole screen, close with Escape.
   for popup in "camera 120 115" "file 20 10" "dji 250 10" "app 300 10"; do
     set -- $1 $popup
