@@ -1,6 +1,7 @@
 #include "model/appstate.h"
 #include "base/documentsfolder.h"
 #include "app/startup.h"
+#include "shell/lazyicon.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char *argv[])
     appState() = AppState::startValues();
     startup::prepareDocumentsFolder(appState(), documentsfolder::homeText());
     startup::prepareToolkit();
+    lazyicon::install(); // the form's images decode when first drawn
 
     QApplication app(argc, argv);
     Q_INIT_RESOURCE(images); // the images live in a static library

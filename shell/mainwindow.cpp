@@ -11,6 +11,7 @@
 #include "render/previewpainter.h"
 #include "shell/previewwidget.h"
 #include "render/svgexport.h"
+#include "shell/afterfirstframe.h"
 #include "shell/coveragestatusfield.h"
 #include "shell/desktop.h"
 #include "shell/firstpaintreport.h"
@@ -39,6 +40,11 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
 {
     buildLayout();
+    // The title bar's picture is 480 pixels square: it is decoded and handed to the window system
+    // once the first frame is painted.
+    const QIcon titleIcon = windowIcon();
+    setWindowIcon(QIcon());
+    afterFirstFrame(this, [this, titleIcon] { setWindowIcon(titleIcon); });
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
         if (!showingStatusTip)
             statusMessage = message;

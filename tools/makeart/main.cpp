@@ -1,13 +1,15 @@
 // orbisk-makeart: draws every compiled-in image of the program (icons, aircraft pictures and the
 // default background panorama) into the folder given as argument, or with --icons the desktop's
-// icons of the program. The output is deterministic, so running it again reproduces the files kept
-// in resources/ and dist/.
+// icons of the program, or with --scaled only the smaller copies of the pictures already in the
+// folder (drawScaledCopies). The output is deterministic, so running it again reproduces the files
+// kept in resources/ and dist/.
 
 #include "art.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImageWriter>
 #include <QSvgGenerator>
 #include <QTextStream>
@@ -65,6 +67,30 @@ bool drawDesktopIcons(const QDir &out) {
     return save(png, out.filePath(QStringLiteral("orbisk.png")));
 }
 
+// Copies of the pictures the window's first frame draws, made smaller as Qt's icon makes them
+// smaller, at the sizes that frame draws them at a scale of 1: the toolbar's 25 pixels, the
+// optimize button's 16 and the selectors' 20. The window's icons (shell/lazyicon) draw these
+// instead of decoding the whole picture; they are in sized/WxH/, WxH being the copy's size.
+bool drawScaledCopies(const QDir &out) {
+    const struct {
+        const char *file;
+        int size;
+    } copies[] = {
+        {"simu.png", 25},     {"optimize.png", 25}, {"xml-file.png", 25}, {"js_file.png", 25},
+        {"inkscape.png", 25}, {"csv-file.png", 25}, {"exif.png", 25},     {"E2C.png", 25},
+        {"C2E.png", 25},      {"optimize.png", 16}, {"p3p.png", 20},      {"skarvel.png", 20},
+    };
+    bool ok = true;
+    for (const auto &c : copies) {
+        const QString file = QString::fromUtf8(c.file);
+        const QPixmap scaled = QIcon(out.filePath(file)).pixmap(QSize(c.size, c.size));
+        const QString folder = QStringLiteral("sized/%1x%2").arg(scaled.width()).arg(scaled.height());
+        ok = out.mkpath(folder) && save(scaled.toImage(), out.filePath(folder + QLatin1Char('/') + file)) &&
+             ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -74,9 +100,11 @@ int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     const bool icons = args.size() == 3 && args.at(1) == QLatin1String("--icons");
-    if (args.size() != 2 && !icons) {
+    const bool scaled = args.size() == 3 && args.at(1) == QLatin1String("--scaled");
+    if (args.size() != 2 && !icons && !scaled) {
         QTextStream(stderr) << "usage: orbisk-makeart <output folder>       (the compiled-in images)\n"
-                               "       orbisk-makeart --icons <output folder>  (the desktop's icons)\n";
+                               "       orbisk-makeart --icons <output folder>  (the desktop's icons)\n"
+                               "       orbisk-makeart --scaled <folder>  (smaller copies of its pictures)\n";
         return 2;
     }
     const QDir out(args.last());
@@ -86,6 +114,8 @@ int main(int argc, char **argv) {
     }
     if (icons)
         return drawDesktopIcons(out) ? 0 : 1;
+    if (scaled)
+        return drawScaledCopies(out) ? 0 : 1;
 
     const QVector<Artwork> artworks = {
         {"xml2.png", sphereApp},
@@ -122,5 +152,5 @@ int main(int argc, char **argv) {
     bool ok = true;
     for (const Artwork &a : artworks)
         ok = save(a.draw(), out.filePath(QString::fromUtf8(a.file))) && ok;
-    return ok ? 0 : 1;
+    return drawScaledCopies(out) && ok ? 0 : 1;
 }
