@@ -1,13 +1,12 @@
-#include "model/appstate.h"
-#include "base/documentsfolder.h"
 #include "app/startup.h"
+#include "base/documentsfolder.h"
+#include "model/appstate.h"
 #include "shell/lazyicon.h"
 #include "shell/mainwindow.h"
 
 #include <QApplication>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     // Start-up log lines go to standard error from the first one; no set-up needed.
     appState() = AppState::startValues();
     startup::prepareDocumentsFolder(appState(), documentsfolder::homeText());

@@ -1,15 +1,16 @@
 #include "shell/mainwindow.h"
 
-#include "model/appstate.h"
 #include "base/platform.h"
+#include "base/textfile.h"
+#include "coverage/gapoutline.h"
+#include "coverage/plancoverage.h"
 #include "import/folderimport.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
 #include "plans/presets.h"
-#include "base/textfile.h"
 #include "render/panoloader.h"
 #include "render/previewpainter.h"
-#include "shell/previewwidget.h"
 #include "render/svgexport.h"
 #include "shell/afterfirstframe.h"
 #include "shell/coveragestatusfield.h"
@@ -18,16 +19,15 @@
 #include "shell/helptext.h"
 #include "shell/links.h"
 #include "shell/mission.h"
+#include "shell/previewwidget.h"
 #include "ui_mainwindow.h"
-#include "coverage/gapoutline.h"
-#include "coverage/plancoverage.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLabel>
 #include <QLayout>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
@@ -37,8 +37,7 @@
 #include <QToolBar>
 
 MainWindow::MainWindow(AppState &state, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
-{
+    : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow) {
     buildLayout();
     // The title bar's picture is 480 pixels square: it is decoded and handed to the window system
     // once the first frame is painted.
@@ -69,8 +68,9 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     m_preview->setBackground(&grafik);
     m_preview->setFontStep(fs);
 
-    setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
-                   QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
+    setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') +
+                   m_state.SYSTEM + QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') +
+                   platform::pointerWidthText());
 
     setupCoverage();
     // The session starts as the window does: overlap 30, a reading and an optimize.
@@ -88,14 +88,12 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     FirstPaintReport::installIfAsked(this);
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     delete mission;
     delete m_ui;
 }
 
-void MainWindow::buildLayout()
-{
+void MainWindow::buildLayout() {
     m_ui->setupUi(this);
     // The camera and focal selectors list the catalogue, so their items come from it.
     // Several cameras share a picture: each is decoded once (a QIcon decodes its file as it is made).
@@ -112,8 +110,7 @@ void MainWindow::buildLayout()
     m_ui->comboBox_F->setCurrentIndex(0);
 }
 
-void MainWindow::keepTextsWhole(QWidget *area)
-{
+void MainWindow::keepTextsWhole(QWidget *area) {
     // The form gives some controls a minimum size: their size at the usual desktop font, which
     // keeps the window's look. A minimum also lets the layout squeeze a control down to it, so
     // with a larger font it becomes at least what the control needs for its text. Fixed-size
@@ -127,8 +124,7 @@ void MainWindow::keepTextsWhole(QWidget *area)
     }
 }
 
-void MainWindow::connectControls()
-{
+void MainWindow::connectControls() {
     auto *ui = m_ui;
     PlanSession *session = m_session;
     connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::onAbout);
@@ -144,8 +140,8 @@ void MainWindow::connectControls()
     connect(ui->actionSave_CSV, &QAction::triggered, this, &MainWindow::saveCSV);
     connect(ui->actionReadme, &QAction::triggered, this, &MainWindow::onHelp);
     const std::pair<QAction *, const char *> presetActions[] = {
-        {ui->actionMavic, "MAV"},       {ui->actionMavic_Air, "AIR"},    {ui->actionSpark, "SPA"},
-        {ui->actionP4P, "X4S"},         {ui->actionMavic_2_Pro, "HAS"}, {ui->actionMavic_2_Zoom, "ZOO"},
+        {ui->actionMavic, "MAV"}, {ui->actionMavic_Air, "AIR"},   {ui->actionSpark, "SPA"},
+        {ui->actionP4P, "X4S"},   {ui->actionMavic_2_Pro, "HAS"}, {ui->actionMavic_2_Zoom, "ZOO"},
     };
     for (const auto &[action, code] : presetActions) {
         const QString camera = QLatin1String(code);
@@ -180,18 +176,17 @@ void MainWindow::connectControls()
     connect(ui->commandLinkButton, &QCommandLinkButton::clicked, this, &MainWindow::onSkarvel);
 }
 
-void MainWindow::showControls(const ControlView &view)
-{
+void MainWindow::showControls(const ControlView &view) {
     auto *ui = m_ui;
     const Controls &c = view.values;
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(ui->comboBox_D),        QSignalBlocker(ui->comboBox_P),
-        QSignalBlocker(ui->comboBox_F),        QSignalBlocker(ui->comboBox_Z),
+        QSignalBlocker(ui->comboBox_D),         QSignalBlocker(ui->comboBox_P),
+        QSignalBlocker(ui->comboBox_F),         QSignalBlocker(ui->comboBox_Z),
         QSignalBlocker(ui->horizontalSlider_H), QSignalBlocker(ui->verticalSlider_V),
-        QSignalBlocker(ui->verticalSlider_MG), QSignalBlocker(ui->verticalSlider_ZO),
-        QSignalBlocker(ui->spinBoxCut),        QSignalBlocker(ui->checkBox_nadir),
-        QSignalBlocker(ui->checkBox_O),        QSignalBlocker(ui->checkBox_lin),
-        QSignalBlocker(ui->checkBox_dis),      QSignalBlocker(ui->checkBox_MavP),
+        QSignalBlocker(ui->verticalSlider_MG),  QSignalBlocker(ui->verticalSlider_ZO),
+        QSignalBlocker(ui->spinBoxCut),         QSignalBlocker(ui->checkBox_nadir),
+        QSignalBlocker(ui->checkBox_O),         QSignalBlocker(ui->checkBox_lin),
+        QSignalBlocker(ui->checkBox_dis),       QSignalBlocker(ui->checkBox_MavP),
         QSignalBlocker(ui->checkBox_AEB),
     };
     ui->comboBox_D->setCurrentIndex(c.camera);
@@ -222,8 +217,7 @@ void MainWindow::showControls(const ControlView &view)
     ui->actionSave_JavaScript->setEnabled(view.saveJsEnabled);
 }
 
-void MainWindow::showText(const QString &text, PaneText kind)
-{
+void MainWindow::showText(const QString &text, PaneText kind) {
     // Plans in a fixed-width font; the help and messages in the body font.
     if (kind == PaneText::Plan)
         m_ui->textEdit->setFont(QFont(QStringLiteral("Courier New"), 10 + fs));
@@ -232,8 +226,7 @@ void MainWindow::showText(const QString &text, PaneText kind)
     m_ui->textEdit->setPlainText(text);
 }
 
-bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
-{
+bool MainWindow::writeText(const QString &path, const QByteArray &bytes) {
     QString error;
     if (textfile::writeFile(path, bytes, &error)) {
         statusBar()->showMessage(tr("File %1saved").arg(path));
@@ -241,12 +234,12 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
     }
     // A failed save is never shown as saved; the old file, if any, is still intact.
     statusBar()->showMessage(tr("File %1 could not be saved: %2").arg(path, error));
-    desktop().warning(this, tr("Warning"), tr("The file could not be saved.<p>%1</p>").arg(error.toHtmlEscaped()));
+    desktop().warning(this, tr("Warning"),
+                      tr("The file could not be saved.<p>%1</p>").arg(error.toHtmlEscaped()));
     return false;
 }
 
-void MainWindow::save()
-{
+void MainWindow::save() {
     const QString start = m_session->xmlSaveFolder();
     const QString name = m_state.files.xml.isEmpty() ? QString() : QFileInfo(m_state.files.xml).fileName();
     const QString path = desktop().saveFileName(this, tr("Save XML File"), start + QLatin1Char('/') + name);
@@ -256,16 +249,14 @@ void MainWindow::save()
     m_session->xmlSaveChosen(start);
 }
 
-void MainWindow::saveCSV()
-{
+void MainWindow::saveCSV() {
     const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.files.csv);
     if (path.isEmpty())
         return;
     writeText(path, textfile::plainFileBytes(m_session->csvText()));
 }
 
-void MainWindow::saveJavaScript()
-{
+void MainWindow::saveJavaScript() {
     const QString path =
         desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.files.script);
     if (path.isEmpty())
@@ -273,75 +264,68 @@ void MainWindow::saveJavaScript()
     writeText(path, textfile::plainFileBytes(m_session->scriptText()));
 }
 
-void MainWindow::onHelp()
-{
+void MainWindow::onHelp() {
     m_session->showHelp(helpText());
 }
 
-void MainWindow::onAbout()
-{
+void MainWindow::onAbout() {
     const QString version = QLatin1String(AppState::VERSION);
-    const QString text = tr("<p><b>orbisk</b> %1</p><p>Plans spherical drone panoramas and writes them for PTGui, "
-                            "Autopano Giga and Hugin.</p><p>Qt %2, running on %3 %4</p>")
-                             .arg(version, platform::toolkitVersionText(), platform::runtimeName(),
-                                  platform::runtimeVersionText());
+    const QString text =
+        tr("<p><b>orbisk</b> %1</p><p>Plans spherical drone panoramas and writes them for PTGui, "
+           "Autopano Giga and Hugin.</p><p>Qt %2, running on %3 %4</p>")
+            .arg(version, platform::toolkitVersionText(), platform::runtimeName(),
+                 platform::runtimeVersionText());
     desktop().information(this, tr("Orbisk Pro Version, dark theme %1").arg(version), text);
 }
 
-void MainWindow::onMission()
-{
+void MainWindow::onMission() {
     // Only one mission-code dialog at a time: the one opened before is closed and released.
     delete mission;
     mission = new Mission;
     mission->show();
 }
 
-void MainWindow::onSkarvel()
-{
+void MainWindow::onSkarvel() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::programPage)));
 }
 
-void MainWindow::skarvelAPP()
-{
+void MainWindow::skarvelAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::skarvelApp)));
 }
 
-void MainWindow::TolvaneAPP()
-{
+void MainWindow::TolvaneAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::tolvaneApp)));
 }
 
-void MainWindow::DroneBlocksAPP()
-{
+void MainWindow::DroneBlocksAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::droneBlocksApp)));
 }
 
-void MainWindow::LitchiAPP()
-{
+void MainWindow::LitchiAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::litchiApp)));
 }
 
-void MainWindow::Equi2Cube()
-{
-    desktop().information(this, tr("Coming soon "), tr("Equirectangular to Cube panorama tool, coming soon..."));
+void MainWindow::Equi2Cube() {
+    desktop().information(this, tr("Coming soon "),
+                          tr("Equirectangular to Cube panorama tool, coming soon..."));
 }
 
-void MainWindow::Cube2Equi()
-{
-    desktop().information(this, tr("Coming soon "), tr("Cube to Equirectangular panorama tool, coming soon..."));
+void MainWindow::Cube2Equi() {
+    desktop().information(this, tr("Coming soon "),
+                          tr("Cube to Equirectangular panorama tool, coming soon..."));
 }
 
-void MainWindow::exif()
-{
-    const QString folder = desktop().existingFolder(this, QCoreApplication::translate("FolderImport", importtext::chooserTitle),
-                                                    chooserStartFolder(m_state));
+void MainWindow::exif() {
+    const QString folder =
+        desktop().existingFolder(this, QCoreApplication::translate("FolderImport", importtext::chooserTitle),
+                                 chooserStartFolder(m_state));
     if (!acceptChosenFolder(folder))
         return;
 
     // A folder from the card can hold thousands of images: after half a second the user sees
     // how far the reading is and may stop it, keeping the images read so far.
-    QProgressDialog progress(tr("Reading the images of %1").arg(QDir::toNativeSeparators(folder)), tr("Cancel"), 0, 0,
-                             this);
+    QProgressDialog progress(tr("Reading the images of %1").arg(QDir::toNativeSeparators(folder)),
+                             tr("Cancel"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(importProgressDelay);
     progress.setAutoClose(false);
@@ -362,8 +346,7 @@ void MainWindow::exif()
     progress.close();
 }
 
-void MainWindow::openPano()
-{
+void MainWindow::openPano() {
     const QString path = desktop().openFileName(this, tr("Open Pano picture 2:1"), QStringLiteral("*.jpg"));
     if (path.isEmpty())
         return;
@@ -376,8 +359,7 @@ void MainWindow::openPano()
     update();
 }
 
-void MainWindow::paintsvg()
-{
+void MainWindow::paintsvg() {
     const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.files.svg);
     if (path.isEmpty())
         return;
@@ -387,8 +369,7 @@ void MainWindow::paintsvg()
         statusBar()->showMessage(tr("SVG file %1 could not be saved: %2").arg(path, error));
 }
 
-void MainWindow::fitToolBar()
-{
+void MainWindow::fitToolBar() {
     // The toolbar's nine entries, text under icon, were laid out for the Windows font. A larger
     // desktop font makes them wider than the window, and the last ones slip behind the overflow
     // button. Their text gets smaller until they all fit (no smaller than 7 points); only when
@@ -409,8 +390,7 @@ void MainWindow::fitToolBar()
         resize(bar->sizeHint().width(), height());
 }
 
-bool MainWindow::event(QEvent *event)
-{
+bool MainWindow::event(QEvent *event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
         showingStatusTip = true;
@@ -421,13 +401,11 @@ bool MainWindow::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-QPoint MainWindow::previewOrigin() const
-{
+QPoint MainWindow::previewOrigin() const {
     return m_ui->widget->mapTo(this, QPoint(0, 0));
 }
 
-void MainWindow::setupCoverage()
-{
+void MainWindow::setupCoverage() {
     coverageField = new CoverageStatusField(this);
     statusBar()->addPermanentWidget(coverageField);
 
@@ -446,8 +424,7 @@ void MainWindow::setupCoverage()
     connect(actionClose_coverage_gaps, &QAction::triggered, this, &MainWindow::closeCoverageGaps);
 }
 
-void MainWindow::showCoverage(const CoverageState &coverage)
-{
+void MainWindow::showCoverage(const CoverageState &coverage) {
     coverageGaps = QPainterPath();
     const auto &report = coverage.report;
     actionClose_coverage_gaps->setEnabled(report && !report->complete());
@@ -461,13 +438,11 @@ void MainWindow::showCoverage(const CoverageState &coverage)
     showCoverageGaps(actionShow_coverage_gaps->isChecked());
 }
 
-void MainWindow::closeCoverageGaps()
-{
+void MainWindow::closeCoverageGaps() {
     m_session->closeCoverageGaps();
 }
 
-void MainWindow::showCoverageGaps(bool on)
-{
+void MainWindow::showCoverageGaps(bool on) {
     m_preview->setGaps(on ? &coverageGaps : nullptr);
     m_preview->update();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/plansession.h"
 #include "render/previewbackground.h"
+#include "session/plansession.h"
 #include "shell/mission.h"
 #include "theme/dark_theme.h"
 
@@ -17,7 +17,6 @@ class CoverageStatusField;
 
 struct AppState;
 
-
 namespace presets {
 struct Preset;
 }
@@ -31,7 +30,7 @@ class MainWindow;
 // window shows what the session announces; it holds no planning rule of its own.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(AppState &state, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -44,7 +43,7 @@ public:
     // processing that lets the window repaint during the import).
     void setImportProgressDelay(int ms) { importProgressDelay = ms; }
 
-public slots:
+  public slots:
     // File and information commands
     void save();
     void saveCSV();
@@ -68,10 +67,10 @@ public slots:
     void closeCoverageGaps();
     void showCoverageGaps(bool on);
 
-protected:
+  protected:
     bool event(QEvent *event) override;
 
-private:
+  private:
     void buildLayout();
     static void keepTextsWhole(QWidget *area);
     void connectControls();
@@ -107,7 +106,7 @@ private:
     QAction *actionClose_coverage_gaps = nullptr;
     QPainterPath coverageGaps;
 
-public:
+  public:
     CoverageStatusField *coverageStatusField() const { return coverageField; }
     QAction *showCoverageGapsAction() const { return actionShow_coverage_gaps; }
     QAction *closeCoverageGapsAction() const { return actionClose_coverage_gaps; }

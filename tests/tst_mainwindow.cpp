@@ -2,8 +2,8 @@
 #include "optics/catalogue.h"
 #include "session/plansession.h"
 #include "shell/helptext.h"
-#include "shell/previewwidget.h"
 #include "shell/mainwindow.h"
+#include "shell/previewwidget.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,13 +16,13 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QTranslator>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cameraSelectorListsTheCatalogue();
     void focalSelector();
@@ -39,9 +39,8 @@ private slots:
     void hoveringAMenuKeepsTheStatusLine_data();
     void hoveringAMenuKeepsTheStatusLine();
 
-private:
-    template <typename T> T *child(MainWindow &w, const char *name)
-    {
+  private:
+    template <typename T> T *child(MainWindow &w, const char *name) {
         T *c = w.findChild<T *>(QLatin1String(name));
         if (!c)
             qFatal("no child %s", name);
@@ -49,13 +48,11 @@ private:
     }
 };
 
-void TestMainWindow::initTestCase()
-{
+void TestMainWindow::initTestCase() {
     Q_INIT_RESOURCE(images);
 }
 
-void TestMainWindow::cameraSelectorListsTheCatalogue()
-{
+void TestMainWindow::cameraSelectorListsTheCatalogue() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     auto *d = child<QComboBox>(w, "comboBox_D");
@@ -70,8 +67,7 @@ void TestMainWindow::cameraSelectorListsTheCatalogue()
     QCOMPARE(d->itemText(19), QStringLiteral("Air 3, 3S  70mm"));
 }
 
-void TestMainWindow::focalSelector()
-{
+void TestMainWindow::focalSelector() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     auto *f = child<QComboBox>(w, "comboBox_F");
@@ -86,13 +82,13 @@ void TestMainWindow::focalSelector()
     QCOMPARE(child<QComboBox>(w, "comboBox_P")->currentIndex(), 3);
 }
 
-void TestMainWindow::constructedState()
-{
+void TestMainWindow::constructedState() {
     AppState s = AppState::startValues();
     s.SYSTEM = QStringLiteral("Linux");
     MainWindow w(s);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("orbisk 2.5.4 Linux ")));
-    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) || w.windowTitle().endsWith(QStringLiteral(" 32bit")));
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) ||
+            w.windowTitle().endsWith(QStringLiteral(" 32bit")));
     QCOMPARE(w.session().xmlText(), helpText());
     auto *pane = child<QTextEdit>(w, "textEdit");
     QCOMPARE(pane->toPlainText(), helpText());
@@ -110,8 +106,7 @@ void TestMainWindow::constructedState()
 
 // At the desktop font of a plain X11 session (Qt's generic theme) the window has the size and
 // the look its form describes; the offscreen platform's own default font is larger.
-void TestMainWindow::keepsItsSizeAtTheUsualFont()
-{
+void TestMainWindow::keepsItsSizeAtTheUsualFont() {
     const QFont before = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     {
@@ -132,8 +127,7 @@ void TestMainWindow::keepsItsSizeAtTheUsualFont()
 
 // The layout gives the text pane whatever the window gains or loses, down to the pane's least
 // height; the window can be no smaller than its controls need.
-void TestMainWindow::textPaneGrowsWithTheWindow()
-{
+void TestMainWindow::textPaneGrowsWithTheWindow() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     w.show();
@@ -154,8 +148,7 @@ void TestMainWindow::textPaneGrowsWithTheWindow()
 
 // The preview is the form's own widget: laid out below the menu bar and the toolbar, where the
 // window reports its corner, before the first paint and after it.
-void TestMainWindow::previewTakesItsPlaceInTheForm()
-{
+void TestMainWindow::previewTakesItsPlaceInTheForm() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     auto *preview = qobject_cast<PreviewWidget *>(child<QWidget>(w, "widget"));
@@ -170,8 +163,7 @@ void TestMainWindow::previewTakesItsPlaceInTheForm()
     QCOMPARE(preview->size(), QSize(540, 270));
 }
 
-void TestMainWindow::nothingClippedAtLargerFonts_data()
-{
+void TestMainWindow::nothingClippedAtLargerFonts_data() {
     QTest::addColumn<qreal>("points");
     QTest::newRow("9 pt") << qreal(9);
     QTest::newRow("12 pt") << qreal(12);
@@ -182,8 +174,7 @@ void TestMainWindow::nothingClippedAtLargerFonts_data()
 // A larger desktop font makes the controls larger and the window with them: every control keeps
 // the room its text needs, none overlaps another, all lie inside the window, and the map keeps
 // its scale.
-void TestMainWindow::nothingClippedAtLargerFonts()
-{
+void TestMainWindow::nothingClippedAtLargerFonts() {
     QFETCH(qreal, points);
     const QFont before = QApplication::font();
     QFont font(QStringLiteral("Sans Serif"));
@@ -220,8 +211,7 @@ void TestMainWindow::nothingClippedAtLargerFonts()
     QApplication::setFont(before);
 }
 
-void TestMainWindow::everyToolBarEntryIsVisible()
-{
+void TestMainWindow::everyToolBarEntryIsVisible() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     w.show();
@@ -240,8 +230,7 @@ void TestMainWindow::everyToolBarEntryIsVisible()
         QVERIFY(!b->isVisible());
 }
 
-void TestMainWindow::textPaneEndsAboveTheStatusBar()
-{
+void TestMainWindow::textPaneEndsAboveTheStatusBar() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     w.show();
@@ -262,17 +251,17 @@ void TestMainWindow::textPaneEndsAboveTheStatusBar()
 namespace {
 // Marks every text it is asked for, so that a test can see which texts pass through translation.
 class MarkingTranslator : public QTranslator {
-public:
+  public:
     bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char * = nullptr, int = -1) const override
-    {
-        return QStringLiteral("[") + QLatin1String(context) + QStringLiteral("] ") + QString::fromUtf8(sourceText);
+    QString translate(const char *context, const char *sourceText, const char * = nullptr,
+                      int = -1) const override {
+        return QStringLiteral("[") + QLatin1String(context) + QStringLiteral("] ") +
+               QString::fromUtf8(sourceText);
     }
 };
 } // namespace
 
-void TestMainWindow::textsGoThroughTranslation()
-{
+void TestMainWindow::textsGoThroughTranslation() {
     MarkingTranslator translator;
     QCoreApplication::installTranslator(&translator);
     AppState s = AppState::startValues();
@@ -286,27 +275,28 @@ void TestMainWindow::textsGoThroughTranslation()
     QCOMPARE(child<QAction>(w, "actionCreate_XML")->statusTip(),
              QStringLiteral("[MainWindow] Create the XML plan of the chosen camera and app"));
     // The last message of the start is the lens calculator's, from the logic library.
-    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("[Optics] Optimize camera X3, estimated size ")),
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                 QStringLiteral("[Optics] Optimize camera X3, estimated size ")),
              qPrintable(w.statusBar()->currentMessage()));
     child<QComboBox>(w, "comboBox_P")->setCurrentIndex(1);
-    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("[PlanControls] Simulate camera X3 Litchi")),
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                 QStringLiteral("[PlanControls] Simulate camera X3 Litchi")),
              qPrintable(w.statusBar()->currentMessage()));
     QCoreApplication::removeTranslator(&translator);
 }
 
-void TestMainWindow::everyActionHasAStatusTip()
-{
+void TestMainWindow::everyActionHasAStatusTip() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     for (QAction *a : w.findChildren<QAction *>()) {
-        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() || !a->objectName().startsWith("action"))
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() ||
+            !a->objectName().startsWith("action"))
             continue;
         QVERIFY2(!a->statusTip().trimmed().isEmpty(), qPrintable(a->objectName()));
     }
 }
 
-void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data()
-{
+void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data() {
     QTest::addColumn<QString>("menu");
     QTest::newRow("File") << "menuAbout";
     QTest::newRow("DroneBlocks") << "menuDroneBlocks";
@@ -317,8 +307,7 @@ void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data()
 // The pointer runs along the menu bar's titles and down one menu's entries, as a user's would:
 // each entry shows its own status tip, and once the menu closes (Qt then sends an empty tip) the
 // program's last message is back rather than a blank line.
-void TestMainWindow::hoveringAMenuKeepsTheStatusLine()
-{
+void TestMainWindow::hoveringAMenuKeepsTheStatusLine() {
     QFETCH(QString, menu);
     AppState s = AppState::startValues();
     MainWindow w(s);

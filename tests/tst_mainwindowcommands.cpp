@@ -12,22 +12,22 @@
 #include "shell/mission.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QBuffer>
 #include <QCommandLinkButton>
 #include <QImageWriter>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QUrlQuery>
-#include <QLabel>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QUrlQuery>
 #include <QtTest>
 
 #include <csignal>
@@ -46,8 +46,7 @@ struct DesktopDouble {
     QStringList messages; // "title|text"
     QList<QUrl> urls;
 
-    void install()
-    {
+    void install() {
         Desktop &d = desktop();
         d.saveFileName = [this](QWidget *, const QString &caption, const QString &path) {
             captions << caption;
@@ -63,8 +62,7 @@ struct DesktopDouble {
     }
 };
 
-QByteArray readAll(const QString &path)
-{
+QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
@@ -73,7 +71,7 @@ QByteArray readAll(const QString &path)
 
 class TestMainWindowCommands : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -100,9 +98,8 @@ private slots:
     void refusedBackgroundKeepsTheOldOne_data();
     void refusedBackgroundKeepsTheOldOne();
 
-private:
-    template <typename T> T *child(const char *name)
-    {
+  private:
+    template <typename T> T *child(const char *name) {
         T *c = m_window->findChild<T *>(QLatin1String(name));
         if (!c)
             qFatal("no child %s", name);
@@ -116,13 +113,11 @@ private:
     QTemporaryDir m_docs;
 };
 
-void TestMainWindowCommands::initTestCase()
-{
+void TestMainWindowCommands::initTestCase() {
     Q_INIT_RESOURCE(images);
 }
 
-void TestMainWindowCommands::init()
-{
+void TestMainWindowCommands::init() {
     m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
     m_state.SYSTEM = QStringLiteral("Linux");
     m_state.mydocs = m_docs.path();
@@ -131,15 +126,13 @@ void TestMainWindowCommands::init()
     m_window = new MainWindow(m_state);
 }
 
-void TestMainWindowCommands::cleanup()
-{
+void TestMainWindowCommands::cleanup() {
     delete m_window;
     m_window = nullptr;
     desktop() = Desktop::system();
 }
 
-void TestMainWindowCommands::startupState()
-{
+void TestMainWindowCommands::startupState() {
     // The controller's start values are its own test's business; here the widgets show them.
     QCOMPARE(child<QSlider>("horizontalSlider_H")->value(), 6);
     QCOMPARE(child<QSlider>("verticalSlider_V")->value(), 3);
@@ -156,11 +149,11 @@ void TestMainWindowCommands::startupState()
     QVERIFY(!child<QAction>("actionSave_JavaScript")->isEnabled());
     QVERIFY(child<QSlider>("verticalSlider_MG")->isEnabled());
     QCOMPARE(child<QTextEdit>("textEdit")->toPlainText(), helpText());
-    QCOMPARE(status(), QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
+    QCOMPARE(status(),
+             QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
 }
 
-void TestMainWindowCommands::planShowsInTheTextPane()
-{
+void TestMainWindowCommands::planShowsInTheTextPane() {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     auto *pane = child<QTextEdit>("textEdit");
     const QString xml = m_window->session().xmlText();
@@ -176,8 +169,7 @@ void TestMainWindowCommands::planShowsInTheTextPane()
     QVERIFY(child<QAction>("actionSave_JavaScript")->isEnabled());
 }
 
-void TestMainWindowCommands::linearBoxAfterEveryClick_data()
-{
+void TestMainWindowCommands::linearBoxAfterEveryClick_data() {
     QTest::addColumn<int>("app");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("spaceBar");
@@ -188,8 +180,7 @@ void TestMainWindowCommands::linearBoxAfterEveryClick_data()
     }
 }
 
-void TestMainWindowCommands::linearBoxAfterEveryClick()
-{
+void TestMainWindowCommands::linearBoxAfterEveryClick() {
     QFETCH(int, app);
     QFETCH(bool, checked);
     QFETCH(bool, spaceBar);
@@ -202,7 +193,8 @@ void TestMainWindowCommands::linearBoxAfterEveryClick()
 
     QStyleOptionButton option;
     option.initFrom(box);
-    const QPoint indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    const QPoint indicator =
+        box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
     for (int click = 1; click <= 8; ++click) {
         if (spaceBar) {
             box->setFocus();
@@ -215,8 +207,7 @@ void TestMainWindowCommands::linearBoxAfterEveryClick()
     }
 }
 
-void TestMainWindowCommands::presetWidgetSteps()
-{
+void TestMainWindowCommands::presetWidgetSteps() {
     child<QComboBox>("comboBox_D")->setCurrentIndex(8); // ZOO, zoom slider enabled
     QVERIFY(child<QSlider>("verticalSlider_ZO")->isEnabled());
     child<QAction>("actionMavic_2_Zoom")->trigger();
@@ -238,15 +229,13 @@ void TestMainWindowCommands::presetWidgetSteps()
     QCOMPARE(m_state.options.gridDirection, QStringLiteral("DJI GO4"));
 }
 
-void TestMainWindowCommands::agreesWithTheController_data()
-{
+void TestMainWindowCommands::agreesWithTheController_data() {
     QTest::addColumn<quint32>("seed");
     for (quint32 seed = 1; seed <= 120; ++seed)
         QTest::addRow("sequence %u", seed) << seed;
 }
 
-void TestMainWindowCommands::agreesWithTheController()
-{
+void TestMainWindowCommands::agreesWithTheController() {
     // The window and a controller of its own, driven by the same random user steps, must show the
     // same values, states, texts and status after every step and end in the same state.
     QFETCH(quint32, seed);
@@ -270,26 +259,33 @@ void TestMainWindowCommands::agreesWithTheController()
     auto same = [&] {
         const AppState &a = m_state, &b = modelState;
         QStringList differ;
-#define ORBISK_SAME(field)                                                                                        \
-    if (!(a.field == b.field))                                                                                     \
+#define ORBISK_SAME(field)                                                                                   \
+    if (!(a.field == b.field))                                                                               \
         differ << QStringLiteral(#field);
-        ORBISK_SAME(files.xml) ORBISK_SAME(files.csv) ORBISK_SAME(files.script) ORBISK_SAME(files.svg)
-        ORBISK_SAME(LASTFILE) ORBISK_SAME(planOnMap) ORBISK_SAME(planInTextPane)
-        ORBISK_SAME(options.camera) ORBISK_SAME(options.gridDirection) ORBISK_SAME(options.raster)
-        ORBISK_SAME(options.split) ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow)
-        ORBISK_SAME(options.rows) ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures)
-        ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait) ORBISK_SAME(options.roll)
-        ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb) ORBISK_SAME(options.maxGimbalOverride)
-        ORBISK_SAME(optics.crop) ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth)
-        ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth) ORBISK_SAME(optics.pixelHeight)
-        ORBISK_SAME(optics.ratio) ORBISK_SAME(optics.horizontalField) ORBISK_SAME(optics.verticalField)
-        ORBISK_SAME(optics.overlap) ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.kind)
-        ORBISK_SAME(plan.mapPoints()) ORBISK_SAME(mappedPlan().mapPoints()) ORBISK_SAME(shoot.firstDate)
-        ORBISK_SAME(shoot.lastDate) ORBISK_SAME(shoot.coordinates)
+        ORBISK_SAME(files.xml)
+            ORBISK_SAME(files.csv) ORBISK_SAME(files.script) ORBISK_SAME(files.svg) ORBISK_SAME(LASTFILE)
+                ORBISK_SAME(planOnMap) ORBISK_SAME(planInTextPane) ORBISK_SAME(options.camera) ORBISK_SAME(
+                    options.gridDirection) ORBISK_SAME(options.raster) ORBISK_SAME(options.split)
+                    ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow) ORBISK_SAME(options.rows)
+                        ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures)
+                            ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait) ORBISK_SAME(options.roll)
+                                ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb)
+                                    ORBISK_SAME(options.maxGimbalOverride) ORBISK_SAME(optics.crop)
+                                        ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth)
+                                            ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth)
+                                                ORBISK_SAME(optics.pixelHeight) ORBISK_SAME(optics.ratio)
+                                                    ORBISK_SAME(optics.horizontalField) ORBISK_SAME(
+                                                        optics.verticalField) ORBISK_SAME(optics.overlap)
+                                                        ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.kind)
+                                                            ORBISK_SAME(plan.mapPoints())
+                                                                ORBISK_SAME(mappedPlan().mapPoints())
+                                                                    ORBISK_SAME(shoot.firstDate)
+                                                                        ORBISK_SAME(shoot.lastDate)
+                                                                            ORBISK_SAME(shoot.coordinates)
 #undef ORBISK_SAME
-        // The texts the save commands write.
-        if (m_window->session().xmlText() != model.xmlText())
-            differ << QStringLiteral("XML text");
+            // The texts the save commands write.
+            if (m_window->session().xmlText() != model.xmlText()) differ
+            << QStringLiteral("XML text");
         if (planXml(a.plan) != planXml(b.plan))
             differ << QStringLiteral("plan XML");
         if (planCsv(a.listedPlan) != planCsv(b.listedPlan))
@@ -330,16 +326,17 @@ void TestMainWindowCommands::agreesWithTheController()
         widget(status() == modelStatus, true, "status");
         widget(child<QTextEdit>("textEdit")->toPlainText() == modelText, true, "text pane");
         widget(child<QTextEdit>("textEdit")->font().family() == modelFont, true, "text font");
-        QVERIFY2(differ.isEmpty(), qPrintable(step + QStringLiteral(": ") + differ.join(QStringLiteral(", "))));
+        QVERIFY2(differ.isEmpty(),
+                 qPrintable(step + QStringLiteral(": ") + differ.join(QStringLiteral(", "))));
     };
     same();
     if (QTest::currentTestFailed())
         return;
 
-    const char *const boxes[] = {"checkBox_nadir", "checkBox_O", "checkBox_lin",
+    const char *const boxes[] = {"checkBox_nadir", "checkBox_O",    "checkBox_lin",
                                  "checkBox_dis",   "checkBox_MavP", "checkBox_AEB"};
-    const char *const presetActions[] = {"actionMavic", "actionMavic_Air", "actionMavic_2_Pro",
-                                         "actionMavic_2_Zoom", "actionSpark", "actionP4P"};
+    const char *const presetActions[] = {"actionMavic",        "actionMavic_Air", "actionMavic_2_Pro",
+                                         "actionMavic_2_Zoom", "actionSpark",     "actionP4P"};
     const char *const presetCodes[] = {"MAV", "AIR", "HAS", "ZOO", "SPA", "X4S"};
     for (int n = 0; n < 25; ++n) {
         const int kind = random.bounded(13);
@@ -417,12 +414,24 @@ void TestMainWindowCommands::agreesWithTheController()
             box->click();
             const Controls &c = model.view().values;
             switch (i) {
-            case 0: model.setNadir(!c.nadir); break;
-            case 1: model.setOsmo(!c.osmo); break;
-            case 2: model.setLinear(!c.linear); break;
-            case 3: model.setDistortion(!c.distortion); break;
-            case 4: model.setPortrait(!c.portrait); break;
-            default: model.setAeb(!c.aeb); break;
+            case 0:
+                model.setNadir(!c.nadir);
+                break;
+            case 1:
+                model.setOsmo(!c.osmo);
+                break;
+            case 2:
+                model.setLinear(!c.linear);
+                break;
+            case 3:
+                model.setDistortion(!c.distortion);
+                break;
+            case 4:
+                model.setPortrait(!c.portrait);
+                break;
+            default:
+                model.setAeb(!c.aeb);
+                break;
             }
             break;
         }
@@ -457,8 +466,7 @@ void TestMainWindowCommands::agreesWithTheController()
     }
 }
 
-void TestMainWindowCommands::saveXmlWritesLatin1AndEdits()
-{
+void TestMainWindowCommands::saveXmlWritesLatin1AndEdits() {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.xml"));
@@ -467,14 +475,14 @@ void TestMainWindowCommands::saveXmlWritesLatin1AndEdits()
     child<QAction>("actionSave_XML")->trigger();
     const QByteArray bytes = readAll(m_desktop.nextPath);
     QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n<papywizard"));
-    QVERIFY(bytes.endsWith("<!-- 12\xb0 \xdc" "berflug &#26481; -->\n"));
+    QVERIFY(bytes.endsWith("<!-- 12\xb0 \xdc"
+                           "berflug &#26481; -->\n"));
     QVERIFY(!bytes.contains('\r'));
     QCOMPARE(status(), QStringLiteral("File ") + m_desktop.nextPath + QStringLiteral("saved"));
     QCOMPARE(m_desktop.captions, QStringList{QStringLiteral("Save XML File")});
 }
 
-void TestMainWindowCommands::saveXmlStartFolder()
-{
+void TestMainWindowCommands::saveXmlStartFolder() {
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("a.xml"));
     // Before any plan the proposal is the start folder and nothing else; the help text is saved.
@@ -493,15 +501,15 @@ void TestMainWindowCommands::saveXmlStartFolder()
                                            "nadir=True zenith=0 01-03-2026")));
 }
 
-void TestMainWindowCommands::saveCsvAndScript()
-{
+void TestMainWindowCommands::saveCsvAndScript() {
     child<QAction>("actionCreate_XML")->trigger(); // the start-up app, skarvel left right
     QTemporaryDir out;
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.csv"));
     child<QAction>("actionSave_CSV")->trigger();
     QCOMPARE(readAll(m_desktop.nextPath), planCsv(m_state.listedPlan).toLatin1());
-    QVERIFY(readAll(m_desktop.nextPath).startsWith(
-        "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n0;30\n"));
+    QVERIFY(readAll(m_desktop.nextPath)
+                .startsWith("skarvelSpherical X3 6x3 30% "
+                            "20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n0;30\n"));
     QCOMPARE(m_desktop.proposed.last(), m_state.files.csv);
 
     m_desktop.nextPath = out.filePath(QStringLiteral("plan.js"));
@@ -513,8 +521,7 @@ void TestMainWindowCommands::saveCsvAndScript()
     QVERIFY(m_state.files.script.endsWith(QStringLiteral(".js")));
 }
 
-void TestMainWindowCommands::failedSaveIsReportedAndKeepsTheOldFile()
-{
+void TestMainWindowCommands::failedSaveIsReportedAndKeepsTheOldFile() {
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("plan.xml"));
     {
@@ -543,17 +550,18 @@ void TestMainWindowCommands::failedSaveIsReportedAndKeepsTheOldFile()
     QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{QStringLiteral("plan.xml")});
 }
 
-void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile_data()
-{
+void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("name");
-    QTest::newRow("Save XML") << "actionSave_XML" << "plan.xml";
-    QTest::newRow("Save CSV") << "actionSave_CSV" << "plan.csv";
-    QTest::newRow("Save JS") << "actionSave_JavaScript" << "plan.js";
+    QTest::newRow("Save XML") << "actionSave_XML"
+                              << "plan.xml";
+    QTest::newRow("Save CSV") << "actionSave_CSV"
+                              << "plan.csv";
+    QTest::newRow("Save JS") << "actionSave_JavaScript"
+                             << "plan.js";
 }
 
-void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile()
-{
+void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile() {
     QFETCH(QString, action);
     QFETCH(QString, name);
     QTemporaryDir out;
@@ -575,8 +583,7 @@ void TestMainWindowCommands::fullFileSystemIsReportedAndKeepsTheOldFile()
     QVERIFY(m_desktop.messages.first().contains(QStringLiteral("No space left on device")));
 }
 
-void TestMainWindowCommands::namedPipeIsNeverReplaced()
-{
+void TestMainWindowCommands::namedPipeIsNeverReplaced() {
     QTemporaryDir out;
     const QString pipe = out.filePath(QStringLiteral("plan.xml"));
     const QByteArray name = QFile::encodeName(pipe);
@@ -607,8 +614,7 @@ void TestMainWindowCommands::namedPipeIsNeverReplaced()
     QCOMPARE(got.left(int(n)), m_window->session().xmlText().toLatin1());
 }
 
-void TestMainWindowCommands::cancelledSaveChangesNothing()
-{
+void TestMainWindowCommands::cancelledSaveChangesNothing() {
     const QString before = status();
     m_desktop.nextPath.clear();
     child<QAction>("actionSave_XML")->trigger();
@@ -617,8 +623,7 @@ void TestMainWindowCommands::cancelledSaveChangesNothing()
     QVERIFY(m_state.LASTFILE.isEmpty());
 }
 
-void TestMainWindowCommands::helpResetsTheText()
-{
+void TestMainWindowCommands::helpResetsTheText() {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     QVERIFY(m_window->session().xmlText().startsWith(QStringLiteral("<?xml")));
     child<QAction>("actionReadme")->trigger();
@@ -627,8 +632,7 @@ void TestMainWindowCommands::helpResetsTheText()
     QCOMPARE(child<QTextEdit>("textEdit")->font().family(), QStringLiteral("Arial"));
 }
 
-void TestMainWindowCommands::oneMissionDialogAtATime()
-{
+void TestMainWindowCommands::oneMissionDialogAtATime() {
     child<QAction>("actionMission")->trigger();
     QPointer<Mission> first = m_window->missionDialog();
     QVERIFY(first);
@@ -638,7 +642,9 @@ void TestMainWindowCommands::oneMissionDialogAtATime()
     QVERIFY(!first); // released
     QVERIFY(m_window->missionDialog()->isVisible());
     const QWidgetList windows = qApp->topLevelWidgets();
-    QCOMPARE(std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<Mission *>(w); }), 1L);
+    QCOMPARE(
+        std::count_if(windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<Mission *>(w); }),
+        1L);
 
     auto *text = m_window->missionDialog()->findChild<QTextEdit *>(QStringLiteral("textEdit"));
     const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
@@ -646,12 +652,13 @@ void TestMainWindowCommands::oneMissionDialogAtATime()
     const QUrl share(lines.value(4));
     QCOMPARE(QUrlQuery(share).queryItemValue(QStringLiteral("share")), QStringLiteral("1"));
     QCOMPARE(QUrlQuery(share).queryItemValue(QStringLiteral("missionId")).size(), 20);
-    m_window->missionDialog()->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_mission"))->click();
+    m_window->missionDialog()
+        ->findChild<QCommandLinkButton *>(QStringLiteral("commandLinkButton_mission"))
+        ->click();
     QCOMPARE(m_desktop.urls.last(), share);
 }
 
-void TestMainWindowCommands::informationBoxesAndLinks()
-{
+void TestMainWindowCommands::informationBoxesAndLinks() {
     child<QAction>("actionEqui_2_Cube")->trigger();
     child<QAction>("actionCube_2_Equi")->trigger();
     child<QAction>("actionVersion")->trigger();
@@ -661,7 +668,8 @@ void TestMainWindowCommands::informationBoxesAndLinks()
              QStringLiteral("Coming soon |Cube to Equirectangular panorama tool, coming soon..."));
     QVERIFY(m_desktop.messages.value(2).startsWith(QStringLiteral("Orbisk Pro Version, dark theme 2.5.4|")));
     QVERIFY(m_desktop.messages.value(2).contains(QStringLiteral(QT_VERSION_STR)));
-    for (const char *name : {"actionSkarvel", "actionskarvel", "actionTolvane", "actionDroneBlocks", "actionLitchi"})
+    for (const char *name :
+         {"actionSkarvel", "actionskarvel", "actionTolvane", "actionDroneBlocks", "actionLitchi"})
         child<QAction>(name)->trigger();
     child<QCommandLinkButton>("commandLinkButton")->click();
     QCOMPARE(m_desktop.urls.size(), 6);
@@ -669,8 +677,7 @@ void TestMainWindowCommands::informationBoxesAndLinks()
     QCOMPARE(QSet<QUrl>(m_desktop.urls.begin(), m_desktop.urls.end()).size(), 5);
 }
 
-void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne_data()
-{
+void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("name");
 
@@ -696,8 +703,7 @@ void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne_data()
                                     << "vector.jpg";
 }
 
-void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne()
-{
+void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, name);
     QTemporaryDir dir;
@@ -723,7 +729,8 @@ void TestMainWindowCommands::refusedBackgroundKeepsTheOldOne()
     file.close();
     child<QAction>("actionLoad_Pano")->trigger();
     QCOMPARE(m_desktop.messages,
-             QStringList{QStringLiteral("Warning|Picture could not be read <p> the background is unchanged </p>")});
+             QStringList{
+                 QStringLiteral("Warning|Picture could not be read <p> the background is unchanged </p>")});
     QCOMPARE(backgroundPixel(), QColor(Qt::red));
 }
 

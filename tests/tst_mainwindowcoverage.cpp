@@ -1,8 +1,8 @@
 #include "coverage/plancoverage.h"
 #include "model/appstate.h"
 #include "optics/catalogue.h"
-#include "shell/coveragestatusfield.h"
 #include "session/plansession.h"
+#include "shell/coveragestatusfield.h"
 #include "shell/mainwindow.h"
 
 #include <QAction>
@@ -75,7 +75,8 @@ void TestMainWindowCoverage::gapIsPaintedRedAndNamedInTheStatusField() {
     QVERIFY2(inGap.red() > inGap.green() + 60 && inGap.red() > inGap.blue() + 60, qPrintable(inGap.name()));
     // Covered sky keeps its footprint colours.
     const QColor covered = pixelAt(shot, 10, -20);
-    QVERIFY2(!(covered.red() > covered.green() + 60 && covered.red() > covered.blue() + 60), qPrintable(covered.name()));
+    QVERIFY2(!(covered.red() > covered.green() + 60 && covered.red() > covered.blue() + 60),
+             qPrintable(covered.name()));
 
     const QString field = m_window->coverageStatusField()->text();
     QVERIFY2(field.startsWith(QLatin1String("Coverage 83.")), qPrintable(field));
@@ -135,8 +136,8 @@ void TestMainWindowCoverage::closeCommandAddsThePicturesAndClearsTheGaps() {
     m_window->closeCoverageGapsAction()->trigger();
     const int after = coverage::writtenPictures(m_state.plan).size();
     QVERIFY(after > before);
-    QVERIFY(m_window->statusBar()->currentMessage().contains(
-        QStringLiteral("%1 picture").arg(after - before)));
+    QVERIFY(
+        m_window->statusBar()->currentMessage().contains(QStringLiteral("%1 picture").arg(after - before)));
     QVERIFY(m_window->session().xmlText().startsWith(xml.left(xml.size() - 24)));
     m_window->grab();
     QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));

@@ -20,29 +20,26 @@ namespace {
 
 // Notes the number of plan points each time the window is about to paint.
 class PaintWatch : public QObject {
-public:
-    PaintWatch(QWidget *window, const AppState &state) : m_window(window), m_state(state)
-    {
+  public:
+    PaintWatch(QWidget *window, const AppState &state) : m_window(window), m_state(state) {
         window->installEventFilter(this);
     }
     QVector<int> pointsAtPaint;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
         if (watched == m_window && event->type() == QEvent::Paint)
             pointsAtPaint.append(m_state.mappedPlan().mapPoints().size());
         return false;
     }
 
-private:
+  private:
     QWidget *m_window;
     const AppState &m_state;
 };
 
 // Circles in an SVG file: one per numbered picture.
-int svgCircles(const QString &path)
-{
+int svgCircles(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return -1;
@@ -63,7 +60,7 @@ int svgCircles(const QString &path)
 // made on the fly.
 class TestMainWindowImport : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -74,10 +71,10 @@ private slots:
     void cloudFileStopsTheScanWithOneWarning();
     void previewShowsOnlyCompleteImports();
 
-private:
+  private:
     template <typename T> T *child(const char *name) { return m_window->findChild<T *>(QLatin1String(name)); }
-    void addImage(const QString &name, const QByteArray &model, const QByteArray &date, double yaw, double pitch)
-    {
+    void addImage(const QString &name, const QByteArray &model, const QByteArray &date, double yaw,
+                  double pitch) {
         QVERIFY(testimages::writeFile(m_images.filePath(name), testimages::djiJpeg(model, date, yaw, pitch)));
     }
 
@@ -89,13 +86,11 @@ private:
     QStringList m_warnings;
 };
 
-void TestMainWindowImport::initTestCase()
-{
+void TestMainWindowImport::initTestCase() {
     Q_INIT_RESOURCE(images);
 }
 
-void TestMainWindowImport::init()
-{
+void TestMainWindowImport::init() {
     m_state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(14, 5, 9))));
     m_state.mydocs = m_docs.path();
     m_warnings.clear();
@@ -111,14 +106,12 @@ void TestMainWindowImport::init()
     m_window = new MainWindow(m_state);
 }
 
-void TestMainWindowImport::cleanup()
-{
+void TestMainWindowImport::cleanup() {
     delete m_window;
     desktop() = Desktop::system();
 }
 
-void TestMainWindowImport::importsAFolder()
-{
+void TestMainWindowImport::importsAFolder() {
     addImage(QStringLiteral("DJI_0003.JPG"), "FC220", "2026:03:01 10:00:09", 90, -30);
     addImage(QStringLiteral("DJI_0001.JPG"), "FC220", "2026:03:01 10:00:01", 0, 0);
     addImage(QStringLiteral("DJI_0002.JPG"), "FC220", "2026:03:01 10:00:05", 45, 10);
@@ -158,16 +151,14 @@ void TestMainWindowImport::importsAFolder()
     QVERIFY(m_window->session().xmlText().contains(QStringLiteral("<title>Litchi MAV ")));
 }
 
-void TestMainWindowImport::refusedFolderChangesNothing_data()
-{
+void TestMainWindowImport::refusedFolderChangesNothing_data() {
     QTest::addColumn<QString>("answer");
     QTest::newRow("cancelled") << QString();
     QTest::newRow("root folder") << QStringLiteral("/");
     QTest::newRow("missing folder") << QStringLiteral("/no/such/folder/anywhere");
 }
 
-void TestMainWindowImport::refusedFolderChangesNothing()
-{
+void TestMainWindowImport::refusedFolderChangesNothing() {
     QFETCH(QString, answer);
     addImage(QStringLiteral("DJI_0001.JPG"), "FC220", "2026:03:01 10:00:01", 0, 0);
     addImage(QStringLiteral("DJI_0002.JPG"), "FC220", "2026:03:01 10:00:02", 10, 0);
@@ -180,8 +171,7 @@ void TestMainWindowImport::refusedFolderChangesNothing()
     QCOMPARE(m_window->statusBar()->currentMessage(), status);
 }
 
-void TestMainWindowImport::oneImageShowsTheNoDataText()
-{
+void TestMainWindowImport::oneImageShowsTheNoDataText() {
     addImage(QStringLiteral("DJI_0001.JPG"), "FC2204", "2026:03:01 10:00:01", 0, 0);
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
     QCOMPARE(m_window->session().xmlText(),
@@ -198,11 +188,10 @@ void TestMainWindowImport::oneImageShowsTheNoDataText()
     QCOMPARE(child<QComboBox>("comboBox_D")->currentIndex(), 8);
 }
 
-void TestMainWindowImport::cloudFileStopsTheScanWithOneWarning()
-{
+void TestMainWindowImport::cloudFileStopsTheScanWithOneWarning() {
     for (int i = 1; i <= 5; ++i)
-        addImage(QStringLiteral("DJI_000%1.JPG").arg(i), "FC220", "2026:03:01 10:00:0" + QByteArray::number(i),
-                 i * 10, 0);
+        addImage(QStringLiteral("DJI_000%1.JPG").arg(i), "FC220",
+                 "2026:03:01 10:00:0" + QByteArray::number(i), i * 10, 0);
     // A placeholder of a file the cloud has not brought down yet: no bytes on the disk, so no
     // date either, which puts it first in capture order and stops the scan before any image.
     QFile third(m_images.filePath(QStringLiteral("DJI_0003.JPG")));
@@ -210,18 +199,18 @@ void TestMainWindowImport::cloudFileStopsTheScanWithOneWarning()
     third.close();
 
     child<QAction>("actionCreate_XML_from_Exif")->trigger();
-    QCOMPARE(m_warnings,
-             QStringList{QStringLiteral("Warning|The images are apparently not synchronized with the cloud!")});
+    QCOMPARE(m_warnings, QStringList{QStringLiteral(
+                             "Warning|The images are apparently not synchronized with the cloud!")});
     QVERIFY(m_window->session().xmlText().startsWith(
         QStringLiteral("No valid XMP Exif data in this folder found")));
     // The status bar names the file that stopped the scan.
     QCOMPARE(m_window->statusBar()->currentMessage(),
-             QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0003.JPG, not on the local disk)"));
+             QStringLiteral(
+                 "No valid XMP Exif data found! (scan stopped at DJI_0003.JPG, not on the local disk)"));
     QCOMPARE(m_state.options.gridDirection, QString());
 }
 
-void TestMainWindowImport::previewShowsOnlyCompleteImports()
-{
+void TestMainWindowImport::previewShowsOnlyCompleteImports() {
     const int images = 40;
     for (int i = 1; i <= images; ++i)
         addImage(QStringLiteral("DJI_%1.JPG").arg(i, 4, 10, QLatin1Char('0')), "FC220",
