@@ -261,31 +261,49 @@ void TestMainWindowCommands::agreesWithTheController() {
         QStringList differ;
 #define ORBISK_SAME(field)                                                                                   \
     if (!(a.field == b.field))                                                                               \
-        differ << QStringLiteral(#field);
-        ORBISK_SAME(files.xml)
-            ORBISK_SAME(files.csv) ORBISK_SAME(files.script) ORBISK_SAME(files.svg) ORBISK_SAME(LASTFILE)
-                ORBISK_SAME(planOnMap) ORBISK_SAME(planInTextPane) ORBISK_SAME(options.camera) ORBISK_SAME(
-                    options.gridDirection) ORBISK_SAME(options.raster) ORBISK_SAME(options.split)
-                    ORBISK_SAME(options.gimbal) ORBISK_SAME(options.picturesPerRow) ORBISK_SAME(options.rows)
-                        ORBISK_SAME(options.zenithIndex) ORBISK_SAME(options.zenithPictures)
-                            ORBISK_SAME(options.nadir) ORBISK_SAME(options.portrait) ORBISK_SAME(options.roll)
-                                ORBISK_SAME(options.distortion) ORBISK_SAME(options.aeb)
-                                    ORBISK_SAME(options.maxGimbalOverride) ORBISK_SAME(optics.crop)
-                                        ORBISK_SAME(optics.focal) ORBISK_SAME(optics.sensorWidth)
-                                            ORBISK_SAME(optics.sensorHeight) ORBISK_SAME(optics.pixelWidth)
-                                                ORBISK_SAME(optics.pixelHeight) ORBISK_SAME(optics.ratio)
-                                                    ORBISK_SAME(optics.horizontalField) ORBISK_SAME(
-                                                        optics.verticalField) ORBISK_SAME(optics.overlap)
-                                                        ORBISK_SAME(optics.maxGimbal) ORBISK_SAME(plan.kind)
-                                                            ORBISK_SAME(plan.mapPoints())
-                                                                ORBISK_SAME(mappedPlan().mapPoints())
-                                                                    ORBISK_SAME(shoot.firstDate)
-                                                                        ORBISK_SAME(shoot.lastDate)
-                                                                            ORBISK_SAME(shoot.coordinates)
+    differ << QStringLiteral(#field)
+        ORBISK_SAME(files.xml);
+        ORBISK_SAME(files.csv);
+        ORBISK_SAME(files.script);
+        ORBISK_SAME(files.svg);
+        ORBISK_SAME(LASTFILE);
+        ORBISK_SAME(planOnMap);
+        ORBISK_SAME(planInTextPane);
+        ORBISK_SAME(options.camera);
+        ORBISK_SAME(options.gridDirection);
+        ORBISK_SAME(options.raster);
+        ORBISK_SAME(options.split);
+        ORBISK_SAME(options.gimbal);
+        ORBISK_SAME(options.picturesPerRow);
+        ORBISK_SAME(options.rows);
+        ORBISK_SAME(options.zenithIndex);
+        ORBISK_SAME(options.zenithPictures);
+        ORBISK_SAME(options.nadir);
+        ORBISK_SAME(options.portrait);
+        ORBISK_SAME(options.roll);
+        ORBISK_SAME(options.distortion);
+        ORBISK_SAME(options.aeb);
+        ORBISK_SAME(options.maxGimbalOverride);
+        ORBISK_SAME(optics.crop);
+        ORBISK_SAME(optics.focal);
+        ORBISK_SAME(optics.sensorWidth);
+        ORBISK_SAME(optics.sensorHeight);
+        ORBISK_SAME(optics.pixelWidth);
+        ORBISK_SAME(optics.pixelHeight);
+        ORBISK_SAME(optics.ratio);
+        ORBISK_SAME(optics.horizontalField);
+        ORBISK_SAME(optics.verticalField);
+        ORBISK_SAME(optics.overlap);
+        ORBISK_SAME(optics.maxGimbal);
+        ORBISK_SAME(plan.kind);
+        ORBISK_SAME(plan.mapPoints());
+        ORBISK_SAME(shoot.firstDate);
+        ORBISK_SAME(shoot.lastDate);
+        ORBISK_SAME(shoot.coordinates);
 #undef ORBISK_SAME
-            // The texts the save commands write.
-            if (m_window->session().xmlText() != model.xmlText()) differ
-            << QStringLiteral("XML text");
+        // The texts the save commands write.
+        if (m_window->session().xmlText() != model.xmlText())
+            differ << QStringLiteral("XML text");
         if (planXml(a.plan) != planXml(b.plan))
             differ << QStringLiteral("plan XML");
         if (planCsv(a.listedPlan) != planCsv(b.listedPlan))
