@@ -1,16 +1,15 @@
 #include "app/startup.h"
 
-#include "app/appstate.h"
-#include "app/documentsfolder.h"
-#include "app/log.h"
-#include "app/qtcompat.h"
+#include "base/documentsfolder.h"
+#include "base/log.h"
+#include "base/qtcompat.h"
+#include "model/appstate.h"
 
 #include <QCoreApplication>
 
 namespace startup {
 
-void prepareDocumentsFolder(AppState &state, const QString &home)
-{
+void prepareDocumentsFolder(AppState &state, const QString &home) {
     state.mydocs = documentsfolder::path(home);
     QString line;
     if (documentsfolder::ensure(state.mydocs, &line) == documentsfolder::Outcome::Failed)
@@ -19,8 +18,7 @@ void prepareDocumentsFolder(AppState &state, const QString &home)
         logInfo(line);
 }
 
-void prepareToolkit()
-{
+void prepareToolkit() {
 #if defined(Q_OS_WIN)
     qputenv("QT_AUTO_SCREEN_SCALE_FACTOR", "1");
 #endif

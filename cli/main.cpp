@@ -1,22 +1,25 @@
 // orbisk-plan: the window's plans without the window, for scripted shoots and checks.
 
-#include "app/appstate.h"
-#include "app/clock.h"
-#include "app/documentsfolder.h"
-#include "app/platform.h"
+#include "base/clock.h"
+#include "base/documentsfolder.h"
+#include "base/platform.h"
+#include "base/textfile.h"
 #include "cli/planoptions.h"
 #include "coverage/coveragejson.h"
 #include "coverage/plancoverage.h"
 #include "import/folderimport.h"
-#include "plans/plansession.h"
+#include "mission/djiwaypointmission.h"
+#include "mission/litchimission.h"
+#include "mission/missionpictures.h"
+#include "model/appstate.h"
 #include "plans/presets.h"
-#include "plans/textfile.h"
-#include "preview/svgexport.h"
+#include "render/svgexport.h"
+#include "session/plansession.h"
 
-#include <QGuiApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 #include <cerrno>
 #include <cstdio>
@@ -34,8 +37,7 @@ namespace {
 
 // The offscreen platform asks for a runtime folder that a plain shell may not have; that note is
 // no concern of a command that never shows a window, so it is kept off standard error.
-void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
+void quietMessages(QtMsgType type, const QMessageLogContext &context, const QString &message) {
     static const QtMessageHandler next = qInstallMessageHandler(nullptr);
     if (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
         return;
@@ -45,8 +47,40 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
 
 enum Exit { Written = 0, NotWritten = 1, UsageError = 2 };
 
+// Control characters (a newline in a path, say) shown as \xNN escapes, so that a message stays
+// one line and shows what was given.
+QString shown(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            out +=
+                QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray shownBytes(const QByteArray &bytes) {
+    QByteArray out;
+    for (const char c : bytes) {
+        const uchar u = uchar(c);
+        if (u < 0x20 || u == 0x7f)
+            out += "\\x" + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+void say(const QString &message) {
+    std::fprintf(stderr, "orbisk-plan: %s\n", shown(message).toLocal8Bit().constData());
+}
+
 int fail(int status, const QString &message) {
-    std::fprintf(stderr, "orbisk-plan: %s\n", message.toLocal8Bit().constData());
+    say(message);
     return status;
 }
 
@@ -90,7 +124,7 @@ int main(int argc, char *argv[]) {
     // Checked once the application has set up the locale, whose encoding decodes the arguments.
     const QByteArray badPath = unrepresentablePath(raw);
     if (!badPath.isEmpty()) {
-        std::fprintf(stderr, "orbisk-plan: %s\n", badPath.constData()); // the bytes as given
+        std::fprintf(stderr, "orbisk-plan: %s\n", shownBytes(badPath).constData()); // the bytes as given
         return UsageError;
     }
     PlanOptions options;
@@ -101,17 +135,11 @@ int main(int argc, char *argv[]) {
         std::fputs(planUsage().toLocal8Bit().constData(), stdout);
         return Written;
     }
-    if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
-        // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so
-        // the offscreen platform serves with or without a display.
-        app.reset();
-        qInstallMessageHandler(quietMessages);
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        Q_INIT_RESOURCE(images); // the preview's background lives in the GUI library
+    if (options.version) {
+        std::printf("orbisk-plan %s\n", AppState::VERSION);
+        return Written;
     }
-
+    // Before the GUI application: its font library reads the variable too, and complains.
     Clock clock = systemClock();
     const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
     if (!epoch.isEmpty()) {
@@ -123,6 +151,17 @@ int main(int argc, char *argv[]) {
         clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds));
     }
 
+    if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
+        // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so
+        // the offscreen platform serves with or without a display.
+        app.reset();
+        qInstallMessageHandler(quietMessages);
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        Q_INIT_RESOURCE(images); // the preview's background lives in the GUI library
+    }
+
     AppState state = AppState::startValues(clock);
     state.SYSTEM = platform::osName();
     // Only the default names use the documents folder; it is never created here.
@@ -131,21 +170,7 @@ int main(int argc, char *argv[]) {
 
     // The window as it starts, then the controls as given, then what a change of app does.
     PlanSession session(state);
-    Controls &c = session.controls();
-    const Controls &given = options.controls;
-    c.camera = given.camera;
-    c.app = given.app;
-    c.focal = given.focal;
-    c.zoom = given.zoom;
-    c.zenith = given.zenith;
-    c.overlap = given.overlap;
-    c.nadir = given.nadir;
-    c.osmo = given.osmo;
-    c.portrait = given.portrait;
-    c.distortion = given.distortion;
-    c.aeb = given.aeb;
-    session.get();
-    session.optimize();
+    session.applyControls(options.controls);
     // Then the sliders as a user moves them.
     if (options.columns >= 0)
         session.setColumns(options.columns);
@@ -164,20 +189,19 @@ int main(int argc, char *argv[]) {
             return fail(UsageError, QStringLiteral("--import '%1' cannot be an image folder").arg(folder));
         ImportHooks hooks;
         hooks.warnNotSynchronized = [] {
-            std::fprintf(stderr, "orbisk-plan: warning: %s\n", importtext::notSynchronized);
+            say(QStringLiteral("warning: ") + QLatin1String(importtext::notSynchronized));
         };
         const ImportResult result = session.importFolder(folder, hooks);
         for (int i = 0; i < result.skipped.size(); ++i)
-            std::fprintf(stderr, "orbisk-plan: skipped %s: %s\n", result.skipped[i].toLocal8Bit().constData(),
-                         result.problems.value(i).toLocal8Bit().constData());
+            say(QStringLiteral("skipped %1: %2").arg(result.skipped[i], result.problems.value(i)));
         if (!result.stoppedAt.isEmpty())
-            std::fprintf(stderr, "orbisk-plan: the scan stopped at %s: not on the local disk\n",
-                         result.stoppedAt.toLocal8Bit().constData());
+            say(QStringLiteral("the scan stopped at %1: not on the local disk").arg(result.stoppedAt));
         for (const QString &path : result.withoutAngles)
-            std::fprintf(stderr, "orbisk-plan: no gimbal angles in %s: entered with yaw 0 and pitch 0\n",
-                         path.toLocal8Bit().constData());
-        if (!result.created)
-            return fail(NotWritten, state.plan.xml);
+            say(QStringLiteral("no gimbal angles in %1: entered with yaw 0 and pitch 0").arg(path));
+        if (!result.created) { // the message in the text pane's place, lines and all
+            std::fprintf(stderr, "orbisk-plan: %s\n", session.xmlText().toLocal8Bit().constData());
+            return NotWritten;
+        }
     } else if (preset) {
         session.loadPreset(*presets::byCode(options.preset));
         if (!options.csvPath.isEmpty())
@@ -185,56 +209,107 @@ int main(int argc, char *argv[]) {
         if (!options.jsPath.isEmpty())
             return fail(UsageError, QStringLiteral("--js: a DJI GO4 preset plan has no flight script"));
     } else {
-        session.create();
-        if (!session.lastCreateMadePlan)
+        if (!session.create())
             return fail(UsageError,
                         QStringLiteral("these controls make no plan (the hand-held gimbal, --osmo, has "
                                        "no left-right plan)"));
         hasCsv = true;
-        hasJs = session.saveJsEnabled;
+        hasJs = session.view().saveJsEnabled;
         if (!options.jsPath.isEmpty() && !hasJs)
             return fail(UsageError,
                         QStringLiteral("--js: only the skarvel left-right and split plans of the drone "
                                        "gimbal have a flight script to save"));
     }
 
+    // What to tell once every usage error is ruled out.
+    QStringList notes;
     if (options.closeGaps) {
         const int added = session.closeCoverageGaps();
-        std::fprintf(stderr, "orbisk-plan: %d picture%s added to close the coverage gaps\n", added,
-                     added == 1 ? "" : "s");
+        notes << QStringLiteral("%1 picture%2 added to close the coverage gaps")
+                     .arg(added)
+                     .arg(QLatin1String(added == 1 ? "" : "s"));
     }
 
     QVector<Output> outputs;
     const bool toOutDir = !options.outDir.isEmpty();
     if (!options.xmlPath.isEmpty() || toOutDir ||
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
-         options.coveragePath.isEmpty())) {
+         options.coveragePath.isEmpty() && options.litchiPath.isEmpty() && options.kmzPath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
-                             : toOutDir                 ? state.plan.xmlFile
+                             : toOutDir                 ? state.files.xml
                                                         : QStringLiteral("-");
         outputs.append({!options.xmlPath.isEmpty() ? QStringLiteral("--xml") : QStringLiteral("--out-dir"),
-                        path, textfile::xmlFileBytes(state.plan.xml)});
+                        path, textfile::xmlFileBytes(session.xmlText())});
     }
     if (hasCsv && (!options.csvPath.isEmpty() || toOutDir))
         outputs.append({options.csvPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--csv"),
-                        options.csvPath.isEmpty() ? state.plan.csvFile : options.csvPath,
-                        textfile::plainFileBytes(state.plan.csv)});
+                        options.csvPath.isEmpty() ? state.files.csv : options.csvPath,
+                        textfile::plainFileBytes(session.csvText())});
     if (hasJs && (!options.jsPath.isEmpty() || toOutDir))
         outputs.append({options.jsPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--js"),
-                        options.jsPath.isEmpty() ? state.plan.scriptFile : options.jsPath,
-                        textfile::plainFileBytes(state.plan.script)});
+                        options.jsPath.isEmpty() ? state.files.script : options.jsPath,
+                        textfile::plainFileBytes(session.scriptText())});
 
     // Presets keep the last computed plan's SVG name, which a fresh start does not have.
-    const QString svgPath = !options.svgPath.isEmpty()                  ? options.svgPath
-                            : toOutDir && !state.plan.svgFile.isEmpty() ? state.plan.svgFile
-                                                                        : QString();
+    const QString svgPath = !options.svgPath.isEmpty()               ? options.svgPath
+                            : toOutDir && !state.files.svg.isEmpty() ? state.files.svg
+                                                                     : QString();
     if (!svgPath.isEmpty())
         outputs.append({options.svgPath.isEmpty() ? QStringLiteral("--out-dir") : QStringLiteral("--svg"),
                         svgPath,
                         previewSvg(state, QImage(QStringLiteral(":/pano.jpg")), QSize(540, 270), true)});
 
     if (!options.coveragePath.isEmpty())
-        outputs.append({QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
+        outputs.append(
+            {QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
+
+    const auto addNotes = [&notes](const QStringList &more) {
+        for (const QString &note : more)
+            if (!notes.contains(note))
+                notes << note;
+    };
+    // Without --at an import flies where its images were taken (DJI's gimbal yaw is a compass
+    // heading, so yaw 0 faces north unless --facing says otherwise).
+    MissionPlace place = options.place;
+    if ((!options.litchiPath.isEmpty() || !options.kmzPath.isEmpty()) && !options.placeGiven) {
+        if (!state.plan.position)
+            return fail(UsageError, QStringLiteral("%1: the images hold no position; give --at LAT,LON and "
+                                                   "--height M; nothing written")
+                                        .arg(!options.litchiPath.isEmpty() ? QStringLiteral("--litchi")
+                                                                           : QStringLiteral("--kmz")));
+        place.latitude = state.plan.position->latitude;
+        place.longitude = state.plan.position->longitude;
+        place.height = state.plan.position->height;
+        const QString problem = mission::placeProblem(place);
+        if (!problem.isEmpty())
+            return fail(UsageError,
+                        QStringLiteral("the images' place cannot be flown (%1); give --at and --height; "
+                                       "nothing written")
+                            .arg(problem));
+    }
+    const Plan flown = options.gapsOnly ? mission::gapShotsOnly(state.plan) : state.plan;
+    if (options.gapsOnly && flown.shots.isEmpty())
+        return fail(UsageError,
+                    QStringLiteral("--gaps-only: the plan has no gap to reshoot; nothing written"));
+    if (!options.litchiPath.isEmpty()) {
+        const LitchiMission mission = litchiMission(flown, place);
+        if (!mission.error.isEmpty())
+            return fail(UsageError, QStringLiteral("--litchi: %1; nothing written").arg(mission.error));
+        addNotes(mission.notes);
+        outputs.append({QStringLiteral("--litchi"), options.litchiPath, mission.csv});
+    }
+    if (!options.kmzPath.isEmpty()) {
+        const DjiWaypointMission mission = djiWaypointMission(flown, place, options.droneEnum);
+        if (!mission.error.isEmpty())
+            return fail(UsageError,
+                        QStringLiteral("--kmz: %1%2; nothing written")
+                            .arg(mission.error,
+                                 options.droneEnum || mission::aircraftOfCamera(state.plan.options.camera)
+                                     ? QString()
+                                     : QStringLiteral(" (--drone-enum N[/SUB] gives them)")));
+        addNotes(mission.notes);
+        outputs.append({QStringLiteral("--kmz"), options.kmzPath, mission.kmz});
+    }
 
     // One file named twice would silently keep only the last output written to it.
     for (int i = 0; i < outputs.size(); ++i)
@@ -244,6 +319,8 @@ int main(int argc, char *argv[]) {
                 return fail(UsageError,
                             QStringLiteral("%1 '%2' and %3 '%4' are the same file; nothing written")
                                 .arg(outputs[i].option, outputs[i].path, outputs[j].option, outputs[j].path));
+    for (const QString &note : notes)
+        say(note);
 
     if (toOutDir && !QFileInfo(options.outDir).isDir())
         return fail(

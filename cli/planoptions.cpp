@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <cmath>
+
 #ifdef Q_OS_UNIX
 #include <langinfo.h>
 #endif
@@ -51,7 +53,26 @@ QString planUsage() {
         "  --coverage FILE   the coverage check of the plan as JSON (covered share, gaps and the pictures\n"
         "                    that close them, chosen open caps, row overlaps)\n"
         "  --close-gaps      append the pictures that close the coverage gaps before writing anything\n"
+        "  --gaps-only       with --close-gaps, the missions fly only the pictures that close the gaps\n"
+        "  --litchi FILE     the plan as a Litchi waypoint mission (CSV for Litchi's mission editor)\n"
+        "  --kmz FILE        the plan as a DJI waypoint mission (WPML in a KMZ, for DJI Pilot 2 and DJI "
+        "Fly)\n"
         "  (no output option: the XML goes to standard output)\n"
+        "\n"
+        "Where a mission flies (--litchi and --kmz need --at and --height; an --import takes the place\n"
+        "and height its images recorded unless these are given):\n"
+        "  --at LAT,LON      the place in decimal degrees (latitude -90..90, longitude -180..180)\n"
+        "  --height M        metres above the take-off point, -200..500\n"
+        "  --facing DEG      the compass heading the plan's yaw 0 faces, -360..360 (default 0, north)\n"
+        "  --settle S        seconds to wait before each picture, 0..30 (default 1)\n"
+        "  --drone-enum N[/SUB]  the aircraft's WPML values (droneEnumValue, droneSubEnumValue) for a KMZ\n"
+        "                    of a camera whose aircraft orbisk has none for (known: Mavic 3 Enterprise,\n"
+        "                    camera M3E, 77/0; Mini 4 Pro, camera MMI4, 68/0; Matrice 30 67/0)\n"
+        "  Pictures beyond the gimbal's reach (-90 to its upward limit) are left out and named on\n"
+        "  standard error; the hand-held gimbal (--osmo) has no mission.\n"
+        "\n"
+        "  --version         print the program's name and version\n"
+        "  --help            print this text\n"
         "\n"
         "SOURCE_DATE_EPOCH (seconds since 1970), when set, is the time of every time text, in local time.\n"
         "Exit status: 0 written, 1 a file could not be written, 2 a usage error (nothing is written).\n");
@@ -60,10 +81,12 @@ QString planUsage() {
 namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
-const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",   "zenith", "overlap",
-                                     "columns", "rows", "max-gimbal", "preset", "import", "xml",
-                                     "csv",     "js",   "svg",        "coverage", "out-dir"};
-const char *const pathOptions[] = {"import", "xml", "csv", "js", "svg", "coverage", "out-dir"};
+const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",     "zenith",  "overlap",
+                                     "columns", "rows", "max-gimbal", "preset",   "import",  "xml",
+                                     "csv",     "js",   "svg",        "coverage", "out-dir", "litchi",
+                                     "kmz",     "at",   "height",     "facing",   "settle",  "drone-enum"};
+const char *const pathOptions[] = {"import",   "xml",     "csv",    "js", "svg",
+                                   "coverage", "out-dir", "litchi", "kmz"};
 
 // The name of the encoding file names are read in, as the C library has it from the locale.
 QByteArray localeEncoding() {
@@ -101,8 +124,8 @@ QByteArray unrepresentablePath(const QList<QByteArray> &arguments) {
             value = arguments[++i];
         if (listed(pathOptions, name) && QFile::encodeName(QFile::decodeName(value)) != value)
             return "--" + name + " '" + value +
-                   "': the name cannot be represented in the file-name encoding (" +
-                   localeEncoding() + "); nothing written";
+                   "': the name cannot be represented in the file-name encoding (" + localeEncoding() +
+                   "); nothing written";
     }
     return QByteArray();
 }
@@ -150,6 +173,132 @@ bool listedValue(const QCommandLineParser &p, const QString &name, const QVector
     return false;
 }
 
+// A decimal number in the C locale; `what` says what it counts, for the message.
+bool realValue(const QCommandLineParser &p, const QString &name, const char *what, double *value,
+               QString *error) {
+    const QString text = p.value(name);
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        *error = QStringLiteral("--%1 needs a number of %2, not '%3'").arg(name, QLatin1String(what), text);
+        return false;
+    }
+    *value = v;
+    return true;
+}
+
+// --drone-enum N[/SUB]: the aircraft's values for the KMZ.
+bool readDroneEnum(const QCommandLineParser &p, PlanOptions *options, QString *error) {
+    const QString text = p.value(QStringLiteral("drone-enum"));
+    const QStringList values = text.split(QLatin1Char('/'));
+    mission::DroneEnum drone;
+    bool ok = values.size() <= 2 && readInt(values[0], &drone.drone) &&
+              (values.size() == 1 || readInt(values[1], &drone.sub));
+    if (!ok || drone.drone < 0 || drone.drone > 65535 || drone.sub < 0 || drone.sub > 65535) {
+        *error = QStringLiteral("--drone-enum '%1' is not N or N/SUB (whole numbers 0..65535)").arg(text);
+        return false;
+    }
+    options->droneEnum = drone;
+    return true;
+}
+
+// The missions' outputs and where they fly; a place without a mission, or a mission without a
+// place, is a usage error, and so is a KMZ of a camera whose aircraft has no known values.
+bool missionOptions(const QCommandLineParser &p, PlanOptions *options, QString *error) {
+    const bool mission = !options->litchiPath.isEmpty() || !options->kmzPath.isEmpty();
+    const QString missionOption =
+        !options->litchiPath.isEmpty() ? QStringLiteral("--litchi") : QStringLiteral("--kmz");
+    for (const char *name : {"at", "height", "facing", "settle"})
+        if (p.isSet(QLatin1String(name)) && !mission) {
+            *error = QStringLiteral("--%1 places a mission: give --litchi FILE or --kmz FILE too")
+                         .arg(QLatin1String(name));
+            return false;
+        }
+    if (p.isSet(QStringLiteral("drone-enum")) && options->kmzPath.isEmpty()) {
+        *error = QStringLiteral("--drone-enum is for the DJI mission: give --kmz FILE too");
+        return false;
+    }
+    if (!mission)
+        return true;
+    if (options->controls.osmo) {
+        *error = QStringLiteral("%1: a hand-held gimbal plan (--osmo) has no mission").arg(missionOption);
+        return false;
+    }
+    // An import's images may hold the place; without --at the check comes after the import.
+    if (!p.isSet(QStringLiteral("at")) && !p.isSet(QStringLiteral("height")) &&
+        !options->importDir.isEmpty()) {
+        MissionPlace &place = options->place;
+        if ((p.isSet(QStringLiteral("facing")) &&
+             !realValue(p, QStringLiteral("facing"), "degrees", &place.facing, error)) ||
+            (p.isSet(QStringLiteral("settle")) &&
+             !realValue(p, QStringLiteral("settle"), "seconds", &place.settle, error)))
+            return false;
+        const QString problem = mission::placeProblem(place);
+        if (!problem.isEmpty()) {
+            *error = (problem.startsWith(QLatin1String("facing")) ? QStringLiteral("--facing: ")
+                                                                  : QStringLiteral("--settle: ")) +
+                     problem;
+            return false;
+        }
+    } else {
+        for (const char *name : {"at", "height"})
+            if (!p.isSet(QLatin1String(name))) {
+                *error = QStringLiteral("%1 needs --at LAT,LON and --height M: where the mission flies")
+                             .arg(missionOption);
+                return false;
+            }
+        options->placeGiven = true;
+    }
+    if (!options->placeGiven) {
+        if (p.isSet(QStringLiteral("drone-enum")) && !readDroneEnum(p, options, error))
+            return false;
+        return true;
+    }
+    MissionPlace &place = options->place;
+    const QString at = p.value(QStringLiteral("at"));
+    const QStringList parts = at.split(QLatin1Char(','));
+    bool latOk = false, lonOk = false;
+    if (parts.size() == 2) {
+        place.latitude = parts[0].trimmed().toDouble(&latOk);
+        place.longitude = parts[1].trimmed().toDouble(&lonOk);
+    }
+    if (!latOk || !lonOk) {
+        *error = QStringLiteral("--at '%1' is not LAT,LON in decimal degrees").arg(at);
+        return false;
+    }
+    if (!realValue(p, QStringLiteral("height"), "metres", &place.height, error) ||
+        (p.isSet(QStringLiteral("facing")) &&
+         !realValue(p, QStringLiteral("facing"), "degrees", &place.facing, error)) ||
+        (p.isSet(QStringLiteral("settle")) &&
+         !realValue(p, QStringLiteral("settle"), "seconds", &place.settle, error)))
+        return false;
+    const QString problem = mission::placeProblem(place);
+    if (!problem.isEmpty()) {
+        const QString option =
+            problem.startsWith(QLatin1String("latitude")) || problem.startsWith(QLatin1String("longitude"))
+                ? QStringLiteral("--at")
+            : problem.startsWith(QLatin1String("height")) ? QStringLiteral("--height")
+            : problem.startsWith(QLatin1String("facing")) ? QStringLiteral("--facing")
+                                                          : QStringLiteral("--settle");
+        *error = option + QStringLiteral(": ") + problem;
+        return false;
+    }
+    if (p.isSet(QStringLiteral("drone-enum"))) {
+        if (!readDroneEnum(p, options, error))
+            return false;
+    } else if (!options->kmzPath.isEmpty() && options->importDir.isEmpty()) {
+        // The camera is known now, except for an import's: that one is checked after the import.
+        const QString camera =
+            !options->preset.isEmpty() ? options->preset : CAM()[options->controls.camera].code;
+        const QString problem = mission::aircraftProblem(camera, QString());
+        if (!problem.isEmpty()) {
+            *error = QStringLiteral("--kmz: %1; give them with --drone-enum N[/SUB]").arg(problem);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error) {
@@ -183,6 +332,15 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("out-dir", "DIR"),
         valued("coverage", "FILE"),
         QCommandLineOption(QStringLiteral("close-gaps")),
+        QCommandLineOption(QStringLiteral("gaps-only")),
+        valued("litchi", "FILE"),
+        valued("kmz", "FILE"),
+        valued("at", "LAT,LON"),
+        valued("height", "M"),
+        valued("facing", "DEG"),
+        valued("settle", "S"),
+        valued("drone-enum", "N[/SUB]"),
+        QCommandLineOption(QStringLiteral("version")),
     });
     if (!p.parse(arguments)) {
         *error = p.errorText();
@@ -198,6 +356,10 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         }
     if (p.isSet(QStringLiteral("help"))) {
         options->help = true;
+        return true;
+    }
+    if (p.isSet(QStringLiteral("version"))) {
+        options->version = true;
         return true;
     }
     if (!p.positionalArguments().isEmpty()) {
@@ -216,8 +378,9 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         }
         for (const char *name : {"csv", "js"})
             if (p.isSet(QLatin1String(name))) {
-                *error = QStringLiteral("--%1: an imported plan has no %2")
-                             .arg(QLatin1String(name), QLatin1String(name[0] == 'c' ? "CSV" : "flight script"));
+                *error =
+                    QStringLiteral("--%1: an imported plan has no %2")
+                        .arg(QLatin1String(name), QLatin1String(name[0] == 'c' ? "CSV" : "flight script"));
                 return false;
             }
     }
@@ -296,13 +459,24 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         return true;
     };
     if (!path("xml", &options->xmlPath) || !path("csv", &options->csvPath) || !path("js", &options->jsPath) ||
-        !path("svg", &options->svgPath) || !path("coverage", &options->coveragePath))
+        !path("svg", &options->svgPath) || !path("coverage", &options->coveragePath) ||
+        !path("litchi", &options->litchiPath) || !path("kmz", &options->kmzPath))
         return false;
     options->closeGaps = p.isSet(QStringLiteral("close-gaps"));
-    const int toStdout = int(options->coveragePath == QLatin1String("-")) +
-                         int(options->xmlPath == QLatin1String("-")) +
-                         int(options->csvPath == QLatin1String("-")) +
-                         int(options->jsPath == QLatin1String("-")) + int(options->svgPath == QLatin1String("-"));
+    options->gapsOnly = p.isSet(QStringLiteral("gaps-only"));
+    if (options->gapsOnly &&
+        (!options->closeGaps || (options->litchiPath.isEmpty() && options->kmzPath.isEmpty()))) {
+        *error = QStringLiteral("--gaps-only is for a mission of the gap pictures: give --close-gaps and "
+                                "--litchi FILE or --kmz FILE too");
+        return false;
+    }
+    if (!missionOptions(p, options, error))
+        return false;
+    const int toStdout =
+        int(options->coveragePath == QLatin1String("-")) + int(options->xmlPath == QLatin1String("-")) +
+        int(options->csvPath == QLatin1String("-")) + int(options->jsPath == QLatin1String("-")) +
+        int(options->svgPath == QLatin1String("-")) + int(options->litchiPath == QLatin1String("-")) +
+        int(options->kmzPath == QLatin1String("-"));
     if (toStdout > 1) {
         *error = QStringLiteral("only one output can go to standard output ('-')");
         return false;

@@ -22,7 +22,9 @@ struct Picture {
 struct Position {
     int yaw = 0;
     int pitch = 0;
-    friend bool operator==(const Position &a, const Position &b) { return a.yaw == b.yaw && a.pitch == b.pitch; }
+    friend bool operator==(const Position &a, const Position &b) {
+        return a.yaw == b.yaw && a.pitch == b.pitch;
+    }
 };
 
 struct Lens {

@@ -1,7 +1,7 @@
 #include "coverage/coveragejson.h"
 
-#include "app/appstate.h"
 #include "coverage/plancoverage.h"
+#include "model/appstate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,7 +44,8 @@ QJsonObject toJson(const Report &report) {
     QJsonArray caps;
     for (const Region &c : report.chosenCaps) {
         QJsonObject j;
-        j.insert(QStringLiteral("pole"), c.pole == Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"));
+        j.insert(QStringLiteral("pole"),
+                 c.pole == Pole::Zenith ? QStringLiteral("zenith") : QStringLiteral("nadir"));
         j.insert(QStringLiteral("area_percent"), rounded(c.areaPercent));
         j.insert(QStringLiteral("radius_deg"), rounded(c.radiusDeg));
         caps.append(j);
@@ -70,7 +71,7 @@ QByteArray planCoverageJson(const AppState &s) {
     Options options;
     options.withFixes = true;
     QString why;
-    const auto report = checkPlan(s, options, &why);
+    const auto report = checkPlan(s.checkedPlan(), s.optics, options, &why);
     QJsonObject o;
     if (report) {
         o = toJson(*report);

@@ -12,7 +12,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kRad = kPi / 180.0;
 constexpr double kDeg = 180.0 / kPi;
 
-Vec3 add(const Vec3 &a, const Vec3 &b, double s) { return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z}; }
+Vec3 add(const Vec3 &a, const Vec3 &b, double s) {
+    return {a.x + s * b.x, a.y + s * b.y, a.z + s * b.z};
+}
 
 } // namespace
 
@@ -66,10 +68,10 @@ Frame::Frame(double yawDeg, double pitchDeg, double rollDeg, double fohDeg, doub
     m_tv = std::tan(fovDeg / 2 * kRad);
 
     // Inside: |v.r| <= th (v.f) and |v.u| <= tv (v.f), four half-spaces through the centre.
-    m_inward[0] = normalized(add(m_u, m_f, m_tv));                       // lower edge
-    m_inward[1] = normalized(add({-m_r.x, -m_r.y, -m_r.z}, m_f, m_th));  // right edge
-    m_inward[2] = normalized(add({-m_u.x, -m_u.y, -m_u.z}, m_f, m_tv));  // upper edge
-    m_inward[3] = normalized(add(m_r, m_f, m_th));                       // left edge
+    m_inward[0] = normalized(add(m_u, m_f, m_tv));                      // lower edge
+    m_inward[1] = normalized(add({-m_r.x, -m_r.y, -m_r.z}, m_f, m_th)); // right edge
+    m_inward[2] = normalized(add({-m_u.x, -m_u.y, -m_u.z}, m_f, m_tv)); // upper edge
+    m_inward[3] = normalized(add(m_r, m_f, m_th));                      // left edge
     const double sx[4] = {-1, 1, 1, -1};
     const double sy[4] = {-1, -1, 1, 1};
     for (int k = 0; k < 4; ++k)

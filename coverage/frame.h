@@ -11,7 +11,9 @@ struct Vec3 {
     double x = 0, y = 0, z = 0;
 };
 
-inline double dot(const Vec3 &a, const Vec3 &b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline double dot(const Vec3 &a, const Vec3 &b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 Vec3 cross(const Vec3 &a, const Vec3 &b);
 Vec3 normalized(const Vec3 &v);
 // Unit vector of a direction given in degrees.

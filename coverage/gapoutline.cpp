@@ -33,7 +33,7 @@ QPainterPath gapOutline(const Report &report, const QSize &area) {
 }
 
 QPainterPath planGapOutline(const AppState &s, const QSize &area) {
-    const auto report = checkPlan(s);
+    const auto report = checkPlan(s.checkedPlan(), s.optics);
     return report ? gapOutline(*report, area) : QPainterPath();
 }
 

@@ -10,6 +10,7 @@
 #include "import/folderimport.h"
 #include "import/imageentry.h"
 #include "import/metadatareader.h"
+#include "plans/xmlwriter.h"
 
 #include <QXmlStreamReader>
 
@@ -20,22 +21,19 @@
 
 namespace {
 
-void check(bool ok, const char *what)
-{
+void check(bool ok, const char *what) {
     if (!ok) {
         std::fprintf(stderr, "fuzz_imageentry: %s\n", what);
         std::abort();
     }
 }
 
-bool same(const ImageMetadata &a, const ImageMetadata &b)
-{
+bool same(const ImageMetadata &a, const ImageMetadata &b) {
     return a.readable == b.readable && a.exif == b.exif && a.xmp == b.xmp;
 }
 
 // A JPEG whose DJI packet binds `prefix`.
-QByteArray packetJpeg(const char *prefix, const char *encoding = "")
-{
+QByteArray packetJpeg(const char *prefix, const char *encoding = "") {
     QByteArray packet =
         QByteArray("<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>") + encoding +
         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
@@ -53,8 +51,7 @@ QByteArray packetJpeg(const char *prefix, const char *encoding = "")
     return jpeg;
 }
 
-QString xmlError(const QString &xml)
-{
+QString xmlError(const QString &xml) {
     QXmlStreamReader reader(xml);
     while (!reader.atEnd())
         reader.readNext();
@@ -63,8 +60,7 @@ QString xmlError(const QString &xml)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
     static const QByteArray plain = packetJpeg("drone-dji");
     static const QByteArray other = packetJpeg("drone");
     static const QByteArray otherDng = [] {
@@ -107,19 +103,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
         AppState s;
         s.SYSTEM = QStringLiteral("Linux");
         s.options.camera = modelName(model).isEmpty() ? QString::fromLatin1(kamera) : modelName(model);
-        s.plan.firstDate = texts.date;
-        s.plan.lastDate = texts.date;
-        s.options.gridDirection = QStringLiteral("GENERIC");
-        const QString entry = xmpDNG(s, again, 1, texts.date, size % 2 == 1);
-        check(s.plan.importPoints.size() == 1 && std::isfinite(s.plan.importPoints[0].x()) &&
-                  std::isfinite(s.plan.importPoints[0].y()),
+        const ImportedEntry entry = importedEntry(s.options.camera, again, 1, texts.date, size % 2 == 1);
+        check(std::isfinite(entry.shot.mapPoint.x()) && std::isfinite(entry.shot.mapPoint.y()),
               "preview point not finite");
-        const QString xml = importedXml(s, model, texts.focal35, 1, entry);
+        // The imported plan of this one image, completed as the import completes its plans.
+        ImportResult r;
+        r.created = true;
+        r.plan.kind = Plan::Kind::Import;
+        r.plan.model = model;
+        r.plan.lens = texts.focal35;
+        r.plan.shots = {entry.shot};
+        s.shoot.firstDate = texts.date;
+        s.shoot.lastDate = texts.date;
+        s.shoot.coordinates = entry.coordinates;
+        s.plan = r.plan;
+        completeImportedPlan(s, r);
+        const QString xml = planXml(s.plan);
         const QString error = xmlError(xml);
         if (!error.isEmpty())
             std::fprintf(stderr, "%s\n%s\n", qPrintable(error), xml.toUtf8().constData());
         check(error.isEmpty(), "XML not well-formed");
-        check(!s.plan.coordinates.isEmpty() && s.plan.coordinates.endsWith(QLatin1Char('m')),
+        check(!entry.coordinates.isEmpty() && entry.coordinates.endsWith(QLatin1Char('m')),
               "coordinates text");
     }
     return 0;

@@ -21,16 +21,14 @@
 
 namespace {
 
-void check(bool ok, const char *what)
-{
+void check(bool ok, const char *what) {
     if (!ok) {
         std::fprintf(stderr, "fuzz_imagefile: %s\n", what);
         std::abort();
     }
 }
 
-bool same(const ImageMetadata &a, const ImageMetadata &b)
-{
+bool same(const ImageMetadata &a, const ImageMetadata &b) {
     return a.readable == b.readable && a.exif == b.exif && a.xmp == b.xmp;
 }
 
@@ -51,13 +49,11 @@ const qint64 paddedSizes[] = {0,
                               qint64(1) << 40};
 
 // What readImageBytes gets for a JPEG: its bytes up to the picture data.
-bool jpegEndsWithin(const char *data, qint64 size)
-{
+bool jpegEndsWithin(const char *data, qint64 size) {
     return jpegMetadataLength(data, size) > 0;
 }
 
-const QString &filePath()
-{
+const QString &filePath() {
     static QTemporaryDir *dir = [] {
         // Memory-backed when the system has it: the fuzzer writes a file per input.
         const QString shm = QStringLiteral("/dev/shm");
@@ -72,8 +68,7 @@ const QString &filePath()
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t size) {
     if (size < 1)
         return 0;
     // The last byte, so that the seeds of the other target (images, starting with their

@@ -18,8 +18,7 @@ constexpr ModelRow modelTable[] = {
     {"FC9284", "M4PT"}, {"FC4382", "M4PT"}, {"FC8282", "AI3"},  {"FC8284", "AI3T"},  {"FC9313", "MMI4"},
 };
 
-QStringList column(const char *ModelRow::*field)
-{
+QStringList column(const char *ModelRow::*field) {
     QStringList out;
     for (const ModelRow &row : modelTable)
         out << QString::fromLatin1(row.*field);
@@ -28,20 +27,17 @@ QStringList column(const char *ModelRow::*field)
 
 } // namespace
 
-const QStringList &cameras()
-{
+const QStringList &cameras() {
     static const QStringList list = column(&ModelRow::model);
     return list;
 }
 
-const QStringList &models()
-{
+const QStringList &models() {
     static const QStringList list = column(&ModelRow::code);
     return list;
 }
 
-QString modelName(const QString &model)
-{
+QString modelName(const QString &model) {
     // A text shorter than a prefix does not pass that prefix's test: left() would return less.
     auto startsWith = [&model](const char *prefix) { return model.startsWith(QLatin1String(prefix)); };
     if (model == QLatin1String("FC1102"))
@@ -63,8 +59,7 @@ QString modelName(const QString &model)
     return QString();
 }
 
-QString firstModelText(const QString &model)
-{
+QString firstModelText(const QString &model) {
     const int nul = model.indexOf(QChar(0));
     if (model.size() > 6 && nul >= 0)
         return model.left(nul);

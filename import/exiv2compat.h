@@ -27,15 +27,12 @@ constexpr long long maxSize = static_cast<long long>(
                                  std::numeric_limits<long long>::max()));
 
 // The IFD an EXIF key or entry belongs to, as a number: 0.28 made ifdId() a scoped enum.
-template <class KeyOrDatum>
-int ifdNumber(const KeyOrDatum &k)
-{
+template <class KeyOrDatum> int ifdNumber(const KeyOrDatum &k) {
     return static_cast<int>(k.ifdId());
 }
 
 // 0.27 hands out a std::auto_ptr, 0.28 a std::unique_ptr; both give their image up to ours.
-inline ImagePtr openMemory(const unsigned char *data, long long size)
-{
+inline ImagePtr openMemory(const unsigned char *data, long long size) {
     auto image =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(data), static_cast<Size>(size));
     return ImagePtr(image.release());

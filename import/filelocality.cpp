@@ -1,10 +1,13 @@
 #include "import/filelocality.h"
 
-#include "app/appstate.h"
-
 #include <QFileInfo>
 
-// Last: windows.h turns the FILE_ATTRIBUTE_* names of appstate.h into macros of the same values.
+namespace {
+// The file-attribute bits of a cloud placeholder (Windows' values, tested on every system).
+constexpr quint32 attributeOffline = 4096;
+constexpr quint32 attributePinned = 524288;
+} // namespace
+
 #ifdef Q_OS_WIN
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -16,15 +19,13 @@
 #include <windows.h>
 #endif
 
-bool attributesSayLocal(quint32 attributes)
-{
-    return (attributes & FILE_ATTRIBUTE_OFFLINE) == 0 || (attributes & FILE_ATTRIBUTE_PINNED) != 0;
+bool attributesSayLocal(quint32 attributes) {
+    return (attributes & attributeOffline) == 0 || (attributes & attributePinned) != 0;
 }
 
 #ifdef Q_OS_WIN
 
-std::optional<quint32> get_file_attributes(const QString &path, QString *error)
-{
+std::optional<quint32> get_file_attributes(const QString &path, QString *error) {
     const QString native = QDir::toNativeSeparators(path);
     const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t *>(native.utf16()));
     if (attributes == INVALID_FILE_ATTRIBUTES) {
@@ -35,16 +36,14 @@ std::optional<quint32> get_file_attributes(const QString &path, QString *error)
     return quint32(attributes);
 }
 
-bool isFileLocal(const QString &path)
-{
+bool isFileLocal(const QString &path) {
     const std::optional<quint32> attributes = get_file_attributes(path);
     return attributes && attributesSayLocal(*attributes);
 }
 
 #else
 
-bool isFileLocal(const QString &path)
-{
+bool isFileLocal(const QString &path) {
     const QFileInfo file(path);
     if (!file.exists())
         return false;

@@ -2,151 +2,26 @@
 
 #include "import/cameraidentity.h"
 #include "import/filelocality.h"
+#include "import/folderlisting.h"
 #include "import/imageentry.h"
 #include "import/metadatareader.h"
 #include "optics/catalogue.h"
-#include "plans/xmlwriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#include <sys/stat.h>
-#endif
-
-namespace {
-
-// Code units ordered as their code points: surrogates above the rest of the BMP.
-inline uint codePointRank(ushort unit)
-{
-    if (unit >= 0xE000)
-        return unit - 0x800u;
-    if (unit >= 0xD800)
-        return unit + 0x2000u;
-    return unit;
-}
-
-struct ListedName {
-    QString name;
-    QString notAFile; // set when the name cannot be handed back to the file system
-};
-
-const char unrepresentableName[] = "the name is not valid in the file-name encoding";
-
-// Every entry of the folder. Qt's own listing leaves out names that are not valid in the
-// file-name encoding (on a UTF-8 system, a name with a Latin-1 byte): such an image would vanish
-// without a word, so the folder is read by the bytes of its names.
-QVector<ListedName> listFolder(const QString &folder)
-{
-    QVector<ListedName> out;
-#ifdef Q_OS_UNIX
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return out;
-    while (const dirent *entry = ::readdir(dir)) {
-        const QByteArray native(entry->d_name);
-        if (native == "." || native == "..")
-            continue;
-        const QString name = QFile::decodeName(native);
-        if (QFile::encodeName(name) == native)
-            out.append({name, QString()});
-        else
-            out.append({displayedFileName(native), QLatin1String(unrepresentableName)});
-    }
-    ::closedir(dir);
-#else
-    // Every entry counts, hidden ones and subfolders too: a subfolder with an image's name is
-    // skipped later as unreadable.
-    const QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    for (const QString &name : names)
-        out.append({name, QString()});
-#endif
-    return out;
-}
-
-// Why `path` is no regular file to read, after following links; "" when it is one.
-QString notARegularFile(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
-        const int error = errno;
-        struct stat link;
-        const QString cause = QString::fromLocal8Bit(std::strerror(error));
-        if (::lstat(QFile::encodeName(path).constData(), &link) == 0 && S_ISLNK(link.st_mode))
-            return QStringLiteral("a symbolic link that leads to no file (") + cause + QLatin1Char(')');
-        return cause;
-    }
-    if (S_ISREG(st.st_mode))
-        return QString();
-    if (S_ISDIR(st.st_mode))
-        return QStringLiteral("not a regular file (a folder)");
-    if (S_ISFIFO(st.st_mode))
-        return QStringLiteral("not a regular file (a named pipe)");
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
-        return QStringLiteral("not a regular file (a device)");
-    if (S_ISSOCK(st.st_mode))
-        return QStringLiteral("not a regular file (a socket)");
-    return QStringLiteral("not a regular file");
-#else
-    const QFileInfo info(path);
-    if (info.isFile())
-        return QString();
-    if (!info.exists())
-        return info.isSymLink() ? QStringLiteral("a link that leads to no file") : QStringLiteral("not found");
-    return info.isDir() ? QStringLiteral("not a regular file (a folder)") : QStringLiteral("not a regular file");
-#endif
-}
-
-} // namespace
-
-QString displayedFileName(const QByteArray &nativeName)
-{
-    if (QFile::encodeName(QFile::decodeName(nativeName)) == nativeName)
-        return QFile::decodeName(nativeName);
-    // Keep each run of bytes that decodes and reads back unchanged; escape the bytes that do not.
-    QString out;
-    int i = 0;
-    while (i < nativeName.size()) {
-        int best = 0;
-        // A character is at most 4 bytes in the encodings file names use.
-        for (int n = qMin(4, nativeName.size() - i); n >= 1; --n) {
-            const QByteArray piece = nativeName.mid(i, n);
-            const QString decoded = QFile::decodeName(piece);
-            if (!decoded.isEmpty() && QFile::encodeName(decoded) == piece) {
-                best = n;
-                out += decoded;
-                break;
-            }
-        }
-        if (best == 0) {
-            out += QStringLiteral("\\x") +
-                   QString::number(uint(uchar(nativeName[i])), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-            best = 1;
-        }
-        i += best;
-    }
-    return out;
-}
-
-QString importStatus(const QString &model, const QString &focal, int images)
-{
-    return QCoreApplication::translate("FolderImport", "Create generic xml from image folder with xmp-exif data, %1 "
-                                                       "%2mm, %3 images")
+QString importStatus(const QString &model, const QString &focal, int images) {
+    return QCoreApplication::translate("FolderImport",
+                                       "Create generic xml from image folder with xmp-exif data, %1 "
+                                       "%2mm, %3 images")
         .arg(model, focal, numtext::integer(images));
 }
 
-QString noDataText(const QString &folder)
-{
+QString noDataText(const QString &folder) {
     return QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") + folder +
            QStringLiteral("\n\n"
                           "Could not create xml file\n"
@@ -154,61 +29,45 @@ QString noDataText(const QString &folder)
                           "Adobe developped RAW files as JPG files works fine");
 }
 
-QString skippedSuffix(int skipped)
-{
+QString skippedSuffix(int skipped) {
     if (skipped <= 0)
         return QString();
-    return QCoreApplication::translate("FolderImport", " (%1 unreadable files skipped)").arg(numtext::integer(skipped));
+    return QCoreApplication::translate("FolderImport", " (%1 unreadable files skipped)")
+        .arg(numtext::integer(skipped));
 }
 
-QString stoppedSuffix(const QString &name)
-{
+QString stoppedSuffix(const QString &name) {
     if (name.isEmpty())
         return QString();
-    return QCoreApplication::translate("FolderImport", " (scan stopped at %1, not on the local disk)").arg(name);
+    return QCoreApplication::translate("FolderImport", " (scan stopped at %1, not on the local disk)")
+        .arg(name);
 }
 
-QString withoutAnglesSuffix(int images)
-{
+QString withoutAnglesSuffix(int images) {
     if (images <= 0)
         return QString();
-    return QCoreApplication::translate("FolderImport", " (%1 images without gimbal angles)").arg(numtext::integer(images));
+    return QCoreApplication::translate("FolderImport", " (%1 images without gimbal angles)")
+        .arg(numtext::integer(images));
 }
 
-QString chooserStartFolder(const AppState &s)
-{
+QString chooserStartFolder(const AppState &s) {
     if (!s.LASTFILE.isEmpty() && QFileInfo::exists(s.LASTFILE))
         return s.LASTFILE;
     return QDir::currentPath();
 }
 
-bool acceptChosenFolder(const QString &answer)
-{
+bool acceptChosenFolder(const QString &answer) {
     return answer.size() > 3 && QFileInfo(answer).isDir();
 }
 
-bool keepImageName(const QString &name)
-{
+bool keepImageName(const QString &name) {
     const bool extension = name.endsWith(QLatin1String(".jpg")) || name.endsWith(QLatin1String(".JPG")) ||
                            name.endsWith(QLatin1String(".dng")) || name.endsWith(QLatin1String(".DNG"));
     return extension && (name.contains(QLatin1String("DJI")) || name.contains(QLatin1String("PAN")));
 }
 
-bool codePointLess(const QString &a, const QString &b)
-{
-    const int n = qMin(a.size(), b.size());
-    for (int i = 0; i < n; ++i) {
-        const ushort x = a.at(i).unicode();
-        const ushort y = b.at(i).unicode();
-        if (x != y)
-            return codePointRank(x) < codePointRank(y);
-    }
-    return a.size() < b.size();
-}
-
 QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, const ImportProgress &progress,
-                               bool *cancelled)
-{
+                               bool *cancelled) {
     if (cancelled)
         *cancelled = false;
     // Every entry counts, hidden ones and subfolders too: a subfolder with an image's name is
@@ -250,23 +109,11 @@ QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, c
     return images;
 }
 
-QString importedXml(const AppState &s, const QString &model, const QString &focal, int images,
-                    const QString &entries)
-{
-    // The writer escapes the texts it is handed; the start and end times it takes from the state,
-    // and here they come from the images too.
-    AppState header = s;
-    header.plan.firstDate = xmlEscaped(s.plan.firstDate);
-    header.plan.lastDate = xmlEscaped(s.plan.lastDate);
-    return xmlheaderG(header, QString(), model, focal, images, s.plan.coordinates) + xmlfooter(entries);
-}
-
 namespace {
 
 // What the status adds to its message: skipped files, the file that stopped the scan, and last
 // the images whose angles are missing.
-QString statusSuffixes(const ImportResult &r)
-{
+QString statusSuffixes(const ImportResult &r) {
     return skippedSuffix(r.skipped.size()) +
            stoppedSuffix(r.stoppedAt.isEmpty() ? QString() : QFileInfo(r.stoppedAt).fileName()) +
            withoutAnglesSuffix(r.withoutAngles.size());
@@ -274,23 +121,14 @@ QString statusSuffixes(const ImportResult &r)
 
 } // namespace
 
-ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
-                          const ImportHooks &hooks) {
+ImportResult importFolder(const AppState &s, const QString &folder, const ImportHooks &hooks) {
     ImportResult r;
-    s.LASTFILE = folder;
-    // The window may repaint while the images are read (its progress dialog processes events),
-    // so pts keeps the old plan's points until the new list is complete.
-    s.plan.importPoints.clear();
-    s.options.gridDirection = QStringLiteral("GENERIC");
-    s.plan.xml.clear();
     int count = 1;
     bool sync = true;
-    QString model;
-    QString focal;
     QString date;
+    QVector<GeoPosition> positions;
 
     const QVector<FolderImage> images = sortFiles(folder, hooks.read, hooks.progress, &r.cancelled);
-    QString entries;
     for (const FolderImage &image : images) {
         const QString path = folder + QLatin1Char('/') + image.name;
         // Entries that are no files to read say nothing about the cloud: they are passed over.
@@ -312,23 +150,24 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
         }
         if (count == 1) {
             const ExifTexts texts = getExifDNG(image.metadata);
-            model = firstModelText(texts.model);
-            focal = texts.focal35;
-            s.plan.firstDate = texts.date;
-            s.options.camera = modelName(model);
-            const int row = s.options.camera.isEmpty() ? -1 : cameraIndex(s.options.camera);
-            if (row >= 0) {
-                calc(s, lens);
-                r.cameraRow = row;
-                if (hooks.selectCamera)
-                    hooks.selectCamera(row);
-                s.optics.maxGimbal = CAM()[row].maxGimbal;
-            }
+            r.cameraSeen = true;
+            r.model = firstModelText(texts.model);
+            r.focal = texts.focal35;
+            r.firstDate = texts.date;
+            r.camera = modelName(r.model);
+            r.cameraRow = r.camera.isEmpty() ? -1 : cameraIndex(r.camera);
+            if (r.cameraRow >= 0)
+                r.maxGimbal = CAM()[r.cameraRow].maxGimbal;
         }
         date = image.date;
         if (!hasDjiAngles(image.metadata))
             r.withoutAngles.append(path);
-        entries += xmpDNG(s, image.metadata, count, date, s.options.aeb);
+        ImportedEntry entry = importedEntry(r.camera, image.metadata, count, date, s.options.aeb);
+        entry.shot.fileName = image.name;
+        r.plan.shots.append(entry.shot);
+        r.coordinates = entry.coordinates;
+        if (entry.position)
+            positions.append(*entry.position);
         ++count;
     }
 
@@ -339,27 +178,58 @@ ImportResult importFolder(AppState &s, const QString &folder, const LensControls
     }
 
     r.images = count - 1;
-    r.model = model;
-    r.focal = focal;
     if (count > 2) {
-        s.plan.lastDate = date;
-        s.plan.xmlFile = s.mydocs + QLatin1Char('/') + s.options.camera + QStringLiteral("-GENERIC-") +
-                         stampText(s.clock()) + QStringLiteral(".xml");
-        s.plan.points = s.plan.importPoints;
-        s.plan.xml = importedXml(s, model, focal, count - 1, entries);
         r.created = true;
-        r.fontFamily = QStringLiteral("Courier New");
-        r.fontSize = 10;
-        r.status = importStatus(model, focal, count - 1) + statusSuffixes(r);
-        if (hooks.setMaxGimbal)
-            hooks.setMaxGimbal(s.optics.maxGimbal);
+        r.lastDate = date;
+        r.plan.kind = Plan::Kind::Import;
+        r.plan.model = r.model;
+        r.plan.lens = r.focal;
+        r.plan.position = meanPosition(positions);
+        r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") +
+                    stampText(s.clock()) + QStringLiteral(".xml");
+        r.status = importStatus(r.model, r.focal, count - 1) + statusSuffixes(r);
     } else {
-        s.plan.points = {QPointF(0, 0)};
+        r.plan = Plan();
         r.status = QLatin1String(importtext::noDataStatus) + statusSuffixes(r);
-        r.fontFamily = QStringLiteral("Arial");
-        r.fontSize = 9;
-        s.plan.xml = noDataText(folder);
+        r.paneText = noDataText(folder);
+    }
+    return r;
+}
+
+void applyImport(AppState &s, const QString &folder, const ImportResult &result, const LensControls &lens) {
+    s.LASTFILE = folder;
+    if (result.cameraSeen) {
+        s.shoot.firstDate = result.firstDate;
+        s.options.camera = result.camera;
+        if (result.cameraRow >= 0) {
+            calc(s, lens);
+            s.optics.maxGimbal = result.maxGimbal;
+        }
+        s.shoot.coordinates = result.coordinates;
+    }
+    if (result.created) {
+        s.shoot.lastDate = result.lastDate;
+        s.files.xml = result.xmlFile;
+        s.plan = result.plan;
+        s.planOnMap = true;
+        s.planInTextPane = true;
+    } else {
+        s.plan = Plan();
+        s.planOnMap = false;
+        s.planInTextPane = false;
     }
     s.options.gridDirection.clear();
-    return r;
+}
+
+void completeImportedPlan(AppState &s, const ImportResult &result) {
+    if (!result.created)
+        return;
+    Plan &plan = s.plan;
+    plan.options = s.options;
+    plan.options.gridDirection = QStringLiteral("GENERIC");
+    plan.optics = s.optics;
+    plan.platform = s.SYSTEM;
+    plan.firstDate = s.shoot.firstDate;
+    plan.lastDate = s.shoot.lastDate;
+    plan.coordinates = s.shoot.coordinates;
 }

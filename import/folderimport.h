@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "import/folderlisting.h" // codePointLess, displayedFileName
 #include "import/imagemetadata.h"
+#include "model/appstate.h"
 #include "optics/optics.h"
 
 #include <QString>
@@ -42,12 +43,6 @@ bool acceptChosenFolder(const QString &answer);
 
 // Names ending in .jpg, .JPG, .dng or .DNG that hold "DJI" or "PAN" (case counts).
 bool keepImageName(const QString &name);
-// Text order by code points (UTF-16 order differs above U+FFFF).
-bool codePointLess(const QString &a, const QString &b);
-
-// A folder entry's name as far as it can be shown: bytes that are not valid in the file-name
-// encoding appear as \xE9 escapes, so that two such names never look the same.
-QString displayedFileName(const QByteArray &nativeName);
 
 // One image of the folder with everything its single parse gave.
 struct FolderImage {
@@ -75,34 +70,33 @@ using ImportProgress = std::function<bool(int done, int total)>;
 QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read = {},
                                const ImportProgress &progress = {}, bool *cancelled = nullptr);
 
-// The XML of an imported shoot: the header of an imported plan, `entries` and the footer. Text
-// from the images (model, focal length, FD, LD, COOR) enters escaped.
-QString importedXml(const AppState &s, const QString &model, const QString &focal, int images,
-                    const QString &entries);
-
-// What the import calls back into the window (or orbisk-plan) at the points where the window's own
-// controls take part. Each may be left empty.
+// What the import calls back into the window (or orbisk-plan). Each may be left empty.
 struct ImportHooks {
     ImportProgress progress;
-    // Select catalogue row `row` in the camera box while GRID_DIRECTION is "GENERIC", so that its
-    // handler runs (on a real change) and does nothing.
-    std::function<void(int row)> selectCamera;
     // The scan stopped at a file that is not local (ImportResult::stoppedAt): show the warning
     // box (once, modal).
     std::function<void()> warnNotSynchronized;
-    // Set the maximum-gimbal slider to `value` (its handler runs on a real change).
-    std::function<void(int value)> setMaxGimbal;
     // Test seams: readImageFile and isFileLocal when empty.
     ImageReader read;
     std::function<bool(const QString &path)> isLocal;
 };
 
-// What the window shows after importFolder. The state already holds the rest: XMLTEXT (for the
-// text pane), pts, pts2, COOR, FD, LD, XMLFILE, KAMERA, MAXGIMB, LASTFILE.
+// What the import found. The caller applies it: the first image's camera and dates to the state,
+// the plan when one was made, the catalogue row to the camera selector.
 struct ImportResult {
-    bool created = false;         // at least two images read: XMLTEXT is the XML, XMLFILE its name
+    bool created = false;         // at least two images read: `plan` holds them
     int images = 0;               // images read
-    int cameraRow = -1;           // catalogue row selected for the first image's camera; -1: none
+    bool cameraSeen = false;      // an image was read: camera, firstDate and coordinates are its
+    QString camera;               // KAMERA: the first image's camera code ("" when unknown)
+    int cameraRow = -1;           // catalogue row of that camera; -1: none
+    int maxGimbal = -1;           // that camera's highest gimbal pitch, when it has a row
+    QString firstDate;            // FD: the first image's date
+    QString lastDate;             // LD: the last image's date, when created
+    QString coordinates;          // COOR: where the last image read was taken
+    Plan plan;                    // the shots, in import order; options, optics and header texts
+                                  // are the caller's to fill (see applyImport)
+    QString xmlFile;              // the plan's default file, when created
+    QString paneText;             // the text pane's text when nothing was created
     bool notSynchronized = false; // the scan stopped at a file that is not local
     bool cancelled = false;       // the progress callback stopped the reading
     QString stoppedAt;            // the file that is not local (path), when notSynchronized
@@ -112,12 +106,17 @@ struct ImportResult {
     QString model;                // first image's model text
     QString focal;                // first image's 35 mm focal length text
     QString status;               // the status bar message
-    QString fontFamily;           // the text pane's font: "Courier New" or "Arial"
-    int fontSize = 10;            // its size before the window adds its step fs
 };
 
-// The import of `folder` (already accepted by acceptChosenFolder). `lens` is what the lens
-// calculation reads from the window's controls. Leaves
-// GRID_DIRECTION empty at the end, as the window's handlers expect.
-ImportResult importFolder(AppState &s, const QString &folder, const LensControls &lens,
-                          const ImportHooks &hooks = {});
+// Reads the images of `folder` (already accepted by acceptChosenFolder) into an imported plan.
+// Reads the state (AEB, the documents folder, the clock) but changes nothing.
+ImportResult importFolder(const AppState &s, const QString &folder, const ImportHooks &hooks = {});
+
+// Applies what the import found to the state, as the window's import leaves it: LASTFILE, the
+// first image's camera with the optics of `lens` (when the catalogue knows it), the dates and the
+// place, and the plan on show (or none). The pattern is left empty.
+void applyImport(AppState &s, const QString &folder, const ImportResult &result, const LensControls &lens);
+
+// The finished imported plan: the state's options (pattern "GENERIC") and optics, the dates and
+// the place, the images' model and lens texts.
+void completeImportedPlan(AppState &s, const ImportResult &result);

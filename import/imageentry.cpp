@@ -1,7 +1,6 @@
 #include "import/imageentry.h"
 
-#include "app/numbertext.h"
-#include "plans/xmlwriter.h"
+#include "base/numbertext.h"
 
 #include <QStringList>
 
@@ -14,16 +13,14 @@ namespace {
 // Beyond this no angle or altitude lies, and every integer conversion of the entry stays defined.
 constexpr double valueLimit = 1e9;
 
-Number readValue(const MetadataMap &xmp, const char *set, const char *property)
-{
+Number readValue(const MetadataMap &xmp, const char *set, const char *property) {
     const std::optional<double> v = decimalValue(checkKey(xmp, metakey::djiKey(set, property)));
     if (!v || std::fabs(*v) > valueLimit)
         return Number::integer(0);
     return Number::real(*v);
 }
 
-void readSet(const MetadataMap &xmp, const char *set, ImageValues &out)
-{
+void readSet(const MetadataMap &xmp, const char *set, ImageValues &out) {
     if (checkKey(xmp, metakey::djiKey(set, metakey::gimbalYaw)).isEmpty())
         return;
     out.altitude = readValue(xmp, set, metakey::relativeAltitude);
@@ -34,8 +31,7 @@ void readSet(const MetadataMap &xmp, const char *set, ImageValues &out)
 }
 
 // The reference tags hold one letter; some writers pad it with blanks or NULs.
-bool refIs(const MetadataMap &exif, const char *key, char letter)
-{
+bool refIs(const MetadataMap &exif, const char *key, char letter) {
     QString ref = checkKey(exif, QLatin1String(key));
     ref.remove(QChar(0));
     return ref.trimmed() == QLatin1Char(letter);
@@ -43,8 +39,7 @@ bool refIs(const MetadataMap &exif, const char *key, char letter)
 
 } // namespace
 
-std::optional<double> decimalValue(const QString &text)
-{
+std::optional<double> decimalValue(const QString &text) {
     const QByteArray bytes = text.trimmed().toLatin1();
     const char *begin = bytes.constData();
     const char *end = begin + bytes.size();
@@ -63,8 +58,7 @@ std::optional<double> decimalValue(const QString &text)
     return value;
 }
 
-std::optional<double> gps2value(const QString &text)
-{
+std::optional<double> gps2value(const QString &text) {
     const QStringList pieces = text.split(QLatin1Char(' ')); // single blanks: a double one is an empty piece
     if (pieces.size() < 3)
         return std::nullopt;
@@ -85,8 +79,7 @@ std::optional<double> gps2value(const QString &text)
     return degrees;
 }
 
-ImageValues imageValues(const ImageMetadata &image)
-{
+ImageValues imageValues(const ImageMetadata &image) {
     ImageValues v;
     readSet(image.xmp, metakey::djiSet, v);
     readSet(image.xmp, metakey::djiSecondSet, v); // the second set, when there, wins
@@ -101,19 +94,16 @@ ImageValues imageValues(const ImageMetadata &image)
     return v;
 }
 
-bool hasDjiAngles(const ImageMetadata &image)
-{
+bool hasDjiAngles(const ImageMetadata &image) {
     return !checkKey(image.xmp, metakey::djiKey(metakey::djiSet, metakey::gimbalYaw)).isEmpty() ||
            !checkKey(image.xmp, metakey::djiKey(metakey::djiSecondSet, metakey::gimbalYaw)).isEmpty();
 }
 
-double osmoPitch(double pitch)
-{
+double osmoPitch(double pitch) {
     return -numtext::round(numtext::mod(pitch + 270, 180) - 90, 1);
 }
 
-EntryAngles entryAngles(const QString &kamera, const ImageValues &values)
-{
+EntryAngles entryAngles(const QString &kamera, const ImageValues &values) {
     static const QStringList gimbalCameras = {QStringLiteral("X7"),  QStringLiteral("X5"),
                                               QStringLiteral("X5S"), QStringLiteral("HAS"),
                                               QStringLiteral("ZOO"), QStringLiteral("OSM")};
@@ -132,27 +122,64 @@ EntryAngles entryAngles(const QString &kamera, const ImageValues &values)
     return a;
 }
 
-QPointF previewPoint(double yaw, double pitch)
-{
+QPointF previewPoint(double yaw, double pitch) {
     // The angle below the zenith on the preview's old grid of two thirds of a degree, rounded.
     return QPointF(double(numtext::roundToInt(yaw + 180)),
                    double(numtext::roundToInt((-pitch + 90) * 1.5)) / 1.5);
 }
 
-QString coordinatesText(const ImageValues &values)
-{
+QString coordinatesText(const ImageValues &values) {
     const QString degrees = QStringLiteral("\u00B0 ");
     return values.longitude.text() + degrees + values.latitude.text() + degrees + values.altitude.text() +
            QLatin1Char('m');
 }
 
-QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB)
-{
+ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,
+                            bool AEB) {
     const ImageValues values = imageValues(image);
-    const EntryAngles angles = entryAngles(s.options.camera, values);
-    const QString entry = xml_lineR(QString(), angles.yaw, angles.pitch, count, AEB, date);
-    s.plan.importPoints.append(
-        previewPoint(angles.yaw, angles.pitch)); // the raw yaw, not the entry's folded one
-    s.plan.coordinates = coordinatesText(values);
-    return entry;
+    const EntryAngles angles = entryAngles(kamera, values);
+    ImportedEntry e;
+    e.shot.role = Shot::Role::Imported;
+    e.shot.yaw = angles.yaw;
+    e.shot.listYaw = angles.yaw;
+    e.shot.pitch = angles.pitch;
+    e.shot.number = count;
+    e.shot.bracket = 1;
+    if (AEB) {
+        e.shot.bracket = count % 3;
+        if (e.shot.bracket == 0)
+            e.shot.bracket = 3;
+    }
+    e.shot.times = QStringList{date};
+    e.shot.mapPoint = previewPoint(angles.yaw, angles.pitch);
+    e.coordinates = coordinatesText(values);
+    // The GPS values turn floating once read; an image without them keeps the integer 0.
+    if (!values.latitude.isInteger() && !values.longitude.isInteger())
+        e.position = GeoPosition{values.latitude.value(), values.longitude.value(), values.altitude.value()};
+    return e;
+}
+
+std::optional<GeoPosition> meanPosition(const QVector<GeoPosition> &positions) {
+    if (positions.isEmpty())
+        return std::nullopt;
+    GeoPosition sum;
+    const double firstLongitude = positions.first().longitude;
+    for (const GeoPosition &p : positions) {
+        sum.latitude += p.latitude;
+        // Relative to the first image, so that a shoot on the date line does not average to 0.
+        double dLon = p.longitude - firstLongitude;
+        if (dLon > 180)
+            dLon -= 360;
+        else if (dLon < -180)
+            dLon += 360;
+        sum.longitude += dLon;
+        sum.height += p.height;
+    }
+    const double n = positions.size();
+    GeoPosition mean{sum.latitude / n, firstLongitude + sum.longitude / n, sum.height / n};
+    if (mean.longitude >= 180)
+        mean.longitude -= 360;
+    else if (mean.longitude < -180)
+        mean.longitude += 360;
+    return mean;
 }

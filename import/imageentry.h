@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "base/numbertext.h"
 #include "import/imagemetadata.h"
+#include "model/plan.h"
 
 #include <QPointF>
 #include <QString>
@@ -63,6 +64,21 @@ QPointF previewPoint(double yaw, double pitch);
 // "8.5417° 47.376266666666666° 52.3m": longitude, latitude, altitude.
 QString coordinatesText(const ImageValues &values);
 
-// The entry of one image: picture number `count` (from 1), the time text `date`, the
-// bracketing flag `AEB`. Reads KAMERA; appends the preview point to pts2 and replaces COOR.
-QString xmpDNG(AppState &s, const ImageMetadata &image, int count, const QString &date, bool AEB);
+// One image as a shot of the imported plan and the coordinates text of where it was taken.
+struct ImportedEntry {
+    Shot shot;
+    QString coordinates;
+    // Where the image was taken, when it holds a GPS position; the height is DJI's height above
+    // the take-off point (0 where the image has none).
+    std::optional<GeoPosition> position;
+};
+
+// The mean of the positions (longitudes averaged across the date line the short way round);
+// nothing for none.
+std::optional<GeoPosition> meanPosition(const QVector<GeoPosition> &positions);
+
+// The shot of one image: picture number `count` (from 1), the time text `date`, the bracketing
+// flag `AEB`, the camera code `kamera` the angles are read for. Its preview point takes the raw
+// yaw, not the entry's folded one.
+ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,
+                            bool AEB);

@@ -1,127 +1,19 @@
 #include "import/metadatareader.h"
 
+#include "base/regularfile.h"
 #include "import/exiv2compat.h"
+#include "import/jpegsegments.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-constexpr char xmpSignature[] = "http://ns.adobe.com/xap/1.0/"; // with its NUL: 29 bytes
-constexpr int xmpSignatureSize = 29;
-
-// The markers exiv2 reads a two-byte segment length after: start of frame, DHT, DQT, DRI, APPn and
-// COM. After any other marker byte it looks for the next 0xFF.
-inline bool markerHasLength(uchar marker)
-{
-    return (marker >= 0xc0 && marker <= 0xcf) || (marker >= 0xe0 && marker <= 0xef) || marker == 0xdb ||
-           marker == 0xdd || marker == 0xfe;
-}
-
-// Follows exiv2's walk over a JPEG's segments: skip to the next 0xFF, skip fill bytes, read the
-// marker; start of scan and end of image stop it, markers with a length are skipped whole. On the
-// way it notes the first XMP segment, the one exiv2 decodes.
-class JpegWalk {
-  public:
-    enum Result { Found, NeedMore, Broken };
-
-    // Walks what `data` holds. Found: end() is the offset after the stopping marker. NeedMore:
-    // call again with at least needed() bytes.
-    Result walk(const uchar *data, qint64 size)
-    {
-        if (m_pos == 0) {
-            if (size < 2)
-                return need(2);
-            if (data[0] != 0xff || data[1] != 0xd8) {
-                m_end = 0;
-                return Broken;
-            }
-            m_pos = 2;
-        }
-        for (;;) {
-            // The walk keeps its place between calls: a file read piece by piece is looked at
-            // once, however long the run of bytes before the next marker (a file of zeros).
-            qint64 p = m_pos;
-            if (p < size && data[p] != 0xff) {
-                const void *ff = std::memchr(data + p, 0xff, std::size_t(size - p));
-                p = ff ? static_cast<const uchar *>(ff) - data : size;
-            }
-            if (p >= size) {
-                m_pos = qMax(m_pos, size);
-                return need(p + 1);
-            }
-            while (p < size && data[p] == 0xff)
-                ++p;
-            if (p >= size) {
-                m_pos = size - 1; // on the last fill byte: the marker still follows a 0xFF
-                return need(p + 1);
-            }
-            const uchar marker = data[p];
-            if (marker == 0xda || marker == 0xd9) {
-                m_end = p + 1;
-                return Found;
-            }
-            if (!markerHasLength(marker)) {
-                m_pos = p + 1;
-                continue;
-            }
-            if (p + 3 > size) {
-                m_pos = p - 1; // the 0xFF before the marker
-                return need(p + 3);
-            }
-            const int length = (data[p + 1] << 8) | data[p + 2];
-            if (length < 2) {
-                m_end = p + 1;
-                return Broken;
-            }
-            if (marker == 0xe1 && m_xmpLength < 0 && length >= 2 + xmpSignatureSize) {
-                if (p + 3 + xmpSignatureSize > size) {
-                    m_pos = p - 1;
-                    return need(p + 3 + xmpSignatureSize);
-                }
-                if (std::memcmp(data + p + 3, xmpSignature, xmpSignatureSize) == 0) {
-                    m_xmpStart = p + 3 + xmpSignatureSize;
-                    m_xmpLength = length - 2 - xmpSignatureSize;
-                }
-            }
-            m_pos = p + 1 + length;
-        }
-    }
-    // Found: the offset after the stopping marker. Broken: after the marker whose segment length
-    // is impossible (0 when the data does not start a JPEG).
-    qint64 end() const { return m_end; }
-    qint64 needed() const { return m_needed; }
-    // The first XMP packet's place; a negative length when the walk met none.
-    qint64 xmpStart() const { return m_xmpStart; }
-    qint64 xmpLength() const { return m_xmpLength; }
-
-  private:
-    Result need(qint64 bytes)
-    {
-        m_needed = bytes;
-        return NeedMore;
-    }
-    qint64 m_pos = 0;
-    qint64 m_end = 0;
-    qint64 m_needed = 0;
-    qint64 m_xmpStart = 0;
-    qint64 m_xmpLength = -1;
-};
 
 struct ExifWanted {
     int ifd;
@@ -131,8 +23,7 @@ struct ExifWanted {
 
 // The EXIF entries the import uses, as IFD and tag numbers: comparing numbers while walking the
 // EXIF data is much cheaper than building every entry's key text.
-const std::vector<ExifWanted> &exifWanted()
-{
+const std::vector<ExifWanted> &exifWanted() {
     static const std::vector<ExifWanted> wanted = [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
         Exiv2::XmpParser::initialize();
@@ -157,8 +48,7 @@ enum class XmpTable { Fresh, Known, Unknown };
 XmpTable xmpTable = XmpTable::Fresh;
 std::string xmpTableDeclarations; // of the packet that filled it, when Known
 
-void resetXmpTable()
-{
+void resetXmpTable() {
     Exiv2::XmpParser::terminate();
     Exiv2::XmpParser::initialize();
     xmpTable = XmpTable::Fresh;
@@ -166,8 +56,7 @@ void resetXmpTable()
 
 // The namespace declarations of a packet in order, as one text. Nothing when the packet could
 // declare namespaces in ways this does not see: not 8-bit text (UTF-16, UTF-32) or with a DTD.
-std::optional<std::string> namespaceDeclarations(const char *packet, std::size_t size)
-{
+std::optional<std::string> namespaceDeclarations(const char *packet, std::size_t size) {
     const std::string_view text(packet, size);
     if (text.find('\0') != std::string_view::npos)
         return std::nullopt;
@@ -236,11 +125,10 @@ struct PacketPreview {
     std::string declarations;
 };
 
-PacketPreview previewPacket(const char *data, qint64 size)
-{
+PacketPreview previewPacket(const char *data, qint64 size) {
     PacketPreview preview;
-    JpegWalk walk;
-    if (walk.walk(reinterpret_cast<const uchar *>(data), size) == JpegWalk::Broken)
+    JpegSegmentWalk walk;
+    if (walk.walk(reinterpret_cast<const uchar *>(data), size) == JpegSegmentWalk::Broken)
         return preview; // not a JPEG: anything could be in it
     preview.jpeg = true;
     if (walk.xmpLength() < 0) {
@@ -255,13 +143,11 @@ PacketPreview previewPacket(const char *data, qint64 size)
     return preview;
 }
 
-QString text(const std::string &s)
-{
+QString text(const std::string &s) {
     return QString::fromStdString(s);
 }
 
-void pickExif(const Exiv2::ExifData &data, MetadataMap &out)
-{
+void pickExif(const Exiv2::ExifData &data, MetadataMap &out) {
     const std::vector<ExifWanted> &wanted = exifWanted();
     for (const Exiv2::Exifdatum &d : data) {
         const std::uint16_t tag = d.tag();
@@ -277,8 +163,7 @@ void pickExif(const Exiv2::ExifData &data, MetadataMap &out)
 
 // Walks the XMP data and picks the DJI properties by group and tag name. Looking them up by key
 // would throw while no packet has registered the "drone-dji" prefix.
-void pickXmp(const Exiv2::XmpData &data, MetadataMap &out)
-{
+void pickXmp(const Exiv2::XmpData &data, MetadataMap &out) {
     for (const Exiv2::Xmpdatum &d : data) {
         const std::string group = d.groupName();
         const char *set = nullptr;
@@ -305,8 +190,7 @@ constexpr qint64 jpegReadAhead = 64;
 // The first piece read of every file; it takes most JPEG metadata in one go.
 constexpr qint64 chunk = 16 * 1024;
 
-ImageMetadata notReadable(const QString &problem)
-{
+ImageMetadata notReadable(const QString &problem) {
     ImageMetadata m;
     m.problem = problem;
     return m;
@@ -314,65 +198,26 @@ ImageMetadata notReadable(const QString &problem)
 
 } // namespace
 
-qint64 jpegMetadataLength(const char *data, qint64 size)
-{
-    JpegWalk walk;
-    if (walk.walk(reinterpret_cast<const uchar *>(data), size) != JpegWalk::Found)
+qint64 jpegMetadataLength(const char *data, qint64 size) {
+    JpegSegmentWalk walk;
+    if (walk.walk(reinterpret_cast<const uchar *>(data), size) != JpegSegmentWalk::Found)
         return -1;
     return qMin(size, walk.end() + jpegReadAhead);
 }
 
 namespace {
 
-// Opens `path` for reading when it is a regular file (after following links), without waiting:
-// a named pipe named like an image would block an ordinary open until some writer came.
-bool openRegularFile(const QString &path, QFile &file, QString *problem)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        *problem = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *problem = QStringLiteral("not a regular file");
-        ::close(fd);
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        *problem = file.errorString();
-        ::close(fd);
-        return false;
-    }
-    return true;
-#else
-    const QFileInfo info(path);
-    if (!info.isFile()) {
-        *problem = info.exists() ? QStringLiteral("not a regular file") : QStringLiteral("not found");
-        return false;
-    }
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        *problem = file.errorString();
-        return false;
-    }
-    return true;
-#endif
-}
-
 // Reads the segments of a JPEG (of `size` bytes, `head` read already) up to its picture data,
 // never more than jpegMetadataLimit bytes, and hands exactly those to exiv2.
-ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head)
-{
-    JpegWalk walk;
+ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head) {
+    JpegSegmentWalk walk;
     for (;;) {
-        const JpegWalk::Result r = walk.walk(reinterpret_cast<const uchar *>(head.constData()), head.size());
+        const JpegSegmentWalk::Result r =
+            walk.walk(reinterpret_cast<const uchar *>(head.constData()), head.size());
         qint64 wanted = 0;
-        if (r == JpegWalk::Found) {
+        if (r == JpegSegmentWalk::Found) {
             wanted = qMin(size, walk.end() + jpegReadAhead);
-        } else if (r == JpegWalk::Broken) {
+        } else if (r == JpegSegmentWalk::Broken) {
             // exiv2 meets the same impossible segment length and goes no further: what lies
             // beyond it cannot change what it reads.
             wanted = qMin(size, walk.end() + jpegReadAhead);
@@ -390,19 +235,19 @@ ImageMetadata readJpegHead(QFile &file, qint64 size, QByteArray &head)
             return readImageBytes(head.constData(), wanted);
         const QByteArray more = file.read(wanted - head.size());
         if (more.isEmpty())
-            return notReadable(file.error() == QFileDevice::NoError ? QStringLiteral("file shorter than its size")
-                                                                    : file.errorString());
+            return notReadable(file.error() == QFileDevice::NoError
+                                   ? QStringLiteral("file shorter than its size")
+                                   : file.errorString());
         head += more;
     }
 }
 
 } // namespace
 
-ImageMetadata readImageFile(const QString &path)
-{
+ImageMetadata readImageFile(const QString &path) {
     QFile file;
     QString problem;
-    if (!openRegularFile(path, file, &problem))
+    if (!openRegularFile(path, file, QIODevice::ReadOnly | QIODevice::Unbuffered, &problem))
         return notReadable(problem);
     const qint64 size = qMin<qint64>(file.size(), exiv2compat::maxSize);
     if (size <= 0)
@@ -430,8 +275,7 @@ ImageMetadata readImageFile(const QString &path)
     return readImageBytes(bytes);
 }
 
-ImageMetadata readImageBytes(const char *data, qint64 size)
-{
+ImageMetadata readImageBytes(const char *data, qint64 size) {
     if (!data || size <= 0)
         return notReadable(QStringLiteral("empty file"));
     size = qMin(size, exiv2compat::maxSize);

@@ -25,8 +25,7 @@ inline constexpr qint64 jpegMetadataLimit = 8 * 1024 * 1024;
 
 // The same for an image's bytes in memory.
 ImageMetadata readImageBytes(const char *data, qint64 size);
-inline ImageMetadata readImageBytes(const QByteArray &bytes)
-{
+inline ImageMetadata readImageBytes(const QByteArray &bytes) {
     return readImageBytes(bytes.constData(), bytes.size());
 }
 

@@ -2,8 +2,7 @@
 
 #include <QStringList>
 
-const QVector<CameraRecord> &CAM()
-{
+const QVector<CameraRecord> &CAM() {
     // Values as the makers publish them, irregular ones included (X4S 5477 px, AIS "4:3",
     // "Inpire 2 X7", the two blanks of "Air 3, 3S  70mm"): stored files and the import rely on them.
     static const QVector<CameraRecord> cam = {
@@ -33,14 +32,12 @@ const QVector<CameraRecord> &CAM()
     return cam;
 }
 
-const CameraRecord *cameraByCode(const QString &code)
-{
+const CameraRecord *cameraByCode(const QString &code) {
     const int i = cameraIndex(code);
     return i < 0 ? nullptr : &CAM()[i];
 }
 
-int cameraIndex(const QString &code)
-{
+int cameraIndex(const QString &code) {
     const auto &cam = CAM();
     for (int i = 0; i < cam.size(); ++i)
         if (cam[i].code == code)
@@ -48,32 +45,27 @@ int cameraIndex(const QString &code)
     return -1;
 }
 
-const CameraRecord *cameraAt(int index)
-{
+const CameraRecord *cameraAt(int index) {
     const auto &cam = CAM();
     return index >= 0 && index < cam.size() ? &cam[index] : nullptr;
 }
 
-const QVector<int> &I_F()
-{
+const QVector<int> &I_F() {
     static const QVector<int> focals = {12, 15, 17, 25, 45};
     return focals;
 }
 
-QStringList focalSelectorTexts()
-{
+QStringList focalSelectorTexts() {
     QStringList texts;
     for (int f : I_F())
         texts << QString::number(f) + QStringLiteral("mm");
     return texts;
 }
 
-bool usesFocalList(const QString &code)
-{
+bool usesFocalList(const QString &code) {
     return code == QLatin1String("X5") || code == QLatin1String("X5S");
 }
 
-bool usesZoomSlider(const QString &code)
-{
+bool usesZoomSlider(const QString &code) {
     return code == QLatin1String("ZOO") || code == QLatin1String("FUL") || code == QLatin1String("X7");
 }

@@ -2,7 +2,7 @@
 
 // The lens formulas. Stateless: make one wherever it is needed.
 class get_cam {
-public:
+  public:
     // Angle of view in degrees of a sensor side d (mm) behind a lens of focal length f (mm).
     double alpha(double d, double f) const;
     // Picture steps needed to cover `pbreite` degrees with pictures `winkel` degrees wide that

@@ -6,8 +6,7 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
-void applySensor(AppState &s, const CameraRecord &cam)
-{
+void applySensor(AppState &s, const CameraRecord &cam) {
     s.optics.sensorHeight = cam.ccdHeight;
     s.optics.sensorWidth = cam.ccdWidth;
     s.optics.pixelWidth = cam.pixWidth;
@@ -26,8 +25,7 @@ void applySensor(AppState &s, const CameraRecord &cam)
     }
 }
 
-void deriveOptics(AppState &s, const LensControls &lens)
-{
+void deriveOptics(AppState &s, const LensControls &lens) {
     if (const CameraRecord *cam = cameraByCode(s.options.camera)) {
         s.optics.crop = numtext::round(36 / cam->ccdWidth, 3);
         if (usesFocalList(s.options.camera)) {
@@ -49,30 +47,25 @@ void deriveOptics(AppState &s, const LensControls &lens)
     s.optics.verticalField = numtext::round(lensCalc.alpha(s.optics.sensorHeight, s.optics.focal.value()), 2);
 }
 
-void calc(AppState &s, const LensControls &lens)
-{
+void calc(AppState &s, const LensControls &lens) {
     deriveOptics(s, lens);
     if (s.options.maxGimbalOverride != s.optics.maxGimbal)
         s.optics.maxGimbal = s.options.maxGimbalOverride;
 }
 
-int CountSuggestion::ahoSlider() const
-{
+int CountSuggestion::ahoSlider() const {
     return qBound(ranges::ahoMin, aho, ranges::ahoMax);
 }
 
-int CountSuggestion::aveSlider() const
-{
+int CountSuggestion::aveSlider() const {
     return qBound(ranges::aveMin, ave, ranges::aveMax);
 }
 
-int CountSuggestion::maxGimbSlider() const
-{
+int CountSuggestion::maxGimbSlider() const {
     return qBound(ranges::maxGimbMin, maxGimb, ranges::maxGimbMax);
 }
 
-CountSuggestion optimizeCounts(AppState &s, const LensControls &lens)
-{
+CountSuggestion optimizeCounts(AppState &s, const LensControls &lens) {
     deriveOptics(s, lens);
     s.options.maxGimbalOverride = s.optics.maxGimbal;
 
@@ -90,11 +83,10 @@ CountSuggestion optimizeCounts(AppState &s, const LensControls &lens)
     return out;
 }
 
-QString optimizeStatus(const AppState &s)
-{
+QString optimizeStatus(const AppState &s) {
     const long long w = numtext::trunc((s.optics.pixelWidth / s.optics.horizontalField) * 360);
     const long long h = numtext::trunc((180 / s.optics.verticalField) * s.optics.pixelHeight);
     return QCoreApplication::translate("Optics", "Optimize camera %1, estimated size %2x%3, FOH %4° FOV %5°")
-        .arg(s.options.camera, numtext::integer(w), numtext::integer(h), numtext::real(s.optics.horizontalField),
-             numtext::real(s.optics.verticalField));
+        .arg(s.options.camera, numtext::integer(w), numtext::integer(h),
+             numtext::real(s.optics.horizontalField), numtext::real(s.optics.verticalField));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 
 #include <QString>
 

@@ -1,24 +1,19 @@
 #include "plans/columnplan.h"
 
 #include "plans/plangeometry.h"
-#include "plans/xmlwriter.h"
 
-void Shooting_up_down(AppState &s, int h, int v) {
-    s.plan.xml.clear();
-    s.plan.csv.clear();
+QString columnPlanFileBase(const AppState &s, int h, int v) {
+    return planFileBase(s, QStringLiteral(" up down "), planGeometry(s, h, v));
+}
 
+Plan Shooting_up_down(const AppState &s, int h, int v) {
     const PlanGeometry g = planGeometry(s, h, v);
     int counter = 0;
 
-    const QString base = planFileBase(s, QStringLiteral(" up down "), g);
-    s.plan.xmlFile = base + QStringLiteral(".xml");
-    s.plan.csvFile = base + QStringLiteral(".csv");
-    s.plan.svgFile = base + QStringLiteral(".svg");
-
-    PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-                      csvheader(s, QString(),
-                                s.options.gridDirection + QStringLiteral(" up down ") + s.options.camera,
-                                g.aho, g.ave, g.wb, g.wh));
+    Plan plan = computedPlan(s, Plan::Kind::Column, g,
+                             s.options.gridDirection + QStringLiteral(" up down ") + s.options.camera);
+    PlanPictures pics(s, plan);
+    const auto row = Shot::Role::RowPicture;
 
     const bool spark = isSpark(s);
     const bool handHeld = s.options.gimbal == QLatin1String("osmo");
@@ -33,7 +28,7 @@ void Shooting_up_down(AppState &s, int h, int v) {
     const double bandBottom = spark ? 175 : 179;
 
     for (int x = 0; x < g.aho; ++x) {
-        pics.comment(xmlcomment::newRow);
+        pics.mark(PlanMark::Kind::NewColumn);
         const double px = previewGrid(xw);
         for (int y = 0; y < g.ave; ++y) {
             double yw = start + g.whc * y;
@@ -41,20 +36,21 @@ void Shooting_up_down(AppState &s, int h, int v) {
                 yw = yw - 30; // used as the pitch itself
                 if (yw != 90) {
                     ++counter;
-                    pics.add(xw, yw, counter, QPointF(px, previewGrid(90 - yw)));
+                    pics.add(row, x, xw, yw, counter, QPointF(px, previewGrid(90 - yw)));
                 }
                 continue;
             }
             if (bandTop < yw && yw < bandBottom &&
                 ((x % 2 == 0 && y == g.ave - 2) || y < g.ave - 2 || litchi)) {
                 ++counter;
-                pics.add(xw, 90 - yw, counter, QPointF(px, previewGrid(yw)));
+                pics.add(row, x, xw, 90 - yw, counter, QPointF(px, previewGrid(yw)));
             }
             // The skarvel linear nadir follows the pictures of the first column.
             if (skarvelLinear && x == 0 && y == g.ave - 1 && s.options.nadir) {
                 ++counter;
-                pics.comment(xmlcomment::nadir);
-                pics.add(xw, spark ? -85 : -90, counter, QPointF(px, spark ? 175 : 180));
+                pics.mark(PlanMark::Kind::Nadir);
+                pics.add(Shot::Role::Nadir, -1, xw, spark ? -85 : -90, counter,
+                         QPointF(px, spark ? 175 : 180));
             }
         }
         xw = xw + step_tm;
@@ -63,23 +59,19 @@ void Shooting_up_down(AppState &s, int h, int v) {
     ++counter;
     if (!handHeld) {
         if (!skarvelLinear && s.options.nadir) {
-            pics.comment(xmlcomment::nadir);
+            pics.mark(PlanMark::Kind::Nadir);
             if (spark)
-                pics.add(0, -85, counter, QPointF(0, 175));
+                pics.add(Shot::Role::Nadir, -1, 0, -85, counter, QPointF(0, 175));
             else
-                pics.add(-180, -90, counter, QPointF(previewGrid(-180), 180));
+                pics.add(Shot::Role::Nadir, -1, -180, -90, counter, QPointF(previewGrid(-180), 180));
         }
         pics.addZenith(s.options.zenithIndex, counter, 0, 0);
     } else if (s.options.zenithIndex == 1) {
         // The hand-held gimbal has no nadir and only the two-picture zenith.
-        pics.comment(xmlcomment::zenithHandHeld);
-        pics.add(0, 90, counter, QPointF(0, 0));
+        pics.mark(PlanMark::Kind::ZenithHandHeld);
+        pics.add(Shot::Role::Zenith, -1, 0, 90, counter, QPointF(0, 0));
         ++counter;
-        pics.add(90, 90, counter, QPointF(90, 0));
+        pics.add(Shot::Role::Zenith, -1, 90, 90, counter, QPointF(90, 0));
     }
-
-    s.plan.xml = xmlfooter(pics.xml);
-    s.plan.csv = pics.csv;
-    if (!pics.points.isEmpty())
-        s.plan.points = pics.points;
+    return plan;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 
-// The "up down" plan: column by column, each from the highest pitch down. Fills XMLTEXT,
-// CSVTEXT, XMLFILE, CSVFILE, SVGFILE and pts; the flight script stays as it was.
-// h: pictures per row (columns), v: rows above the nadir.
-void Shooting_up_down(AppState &s, int h, int v);
+// The "up down" plan: column by column, each from the highest pitch down. h: pictures per row
+// (columns), v: rows above the nadir. Reads the clock for every exposure.
+Plan Shooting_up_down(const AppState &s, int h, int v);
+
+// Default path of the column plan's files without extension (reads the clock).
+QString columnPlanFileBase(const AppState &s, int h, int v);

@@ -88,7 +88,8 @@ GetOutcome readControls(AppState &s, const Controls &c, const std::function<void
 
 QString getStatus(const AppState &s) {
     return QCoreApplication::translate("PlanControls", "CAM %1 APP %2 GIMBAL %3 ZENITH %4")
-        .arg(s.options.camera, s.options.gridDirection, s.options.gimbal, numtext::integer(s.options.zenithIndex));
+        .arg(s.options.camera, s.options.gridDirection, s.options.gimbal,
+             numtext::integer(s.options.zenithIndex));
 }
 
 void maxgimbover(AppState &s, const Controls &c) {
@@ -135,10 +136,27 @@ CreateOutcome createPlan(AppState &s, const Controls &c) {
     applySensor(s, *cam);
 
     const Dispatch d = dispatchFor(s.options.gridDirection, c.app, s.options.gimbal);
-    if (d.generator == Generator::UpDown)
-        Shooting_up_down(s, s.options.picturesPerRow, s.options.rows);
-    else if (d.generator == Generator::LeftRight)
-        Shooting_left_right(s, s.options.picturesPerRow, s.options.rows);
+    const int h = s.options.picturesPerRow;
+    const int v = s.options.rows;
+    if (d.generator == Generator::UpDown) {
+        const QString base = columnPlanFileBase(s, h, v);
+        s.files.xml = base + QStringLiteral(".xml");
+        s.files.csv = base + QStringLiteral(".csv");
+        s.files.svg = base + QStringLiteral(".svg");
+        s.plan = Shooting_up_down(s, h, v);
+        s.listedPlan = s.plan;
+    } else if (d.generator == Generator::LeftRight) {
+        const QString base = rowPlanFileBase(s, h, v);
+        s.files.xml = base + QStringLiteral(".xml");
+        s.files.script = base + QStringLiteral(".js");
+        s.files.csv = base + QStringLiteral(".csv");
+        s.files.svg = base + QStringLiteral(".svg");
+        s.plan = Shooting_left_right(s, h, v);
+        s.listedPlan = s.plan;
+        s.scriptedPlan = s.plan;
+    }
+    if (d.generator != Generator::None)
+        s.planOnMap = true;
     out.generatorRan = d.generator != Generator::None;
     out.saveJsEnabled = d.saveJsEnabled;
     return out;

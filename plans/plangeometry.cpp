@@ -1,5 +1,6 @@
 #include "plans/plangeometry.h"
 
+#include "optics/catalogue.h"
 #include "optics/get_cam.h"
 #include "plans/xmlwriter.h"
 
@@ -40,36 +41,76 @@ QString planFileBase(const AppState &s, const QString &pattern, const PlanGeomet
            fileStampText(s.clock());
 }
 
-PlanPictures::PlanPictures(const AppState &s, QString xmlText, QString csvText)
-    : xml(std::move(xmlText)), csv(std::move(csvText)), m_state(s) {}
-
-void PlanPictures::add(double xmlYaw, double csvYaw, double pitch, int counter, const QPointF &point) {
-    xml = xml_line(m_state, std::move(xml), xmlYaw, pitch, counter);
-    csv = csv_line(std::move(csv), csvYaw, pitch);
-    points.append(point);
+Plan computedPlan(const AppState &s, Plan::Kind kind, const PlanGeometry &g, const QString &listLabel) {
+    Plan plan;
+    plan.kind = kind;
+    plan.options = s.options;
+    plan.optics = s.optics;
+    plan.platform = s.SYSTEM;
+    plan.firstDate = s.shoot.firstDate;
+    plan.lastDate = s.shoot.lastDate;
+    plan.columns = g.aho;
+    plan.rowSteps = g.ave;
+    plan.realOverlapH = g.cut_h_real;
+    plan.realOverlapV = g.cut_v_real;
+    plan.angleH = g.wb;
+    plan.angleV = g.wh;
+    plan.listLabel = listLabel;
+    return plan;
 }
 
-void PlanPictures::comment(const char *line) {
-    xml = appendLine(std::move(xml), QString::fromLatin1(line));
+namespace {
+
+// The 35 mm-equivalent focal length a zooming camera's pictures are planned at; 0 for the others.
+double shotZoom(const AppState &s) {
+    return usesZoomSlider(s.options.camera) ? s.optics.focal.value() * s.optics.crop : 0;
+}
+
+} // namespace
+
+PlanPictures::PlanPictures(const AppState &s, Plan &plan) : m_state(s), m_plan(plan) {}
+
+void PlanPictures::add(Shot::Role role, int row, double xmlYaw, double csvYaw, double pitch, int counter,
+                       const QPointF &point) {
+    Shot shot;
+    shot.role = role;
+    shot.row = row;
+    shot.yaw = xmlYaw;
+    shot.listYaw = csvYaw;
+    shot.pitch = pitch;
+    shot.roll = m_state.options.roll;
+    shot.number = counter;
+    shot.zoom = shotZoom(m_state);
+    // Each exposure of a bracket reads the clock.
+    const int exposures = m_state.options.aeb ? 3 : 1;
+    for (int b = 0; b < exposures; ++b)
+        shot.times.append(stampText(m_state.clock()));
+    shot.mapPoint = point;
+    m_plan.shots.append(shot);
+}
+
+void PlanPictures::mark(PlanMark::Kind kind) {
+    m_plan.marks.append({int(m_plan.shots.size()), kind});
 }
 
 void PlanPictures::addZenith(int zenithIndex, int &counter, double xw, double previewYaw) {
+    const auto zenith = Shot::Role::Zenith;
     if (zenithIndex == 1) {
-        comment(xmlcomment::zenith2);
+        mark(PlanMark::Kind::Zenith2);
         ++counter;
-        add(xw, 90, counter, QPointF(previewYaw, 0));
+        add(zenith, -1, xw, 90, counter, QPointF(previewYaw, 0));
         ++counter;
-        add(xw + 90, 90, counter, QPointF(previewYaw + 90, 0));
+        add(zenith, -1, xw + 90, 90, counter, QPointF(previewYaw + 90, 0));
     } else if (zenithIndex == 2 || zenithIndex == 3) {
         const int ring = zenithIndex == 2 ? 4 : 8;
         const double step = 360.0 / ring;
         const double pitch = zenithIndex == 2 ? 60 : 75;
-        comment(zenithIndex == 2 ? xmlcomment::zenith5 : xmlcomment::zenith9);
+        mark(zenithIndex == 2 ? PlanMark::Kind::Zenith5 : PlanMark::Kind::Zenith9);
         ++counter;
         for (int i = 0; i < ring; ++i) {
-            add(xw + i * step, pitch, counter, QPointF(previewYaw + i * step, 90 - pitch));
+            add(zenith, -1, xw + i * step, pitch, counter, QPointF(previewYaw + i * step, 90 - pitch));
             ++counter;
         }
-        add(xw, 90, counter, QPointF(previewYaw, 0));
+        add(zenith, -1, xw, 90, counter, QPointF(previewYaw, 0));
     }
 }

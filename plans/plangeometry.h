@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "model/appstate.h"
+#include "model/plan.h"
 
 #include <QPointF>
 #include <QString>
@@ -33,27 +34,28 @@ double previewGrid(double degrees);
 // counts, options and the clock's time. `pattern` is " up down " for the column plan, " " for rows.
 QString planFileBase(const AppState &s, const QString &pattern, const PlanGeometry &g);
 
-// Collects the pictures of one plan: XML entries, CSV lines and preview points, in one order.
+// A plan of the state's options and optics with the grid's values, no shots yet.
+Plan computedPlan(const AppState &s, Plan::Kind kind, const PlanGeometry &g, const QString &listLabel);
+
+// Collects the pictures of one computed plan in shooting order, with their comment marks.
 class PlanPictures {
   public:
-    PlanPictures(const AppState &s, QString xml, QString csv);
+    PlanPictures(const AppState &s, Plan &plan);
 
-    // One picture with its preview point in degrees (see AppState::pts); the XML may get another
+    // One picture with its preview point in degrees (see Shot::mapPoint); the XML may get another
     // yaw than the CSV (split mode).
-    void add(double xmlYaw, double csvYaw, double pitch, int counter, const QPointF &point);
-    void add(double yaw, double pitch, int counter, const QPointF &point) {
-        add(yaw, yaw, pitch, counter, point);
+    void add(Shot::Role role, int row, double xmlYaw, double csvYaw, double pitch, int counter,
+             const QPointF &point);
+    void add(Shot::Role role, int row, double yaw, double pitch, int counter, const QPointF &point) {
+        add(role, row, yaw, yaw, pitch, counter, point);
     }
-    void comment(const char *line);
+    void mark(PlanMark::Kind kind);
     // The zenith pictures of the drone gimbal for the zenith choice (1: two at the top, 2: a ring
     // of four at pitch 60, 3: a ring of eight at pitch 75, each ring then the top), starting at
     // yaw xw whose preview yaw is previewYaw. Counts on from `counter`.
     void addZenith(int zenithIndex, int &counter, double xw, double previewYaw);
 
-    QString xml;
-    QString csv;
-    QVector<QPointF> points; // empty while no picture was added
-
   private:
     const AppState &m_state;
+    Plan &m_plan;
 };

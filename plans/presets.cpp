@@ -1,7 +1,5 @@
 #include "plans/presets.h"
 
-#include "plans/xmlwriter.h"
-
 namespace presets {
 
 namespace {
@@ -163,23 +161,43 @@ void selectCamera(AppState &s, const Preset &p) {
     s.options.camera = p.code;
 }
 
-void makePlan(AppState &s, const Preset &p) {
-    s.plan.xmlFile = s.mydocs + QStringLiteral("/") + s.options.camera + QStringLiteral("-GO4-ZENITH-") +
-                     numtext::integer(s.options.zenithIndex) + QStringLiteral(".xml");
-    s.options.gridDirection = QStringLiteral("DJI GO4");
-    // With the short "DJI GO4" title these four numbers appear nowhere in the text.
-    QString xml = xmlheader(s, QString(), 7, 4, 30, 30);
-
+Plan presetPlan(const AppState &s, const Preset &p) {
+    Plan plan;
+    plan.kind = Plan::Kind::Preset;
+    plan.options = s.options;
+    plan.optics = s.optics;
+    plan.platform = s.SYSTEM;
+    plan.firstDate = s.shoot.firstDate;
+    plan.lastDate = s.shoot.lastDate;
+    const int zenithFrom = p.table.size();
     const QVector<Direction> pictures = p.table + zenithExtension(s.options.zenithIndex);
-    QVector<QPointF> pts;
+    const int exposures = s.options.aeb ? 3 : 1;
     int counter = 1;
     for (const Direction &d : pictures) {
-        pts.append(QPointF(d.yaw, 90 - d.pitch));
-        xml = xml_line(s, std::move(xml), d.yaw, d.pitch, counter);
+        Shot shot;
+        shot.role = counter > zenithFrom ? Shot::Role::Zenith
+                    : d.pitch <= -85     ? Shot::Role::Nadir
+                                         : Shot::Role::RowPicture;
+        shot.yaw = d.yaw;
+        shot.listYaw = d.yaw;
+        shot.pitch = d.pitch;
+        shot.roll = s.options.roll;
+        shot.number = counter;
+        for (int b = 0; b < exposures; ++b)
+            shot.times.append(stampText(s.clock()));
+        shot.mapPoint = QPointF(d.yaw, 90 - d.pitch);
+        plan.shots.append(shot);
         ++counter;
     }
-    s.plan.points = pts;
-    s.plan.xml = xmlfooter(xml);
+    return plan;
+}
+
+void makePlan(AppState &s, const Preset &p) {
+    s.files.xml = s.mydocs + QStringLiteral("/") + s.options.camera + QStringLiteral("-GO4-ZENITH-") +
+                  numtext::integer(s.options.zenithIndex) + QStringLiteral(".xml");
+    s.options.gridDirection = QStringLiteral("DJI GO4");
+    s.plan = presetPlan(s, p);
+    s.planOnMap = true;
 }
 
 } // namespace presets

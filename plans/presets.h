@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 
 #include <QPointF>
 #include <QString>
@@ -18,11 +18,11 @@ struct Direction {
 };
 
 struct Preset {
-    QString command;        // load_Mavic, ...
-    QString menuText;       // "Mavic Pro", ...
-    QString code;           // camera code KAMERA takes
-    int maxGimbal;          // value the maximum-gimbal slider is set to (then disabled)
-    bool disablesZoom;      // the zoom slider and its label end disabled
+    QString command;          // load_Mavic, ...
+    QString menuText;         // "Mavic Pro", ...
+    QString code;             // camera code KAMERA takes
+    int maxGimbal;            // value the maximum-gimbal slider is set to (then disabled)
+    bool disablesZoom;        // the zoom slider and its label end disabled
     QVector<Direction> table; // the pictures in plan order
 };
 
@@ -38,8 +38,12 @@ QVector<Direction> zenithExtension(int zenithIndex);
 // Step 1: the camera code, before the window moves the camera selector.
 void selectCamera(AppState &s, const Preset &p);
 
+// The plan of the table and the zenith extension for the state's options and optics; its
+// header is the short "DJI GO4" one when the state's pattern is "DJI GO4".
+Plan presetPlan(const AppState &s, const Preset &p);
+
 // Steps after the camera and the slider are set: default file name, GRID_DIRECTION "DJI GO4",
-// the XML of table + zenith extension and their preview points.
+// and the plan on show.
 void makePlan(AppState &s, const Preset &p);
 
 // Status text the window shows afterwards.

@@ -1,52 +1,28 @@
 #include "plans/rowplan.h"
 
 #include "plans/plangeometry.h"
-#include "plans/xmlwriter.h"
 
 #include <algorithm>
 #include <cmath>
 
-using numtext::integer;
-
 namespace {
-
 constexpr double pi = 3.14159265358979323846; // M_PI is not standard C++
-
-QString scriptBlock(QString js, int aho_tm, long long pitch, bool leftToRight) {
-    const QString p = integer(pitch);
-    js = appendLine(js, QStringLiteral("pitchGimbal(") + p + QStringLiteral(");"));
-    js = appendLine(js, QStringLiteral("yaw_angle = ") + integer(numtext::trunc(360.0 / aho_tm)) +
-                            QLatin1Char(';'));
-    js = appendLine(js, QStringLiteral("for (var count = 0; count < ") + integer(aho_tm) +
-                            QStringLiteral("; count++) {"));
-    js = appendLine(js, QStringLiteral("  takePhoto();"));
-    js = appendLine(js, (leftToRight ? QStringLiteral("  yawRight(yaw_angle, ")
-                                     : QStringLiteral("  yawLeft(yaw_angle, ")) +
-                            p + QStringLiteral(");"));
-    return appendLine(js, QStringLiteral("}"));
 }
 
-} // namespace
+QString rowPlanFileBase(const AppState &s, int h, int v) {
+    return planFileBase(s, QStringLiteral(" "), planGeometry(s, h, v));
+}
 
-void Shooting_left_right(AppState &s, int h, int v) {
-    s.plan.xml.clear();
-    s.plan.csv.clear();
-    QString js = appendLine(QString(), QStringLiteral("var yaw_angle;"));
-
+Plan Shooting_left_right(const AppState &s, int h, int v) {
     const PlanGeometry g = planGeometry(s, h, v);
     int counter = 0;
 
-    const QString base = planFileBase(s, QStringLiteral(" "), g);
-    s.plan.xmlFile = base + QStringLiteral(".xml");
-    s.plan.scriptFile = base + QStringLiteral(".js");
-    s.plan.csvFile = base + QStringLiteral(".csv");
-    s.plan.svgFile = base + QStringLiteral(".svg");
-
-    PlanPictures pics(s, xmlheader(s, QString(), g.aho, g.ave, g.cut_h_real, g.cut_v_real),
-                      csvheader(s, QString(), s.options.gridDirection + QLatin1Char(' ') + s.options.camera,
-                                g.aho, g.ave, g.wb, g.wh));
+    Plan plan =
+        computedPlan(s, Plan::Kind::Row, g, s.options.gridDirection + QLatin1Char(' ') + s.options.camera);
+    PlanPictures pics(s, plan);
 
     const bool spark = isSpark(s);
+    plan.nadirPitch = spark ? -85 : -90;
     const bool litchi = s.options.gridDirection == QLatin1String("Litchi");
     const double pictureLimit = spark ? 175 : 179;
 
@@ -68,9 +44,9 @@ void Shooting_left_right(AppState &s, int h, int v) {
             step_tm = numtext::round(360.0 / aho_tm, 2);
             xw = litchi ? numtext::round(step_tm / 2, 2) : 0;
             // The script's pitch cuts yw, the XML's cuts 90 - yw: they can differ by one degree.
-            js = scriptBlock(js, aho_tm, 90 - numtext::trunc(yw), leftToRight);
+            plan.scriptRows.append({90 - numtext::trunc(yw), aho_tm, leftToRight});
         }
-        pics.comment(leftToRight ? xmlcomment::leftToRight : xmlcomment::rightToLeft);
+        pics.mark(leftToRight ? PlanMark::Kind::LeftToRight : PlanMark::Kind::RightToLeft);
         if (!(yw < pictureLimit))
             continue;
         const double rowY = previewGrid(yw);
@@ -81,7 +57,7 @@ void Shooting_left_right(AppState &s, int h, int v) {
             if (s.options.split && yw == 60)
                 xmlYaw = leftToRight ? xw - 180 : 360 - xw + 180;
             const double px = leftToRight ? previewGrid(xw) : 360 - numtext::trunc(xw);
-            pics.add(xmlYaw, yaw, 90 - yw, counter, QPointF(px, rowY));
+            pics.add(Shot::Role::RowPicture, y, xmlYaw, yaw, 90 - yw, counter, QPointF(px, rowY));
             xw = xw + step_tm;
         }
     }
@@ -90,18 +66,9 @@ void Shooting_left_right(AppState &s, int h, int v) {
     const double px = previewGrid(xw);
     ++counter;
     if (s.options.nadir) {
-        pics.comment(xmlcomment::nadir);
-        const int nadirPitch = spark ? -85 : -90;
-        pics.add(xw, nadirPitch, counter, QPointF(px, spark ? 175 : 180));
-        js = appendLine(js, QStringLiteral("pitchGimbal(") + integer(nadirPitch) + QStringLiteral(");"));
-        js = appendLine(js, QStringLiteral("takePhoto();"));
-        js = appendLine(js, QStringLiteral("pitchGimbal(0);"));
+        pics.mark(PlanMark::Kind::Nadir);
+        pics.add(Shot::Role::Nadir, -1, xw, plan.nadirPitch, counter, QPointF(px, spark ? 175 : 180));
     }
     pics.addZenith(s.options.zenithIndex, counter, xw, px);
-
-    s.plan.xml = xmlfooter(pics.xml);
-    s.plan.csv = pics.csv;
-    s.plan.script = js;
-    if (!pics.points.isEmpty())
-        s.plan.points = pics.points;
+    return plan;
 }

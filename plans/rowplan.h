@@ -1,8 +1,11 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 
 // The "left right" plan: row by row in a serpentine, fewer pictures towards the poles, with the
-// DroneScript flight script. Fills XMLTEXT, CSVTEXT, JAVTEXT, their default files, SVGFILE and pts.
-// h: pictures per row at the horizon, v: rows above the nadir. Drone gimbal only.
-void Shooting_left_right(AppState &s, int h, int v);
+// rows the DroneScript flight script flies. h: pictures per row at the horizon, v: rows above the
+// nadir. Drone gimbal only. Reads the clock for every exposure.
+Plan Shooting_left_right(const AppState &s, int h, int v);
+
+// Default path of the row plan's files without extension (reads the clock).
+QString rowPlanFileBase(const AppState &s, int h, int v);

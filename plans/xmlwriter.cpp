@@ -1,6 +1,7 @@
 #include "plans/xmlwriter.h"
 
-#include "app/numbertext.h"
+#include "base/numbertext.h"
+#include "model/appstate.h"
 
 using numtext::integer;
 
@@ -11,9 +12,34 @@ double normalisedYaw(double x) {
     return numtext::mod(x + 540, 360) - 180;
 }
 
-QString header(const AppState &s, QString xml, const QString &titleText, const QString &gps,
-               const QString &coef, const QString &focal) {
+const char *markText(PlanMark::Kind kind) {
+    switch (kind) {
+    case PlanMark::Kind::NewColumn:
+        return xmlcomment::newRow;
+    case PlanMark::Kind::LeftToRight:
+        return xmlcomment::leftToRight;
+    case PlanMark::Kind::RightToLeft:
+        return xmlcomment::rightToLeft;
+    case PlanMark::Kind::Nadir:
+        return xmlcomment::nadir;
+    case PlanMark::Kind::Zenith2:
+        return xmlcomment::zenith2;
+    case PlanMark::Kind::Zenith5:
+        return xmlcomment::zenith5;
+    case PlanMark::Kind::Zenith9:
+        return xmlcomment::zenith9;
+    case PlanMark::Kind::ZenithHandHeld:
+        return xmlcomment::zenithHandHeld;
+    case PlanMark::Kind::CoverageFixes:
+        return xmlcomment::coverageFixes;
+    }
+    return "";
+}
+
+QString header(const Plan &p, const QString &titleText, const QString &gps, const QString &coef,
+               const QString &focal) {
     const QString q = QStringLiteral("\"");
+    QString xml;
     xml = appendLine(xml, QStringLiteral("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
     xml = appendLine(xml, QStringLiteral("<papywizard version=\"c\">"));
     xml = appendLine(xml, QStringLiteral("<header>"));
@@ -21,45 +47,78 @@ QString header(const AppState &s, QString xml, const QString &titleText, const Q
     xml = appendLine(xml, QStringLiteral("    <title>") + titleText + QStringLiteral("</title>"));
     xml = appendLine(xml, QStringLiteral("    <gps>") + gps + QStringLiteral("</gps>"));
     xml = appendLine(xml, QStringLiteral("    <comment>generated from orbisk Pro ") +
-                              QLatin1String(AppState::VERSION) + QStringLiteral(" on platform ") + s.SYSTEM +
-                              QStringLiteral("</comment>"));
+                              QLatin1String(AppState::VERSION) + QStringLiteral(" on platform ") +
+                              p.platform + QStringLiteral("</comment>"));
     xml = appendLine(xml, QStringLiteral("</general>"));
     xml = appendLine(xml, QStringLiteral("<shooting mode=\"preset\">"));
     xml = appendLine(xml, QStringLiteral("    <headOrientation>up</headOrientation>"));
-    xml = appendLine(xml, s.options.portrait
+    xml = appendLine(xml, p.options.portrait
                               ? QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>")
                               : QStringLiteral("    <cameraOrientation>landscape</cameraOrientation>"));
     xml = appendLine(xml, QStringLiteral("    <stabilizationDelay>0</stabilizationDelay>"));
     xml = appendLine(xml, QStringLiteral("    <counter>10</counter>"));
+    // The shoot's times come from the images after an import: outside text, escaped.
+    xml = appendLine(xml, QStringLiteral("    <startTime>") + xmlEscaped(p.firstDate) +
+                              QStringLiteral("</startTime>"));
     xml = appendLine(xml,
-                     QStringLiteral("    <startTime>") + s.plan.firstDate + QStringLiteral("</startTime>"));
-    xml = appendLine(xml, QStringLiteral("    <endTime>") + s.plan.lastDate + QStringLiteral("</endTime>"));
+                     QStringLiteral("    <endTime>") + xmlEscaped(p.lastDate) + QStringLiteral("</endTime>"));
     xml = appendLine(xml, QStringLiteral("</shooting>"));
     xml = appendLine(xml, QStringLiteral("<camera>"));
     xml = appendLine(xml, QStringLiteral("    <timeValue>1</timeValue>"));
     xml = appendLine(xml, QStringLiteral("    <bracketing nbPicts=\"") +
-                              (s.options.aeb ? QStringLiteral("3") : QStringLiteral("1")) +
+                              (p.options.aeb ? QStringLiteral("3") : QStringLiteral("1")) +
                               QStringLiteral("\"/><sensor coef=\"") + coef + QStringLiteral("\" ratio=\"") +
-                              s.optics.ratio + q + QStringLiteral("/>"));
+                              p.optics.ratio + q + QStringLiteral("/>"));
     xml = appendLine(xml, QStringLiteral("</camera>"));
     xml = appendLine(xml, QStringLiteral("<lens type=\"rectilinear\">"));
     xml = appendLine(xml, QStringLiteral("    <focal>") + focal + QStringLiteral("</focal>"));
     xml = appendLine(xml, QStringLiteral("</lens>"));
-    xml = appendLine(xml, QStringLiteral("<preset>") + s.options.gridDirection + QLatin1Char(' ') +
-                              s.options.camera + QStringLiteral(" Raster ") + s.options.raster +
-                              QLatin1Char(' ') + integer(equivalentFocalRounded(s)) +
+    xml = appendLine(xml, QStringLiteral("<preset>") + p.options.gridDirection + QLatin1Char(' ') +
+                              p.options.camera + QStringLiteral(" Raster ") + p.options.raster +
+                              QLatin1Char(' ') + integer(equivalentFocalRounded(p.optics)) +
                               QStringLiteral("mm</preset></header>"));
     xml = appendLine(xml, QStringLiteral("<shoot>"));
     return xml;
 }
 
-QString entry(QString xml, const QString &bracket, long long id, const QString &time, long long pitch,
-              const QString &roll, long long yaw) {
-    xml = appendLine(xml, QStringLiteral("<pict bracket=\"") + bracket + QStringLiteral("\" id=\"") +
+// A computed plan's header. The grid's numbers only reach the long title; the short "DJI GO4"
+// and "GENERIC" titles leave them out.
+QString computedHeader(const Plan &p) {
+    const long long mm = equivalentFocalRounded(p.optics);
+    QString titleText = p.options.gridDirection + QLatin1Char(' ') + p.options.camera;
+    if (p.options.gridDirection != QLatin1String("DJI GO4") &&
+        p.options.gridDirection != QLatin1String("GENERIC")) {
+        titleText += QLatin1Char(' ') + integer(p.columns) + QLatin1Char('x') + integer(p.rowSteps - 1) +
+                     QStringLiteral(" + 1 Nadir ") + integer(p.options.zenithPictures) +
+                     QStringLiteral(" Zenith ") + integer(mm) + QStringLiteral("mm CUTH ") +
+                     integer(p.realOverlapH) + QStringLiteral("% CUTV ") + integer(p.realOverlapV) +
+                     QLatin1Char('%');
+    }
+    return header(p, titleText, QStringLiteral(" generic coordinates "),
+                  numtext::real(numtext::round(p.optics.crop, 1)),
+                  integer(numtext::trunc(p.optics.focal.value() + 0.5)));
+}
+
+// An imported plan's header: model, lens and place come from the images.
+QString importedHeader(const Plan &p) {
+    int images = 0;
+    for (const Shot &shot : p.shots)
+        if (shot.role == Shot::Role::Imported)
+            ++images;
+    const QString safeLens = xmlEscaped(p.lens);
+    const QString titleText = safeLens + QStringLiteral("mm model ") + xmlEscaped(p.model) +
+                              QStringLiteral(" CAM ") + p.options.camera + QLatin1Char(' ') +
+                              integer(images) + QStringLiteral(" pictures");
+    return header(p, titleText, xmlEscaped(p.coordinates), QStringLiteral("1"), safeLens);
+}
+
+QString entry(QString xml, long long bracket, long long id, const QString &time, long long pitch, int roll,
+              long long yaw) {
+    xml = appendLine(xml, QStringLiteral("<pict bracket=\"") + integer(bracket) + QStringLiteral("\" id=\"") +
                               integer(id) + QStringLiteral("\">"));
     xml = appendLine(xml, QStringLiteral("    <time>") + time + QStringLiteral("</time>"));
     xml = appendLine(xml, QStringLiteral("    <position pitch=\"") + integer(pitch) +
-                              QStringLiteral("\" roll=\"") + roll + QStringLiteral("\" yaw=\"") +
+                              QStringLiteral("\" roll=\"") + integer(roll) + QStringLiteral("\" yaw=\"") +
                               integer(yaw) + QStringLiteral("\"/></pict>"));
     return xml;
 }
@@ -72,80 +131,63 @@ QString appendLine(QString text, const QString &line) {
     return text;
 }
 
-QString xmlfooter(QString xml) {
-    xml = appendLine(xml, QStringLiteral("</shoot>"));
-    return appendLine(xml, QStringLiteral("</papywizard>"));
+long long equivalentFocalRounded(const Optics &optics) {
+    return numtext::trunc(optics.focal.value() * optics.crop + 0.5);
 }
 
-long long equivalentFocalRounded(const AppState &s) {
-    return numtext::trunc(s.optics.focal.value() * s.optics.crop + 0.5);
+QString planXmlHeader(const Plan &plan) {
+    return plan.kind == Plan::Kind::Import ? importedHeader(plan) : computedHeader(plan);
 }
 
-QString xmlheader(const AppState &s, QString xml, int aho, int ave, int cut_h_real, int cut_v_real) {
-    const long long mm = equivalentFocalRounded(s);
-    QString titleText = s.options.gridDirection + QLatin1Char(' ') + s.options.camera;
-    if (s.options.gridDirection != QLatin1String("DJI GO4") &&
-        s.options.gridDirection != QLatin1String("GENERIC")) {
-        titleText += QLatin1Char(' ') + integer(aho) + QLatin1Char('x') + integer(ave - 1) +
-                     QStringLiteral(" + 1 Nadir ") + integer(s.options.zenithPictures) +
-                     QStringLiteral(" Zenith ") + integer(mm) + QStringLiteral("mm CUTH ") +
-                     integer(cut_h_real) + QStringLiteral("% CUTV ") + integer(cut_v_real) + QLatin1Char('%');
+QString shotXml(const Shot &shot) {
+    const long long yaw = numtext::trunc(normalisedYaw(shot.yaw));
+    const long long pitch = numtext::trunc(shot.pitch);
+    QString xml;
+    if (shot.bracket > 0) {
+        xml = entry(std::move(xml), shot.bracket, shot.number, xmlEscaped(shot.times.value(0)), pitch,
+                    shot.roll, yaw);
+        return xml;
     }
-    return header(s, std::move(xml), titleText, QStringLiteral(" generic coordinates "),
-                  numtext::real(numtext::round(s.optics.crop, 1)),
-                  integer(numtext::trunc(s.optics.focal.value() + 0.5)));
-}
-
-QString xmlheaderG(const AppState &s, QString xml, const QString &model, const QString &lens, int count,
-                   const QString &coor) {
-    const QString safeLens = xmlEscaped(lens);
-    const QString titleText = safeLens + QStringLiteral("mm model ") + xmlEscaped(model) +
-                              QStringLiteral(" CAM ") + s.options.camera + QLatin1Char(' ') + integer(count) +
-                              QStringLiteral(" pictures");
-    return header(s, std::move(xml), titleText, xmlEscaped(coor), QStringLiteral("1"), safeLens);
-}
-
-QString xml_line(const AppState &s, QString xml, double x, double y, double counter) {
-    const long long yaw = numtext::trunc(normalisedYaw(x));
-    const long long pitch = numtext::trunc(y);
-    const long long id = numtext::trunc(counter);
-    const QString roll = integer(s.options.roll);
-    const int brackets = s.options.aeb ? 3 : 1;
-    for (int b = 1; b <= brackets; ++b)
-        xml = entry(std::move(xml), integer(b), id, stampText(s.clock()), pitch, roll, yaw);
+    for (int b = 0; b < shot.times.size(); ++b)
+        xml = entry(std::move(xml), b + 1, shot.number, xmlEscaped(shot.times[b]), pitch, shot.roll, yaw);
     return xml;
 }
 
-QString xml_lineR(QString xml, double x, double y, int counter, bool aeb, const QString &date) {
-    int bracket = 1;
-    if (aeb) {
-        bracket = counter % 3;
-        if (bracket == 0)
-            bracket = 3;
+QString planXml(const Plan &plan) {
+    if (plan.kind == Plan::Kind::None)
+        return QString();
+    QString xml = planXmlHeader(plan);
+    int mark = 0;
+    for (int i = 0; i <= plan.shots.size(); ++i) {
+        while (mark < plan.marks.size() && plan.marks[mark].beforeShot <= i)
+            xml = appendLine(std::move(xml), QString::fromLatin1(markText(plan.marks[mark++].kind)));
+        if (i < plan.shots.size())
+            xml += shotXml(plan.shots[i]);
     }
-    return entry(std::move(xml), integer(bracket), counter, xmlEscaped(date), numtext::trunc(y),
-                 QStringLiteral("0"), numtext::trunc(normalisedYaw(x)));
+    xml = appendLine(std::move(xml), QStringLiteral("</shoot>"));
+    return appendLine(std::move(xml), QStringLiteral("</papywizard>"));
 }
 
-QString csvheader(const AppState &s, QString csv, const QString &label, int aho, int ave, double wb,
-                  double wh) {
-    const long long overlap = numtext::trunc(s.optics.overlap);
-    const long long mm =
-        numtext::trunc(s.optics.focal.value() * s.optics.crop); // no + 0.5 here, unlike the XML
-    const long long pixh = numtext::trunc((360 / wb) * s.optics.pixelWidth);
-    const long long pixv = numtext::trunc((180 / wh) * s.optics.pixelHeight);
-    csv = appendLine(csv, label + QLatin1Char(' ') + integer(aho) + QLatin1Char('x') + integer(ave - 1) +
-                              QLatin1Char(' ') + integer(overlap) + QStringLiteral("% ") + integer(mm) +
-                              QStringLiteral("mm;;;FOH;") + numtext::real(numtext::round(wb, 2)) +
-                              QStringLiteral(";FOV;") + numtext::real(numtext::round(wh, 2)) +
-                              QStringLiteral(";PIXH;") + integer(pixh) + QStringLiteral(";PIXV;") +
-                              integer(pixv));
-    return appendLine(csv, QStringLiteral("YAW;PITCH"));
-}
-
-QString csv_line(QString csv, double x, double y) {
-    return appendLine(std::move(csv),
-                      integer(numtext::trunc(x)) + QLatin1Char(';') + integer(numtext::trunc(y)));
+QString planCsv(const Plan &plan) {
+    if (plan.kind != Plan::Kind::Column && plan.kind != Plan::Kind::Row)
+        return QString();
+    const Optics &o = plan.optics;
+    const long long overlap = numtext::trunc(o.overlap);
+    const long long mm = numtext::trunc(o.focal.value() * o.crop); // no + 0.5 here, unlike the XML
+    const long long pixh = numtext::trunc((360 / plan.angleH) * o.pixelWidth);
+    const long long pixv = numtext::trunc((180 / plan.angleV) * o.pixelHeight);
+    QString csv;
+    csv = appendLine(csv, plan.listLabel + QLatin1Char(' ') + integer(plan.columns) + QLatin1Char('x') +
+                              integer(plan.rowSteps - 1) + QLatin1Char(' ') + integer(overlap) +
+                              QStringLiteral("% ") + integer(mm) + QStringLiteral("mm;;;FOH;") +
+                              numtext::real(numtext::round(plan.angleH, 2)) + QStringLiteral(";FOV;") +
+                              numtext::real(numtext::round(plan.angleV, 2)) + QStringLiteral(";PIXH;") +
+                              integer(pixh) + QStringLiteral(";PIXV;") + integer(pixv));
+    csv = appendLine(csv, QStringLiteral("YAW;PITCH"));
+    for (const Shot &shot : plan.shots)
+        csv = appendLine(std::move(csv), integer(numtext::trunc(shot.listYaw)) + QLatin1Char(';') +
+                                             integer(numtext::trunc(shot.pitch)));
+    return csv;
 }
 
 QString xmlEscaped(const QString &text) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/appstate.h"
+#include "model/plan.h"
 
 #include <QString>
 
-// The Papywizard XML and CSV texts. Every writer takes the text built so far and returns it
-// extended; each line it adds ends with a single "\n".
+// The Papywizard XML and CSV texts of a plan. Each line ends with a single "\n"; the save
+// commands write the platform's line ends.
 
 // Comment lines between the picture entries (the two blanks before the second arrow run are
 // part of the format that the stitchers' users know).
@@ -18,39 +18,31 @@ inline constexpr char zenith2[] = "<!-- <<<<<<<< 2 ZENITH  <<<<<<<< -->";
 inline constexpr char zenith5[] = "<!-- <<<<<<<< 5 ZENITH  <<<<<<<< -->";
 inline constexpr char zenith9[] = "<!-- <<<<<<<< 9 ZENITH  <<<<<<<< -->";
 inline constexpr char zenithHandHeld[] = "<!-- <<<<<<<< ZENITH  <<<<<<<< -->";
+inline constexpr char coverageFixes[] = "<!-- >>>>>>>> coverage gap pictures >>>>>>>> -->";
 } // namespace xmlcomment
 
 // Appends `line` and a line feed.
 QString appendLine(QString text, const QString &line);
 
-// The two closing lines every plan ends with.
-QString xmlfooter(QString xml);
+// The whole XML of a plan: the header (a computed plan's, whose title holds the grid unless the
+// plan is a preset, or an imported plan's with the images' model, lens and place), the entries
+// with their comment lines, the two closing lines. Empty for no plan.
+QString planXml(const Plan &plan);
 
-// Header of a computed plan (25 lines). aho, ave, cut_h_real and cut_v_real only reach the long
-// title; the short "DJI GO4"/"GENERIC" title leaves them out.
-QString xmlheader(const AppState &s, QString xml, int aho, int ave, int cut_h_real, int cut_v_real);
+// The header alone, up to and including "<shoot>" (25 lines).
+QString planXmlHeader(const Plan &plan);
 
-// Header of an imported plan. model, lens and coor come from the images and are escaped here.
-QString xmlheaderG(const AppState &s, QString xml, const QString &model, const QString &lens, int count,
-                   const QString &coor);
+// The entries of one shot: one per exposure for a computed picture (numbered 1..3 in its bracket
+// attribute), one for an imported image (its place in the bracket sequence).
+QString shotXml(const Shot &shot);
 
-// Entry (three with bracketing) of one picture of a computed plan: yaw x, pitch y in degrees.
-// Every entry reads the state's clock.
-QString xml_line(const AppState &s, QString xml, double x, double y, double counter);
-
-// One entry of an imported picture; aeb is the import's own flag, date (from the image) is escaped.
-QString xml_lineR(QString xml, double x, double y, int counter, bool aeb, const QString &date);
-
-// CSV heading and column line: label aho x (ave - 1) overlap% mm;;;FOH;wb;FOV;wh;PIXH;..;PIXV;..
-QString csvheader(const AppState &s, QString csv, const QString &label, int aho, int ave, double wb,
-                  double wh);
-
-// One CSV line "yaw;pitch", both cut to integers, the yaw as computed (not normalised).
-QString csv_line(QString csv, double x, double y);
+// The CSV list: heading, column line, then "yaw;pitch" per shot (both cut to integers, the yaw
+// as computed, not folded). Empty for a plan that is no column or row plan.
+QString planCsv(const Plan &plan);
 
 // Text from outside made safe for XML element content: markup characters become entities,
 // line breaks and tabs character references, other control characters are dropped.
 QString xmlEscaped(const QString &text);
 
 // The 35 mm-equivalent focal length rounded half up, as the header's title and preset line show it.
-long long equivalentFocalRounded(const AppState &s);
+long long equivalentFocalRounded(const Optics &optics);

@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 src=$(pwd)
 
 root=${ORBISK_DEBIAN13_ROOT:-/var/cache/orbisk/debian13}
-mirror=${ORBISK_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-packages=(g++ make cmake pkg-config ccache qt6-base-dev qt6-svg-dev libexiv2-dev)
+# debootstrap's own default archive unless ORBISK_DEBIAN_MIRROR names another; no host is named here.
+mirror=${ORBISK_DEBIAN_MIRROR:-}
+packages=(g++ make cmake pkg-config ccache qt6-base-dev qt6-svg-dev libexiv2-dev libzip-dev)
 # The stamp names the packages: a change of the list equips the root again.
 stamp="$root/var/lib/orbisk-root-ready"
 stamp_text="trixie ${packages[*]}"
@@ -67,10 +68,10 @@ root_is_usable() {
 make_root() {
   wipe_root
   mkdir -p "$(dirname "$root")"
-  say "making the root with debootstrap ($mirror)"
+  say "making the root with debootstrap (${mirror:-its default archive})"
   local try
   for try in 1 2 3; do
-    if debootstrap --variant=minbase trixie "$root" "$mirror" >"$root.debootstrap.log" 2>&1; then
+    if debootstrap --variant=minbase trixie "$root" ${mirror:+"$mirror"} >"$root.debootstrap.log" 2>&1; then
       break
     fi
     tail -n 5 "$root.debootstrap.log" >&2 || true

@@ -35,7 +35,7 @@ if [ "${1:-}" = --qt-major ]; then
   exit 0
 fi
 
-common=(g++ make cmake pkg-config libexiv2-dev)
+common=(g++ make cmake pkg-config libexiv2-dev libzip-dev)
 qt5=(qtbase5-dev libqt5svg5-dev qttools5-dev)
 qt6=(qt6-base-dev qt6-svg-dev qt6-tools-dev)
 
@@ -43,7 +43,7 @@ if [ -z "$system_qt" ]; then
   # Not a system this script knows. When the tools are evidently there, build with them;
   # otherwise say what is needed instead of guessing package names.
   if command -v cmake >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 \
-     && pkg-config --exists exiv2 2>/dev/null; then
+     && pkg-config --exists exiv2 libzip 2>/dev/null; then
     exit 0
   fi
   cat >&2 <<EOF
@@ -51,10 +51,10 @@ orbisk: this system (${pretty:-unknown, no $os_release}) is not one scripts/deps
 (Debian 12 or 13, Ubuntu 22.04 or 24.04). Install these with the system's package manager:
   - a C++17 compiler (g++ 9 or clang 10 or newer), make, CMake 3.16 or newer, pkg-config
   - Qt 6 (Core, Gui, Widgets, Svg, Test; development files), or Qt 5.15 with the same modules
-  - exiv2 0.27 or 0.28 (development files)
+  - exiv2 0.27 or 0.28 and libzip 1.5 or newer (development files)
   For example, Debian-based: ${common[*]} ${qt6[*]}
-               Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel
-               Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2
+               Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel libzip-devel
+               Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2 libzip
 then run the build again (ORBISK_QT_MAJOR=5 picks Qt 5 where both are installed).
 EOF
   exit 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (headless), in four stages:
+# Installs what is missing, checks the formatting, builds, and runs every test (headless), in four
+# stages:
 #   1. this system's build (Debian 12: Qt 5, exiv2 0.27) and its tests       (build/)
 #   2. the same tests built with AddressSanitizer and UBSan                  (build-asan/)
 #   3. the Debian package: made, unpacked, its desktop entry and metainfo validated,
@@ -22,11 +23,14 @@ stage() {
 }
 skip() { [ "${1:-}" = 1 ]; }
 
-extra=()
+extra=(clang-format)
 skip "${ORBISK_CI_SKIP_PACKAGE:-}" || extra+=(dpkg-dev file desktop-file-utils appstream)
 skip "${ORBISK_CI_SKIP_DEBIAN13:-}" || extra+=(debootstrap)
 stage "installing what is missing"
 bash scripts/deps.sh "${extra[@]}"
+
+stage "checking the formatting"
+bash scripts/check-format.sh
 
 stage "building (Qt $(bash scripts/deps.sh --qt-major))"
 bash scripts/build.sh
@@ -52,6 +56,8 @@ if ! skip "${ORBISK_CI_SKIP_PACKAGE:-}"; then
   deb=$(bash scripts/package.sh)
   echo "made $deb"
   dpkg-deb --field "$deb" Package Version Depends
+  # The missions' KMZ is written with libzip: the package must ask for its library.
+  dpkg-deb --field "$deb" Depends | grep -q 'libzip' || { echo "the package's Depends lack libzip" >&2; exit 1; }
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   dpkg-deb -x "$deb" "$scratch"

@@ -4,8 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
-Desktop Desktop::system()
-{
+Desktop Desktop::system() {
     Desktop d;
     d.saveFileName = [](QWidget *parent, const QString &caption, const QString &path) {
         return QFileDialog::getSaveFileName(parent, caption, path);
@@ -26,8 +25,7 @@ Desktop Desktop::system()
     return d;
 }
 
-Desktop &desktop()
-{
+Desktop &desktop() {
     static Desktop d = Desktop::system();
     return d;
 }

@@ -1,29 +1,33 @@
 #include "shell/mainwindow.h"
 
-#include "app/appstate.h"
-#include "app/platform.h"
+#include "base/platform.h"
+#include "base/textfile.h"
+#include "coverage/gapoutline.h"
+#include "coverage/plancoverage.h"
 #include "import/folderimport.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
 #include "plans/presets.h"
-#include "plans/textfile.h"
-#include "preview/panoloader.h"
-#include "preview/previewpainter.h"
-#include "preview/previewwidget.h"
-#include "preview/svgexport.h"
+#include "render/panoloader.h"
+#include "render/previewpainter.h"
+#include "render/svgexport.h"
+#include "shell/afterfirstframe.h"
+#include "shell/coveragestatusfield.h"
 #include "shell/desktop.h"
+#include "shell/firstpaintreport.h"
 #include "shell/helptext.h"
 #include "shell/links.h"
 #include "shell/mission.h"
+#include "shell/previewwidget.h"
 #include "ui_mainwindow.h"
-#include "coverage/gapoutline.h"
-#include "coverage/plancoverage.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressDialog>
@@ -33,9 +37,13 @@
 #include <QToolBar>
 
 MainWindow::MainWindow(AppState &state, QWidget *parent)
-    : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow)
-{
+    : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow) {
     buildLayout();
+    // The title bar's picture is 480 pixels square: it is decoded and handed to the window system
+    // once the first frame is painted.
+    const QIcon titleIcon = windowIcon();
+    setWindowIcon(QIcon());
+    afterFirstFrame(this, [this, titleIcon] { setWindowIcon(titleIcon); });
     connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString &message) {
         if (!showingStatusTip)
             statusMessage = message;
@@ -43,42 +51,26 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
 
     theme.register_window(this);
     theme.apply_time_theme();
+    keepTextsWhole(m_ui->centralwidget); // measured in the style the theme chose
 
     grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
 
     fitToolBar();
-    // Lay the window out now, so that the menu bar, toolbar and central area have their real
-    // heights before anything below measures them.
-    layout()->activate();
     fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
-    // A native menu bar leaves its height to the central area, and the text pane takes it.
-    if (m_ui->menubar->isNativeMenuBar())
-        m_ui->textEdit->resize(m_ui->textEdit->width(), m_ui->textEdit->height() + m_ui->menubar->height());
-    // Whatever the fonts made of the bars, the pane ends inside the central area: below it the
-    // status bar would hide the pane's last line and scroll bar.
-    const int room = centralWidget()->height() - m_ui->textEdit->y();
-    if (room > 0 && m_ui->textEdit->height() > room)
-        m_ui->textEdit->resize(m_ui->textEdit->width(), room);
 
     statusBar()->showMessage(tr("Running orbisk on platform %1, %2 version %3 QT %4")
                                  .arg(m_state.SYSTEM, platform::runtimeName(), platform::runtimeVersionText(),
                                       platform::toolkitVersionText()));
 
-    // The preview lies under the central widget: the placeholder and the controls around it stay
-    // on top, as they were over the window's own drawing.
-    m_preview = new PreviewWidget(m_state, this);
-    m_preview->setObjectName(QStringLiteral("preview"));
+    // The form places the preview; the window hands it what it draws.
+    m_preview = m_ui->widget;
+    m_preview->setState(&m_state);
     m_preview->setBackground(&grafik);
     m_preview->setFontStep(fs);
-    m_preview->lower();
-    placePreview();
 
-    setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') + m_state.SYSTEM +
-                   QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') + platform::pointerWidthText());
-
-    h = height();
-    tw = m_ui->textEdit->width();
-    th = m_ui->textEdit->height();
+    setWindowTitle(QStringLiteral("orbisk ") + QLatin1String(AppState::VERSION) + QLatin1Char(' ') +
+                   m_state.SYSTEM + QLatin1Char(' ') + platform::hostName() + QLatin1Char(' ') +
+                   platform::pointerWidthText());
 
     setupCoverage();
     // The session starts as the window does: overlap 30, a reading and an optimize.
@@ -88,32 +80,51 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
             [this](const QString &text) { statusBar()->showMessage(text); });
     connect(m_session, &PlanSession::textChanged, this, &MainWindow::showText);
     connect(m_session, &PlanSession::previewChanged, this, QOverload<>::of(&QWidget::update));
+    connect(m_session, &PlanSession::coverageChanged, this, &MainWindow::showCoverage);
     showControls(m_session->view());
-    statusBar()->showMessage(m_session->status);
+    statusBar()->showMessage(m_session->status());
     connectControls();
     onHelp();
+    FirstPaintReport::installIfAsked(this);
 }
 
-MainWindow::~MainWindow()
-{
+MainWindow::~MainWindow() {
     delete mission;
     delete m_ui;
 }
 
-void MainWindow::buildLayout()
-{
+void MainWindow::buildLayout() {
     m_ui->setupUi(this);
     // The camera and focal selectors list the catalogue, so their items come from it.
-    for (const CameraRecord &cam : CAM())
-        m_ui->comboBox_D->addItem(QIcon(cam.icon), cam.displayText);
+    // Several cameras share a picture: each is decoded once (a QIcon decodes its file as it is made).
+    QHash<QString, QIcon> icons;
+    for (const CameraRecord &cam : CAM()) {
+        auto icon = icons.find(cam.icon);
+        if (icon == icons.end())
+            icon = icons.insert(cam.icon, QIcon(cam.icon));
+        m_ui->comboBox_D->addItem(*icon, cam.displayText);
+    }
     m_ui->comboBox_F->addItems(focalSelectorTexts());
     m_ui->comboBox_D->setCurrentIndex(0);
     m_ui->comboBox_P->setCurrentIndex(3);
     m_ui->comboBox_F->setCurrentIndex(0);
 }
 
-void MainWindow::connectControls()
-{
+void MainWindow::keepTextsWhole(QWidget *area) {
+    // The form gives some controls a minimum size: their size at the usual desktop font, which
+    // keeps the window's look. A minimum also lets the layout squeeze a control down to it, so
+    // with a larger font it becomes at least what the control needs for its text. Fixed-size
+    // controls (the preview, the web button) keep their size.
+    for (QWidget *w : area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QSize least = w->minimumSize();
+        const QSize hint = w->sizeHint();
+        if (least.isNull() || least == w->maximumSize() || !hint.isValid())
+            continue;
+        w->setMinimumSize(least.expandedTo(hint).boundedTo(w->maximumSize()));
+    }
+}
+
+void MainWindow::connectControls() {
     auto *ui = m_ui;
     PlanSession *session = m_session;
     connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::onAbout);
@@ -129,8 +140,8 @@ void MainWindow::connectControls()
     connect(ui->actionSave_CSV, &QAction::triggered, this, &MainWindow::saveCSV);
     connect(ui->actionReadme, &QAction::triggered, this, &MainWindow::onHelp);
     const std::pair<QAction *, const char *> presetActions[] = {
-        {ui->actionMavic, "MAV"},       {ui->actionMavic_Air, "AIR"},    {ui->actionSpark, "SPA"},
-        {ui->actionP4P, "X4S"},         {ui->actionMavic_2_Pro, "HAS"}, {ui->actionMavic_2_Zoom, "ZOO"},
+        {ui->actionMavic, "MAV"}, {ui->actionMavic_Air, "AIR"},   {ui->actionSpark, "SPA"},
+        {ui->actionP4P, "X4S"},   {ui->actionMavic_2_Pro, "HAS"}, {ui->actionMavic_2_Zoom, "ZOO"},
     };
     for (const auto &[action, code] : presetActions) {
         const QString camera = QLatin1String(code);
@@ -165,18 +176,17 @@ void MainWindow::connectControls()
     connect(ui->commandLinkButton, &QCommandLinkButton::clicked, this, &MainWindow::onSkarvel);
 }
 
-void MainWindow::showControls(const ControlView &view)
-{
+void MainWindow::showControls(const ControlView &view) {
     auto *ui = m_ui;
     const Controls &c = view.values;
     const QSignalBlocker blockers[] = {
-        QSignalBlocker(ui->comboBox_D),        QSignalBlocker(ui->comboBox_P),
-        QSignalBlocker(ui->comboBox_F),        QSignalBlocker(ui->comboBox_Z),
+        QSignalBlocker(ui->comboBox_D),         QSignalBlocker(ui->comboBox_P),
+        QSignalBlocker(ui->comboBox_F),         QSignalBlocker(ui->comboBox_Z),
         QSignalBlocker(ui->horizontalSlider_H), QSignalBlocker(ui->verticalSlider_V),
-        QSignalBlocker(ui->verticalSlider_MG), QSignalBlocker(ui->verticalSlider_ZO),
-        QSignalBlocker(ui->spinBoxCut),        QSignalBlocker(ui->checkBox_nadir),
-        QSignalBlocker(ui->checkBox_O),        QSignalBlocker(ui->checkBox_lin),
-        QSignalBlocker(ui->checkBox_dis),      QSignalBlocker(ui->checkBox_MavP),
+        QSignalBlocker(ui->verticalSlider_MG),  QSignalBlocker(ui->verticalSlider_ZO),
+        QSignalBlocker(ui->spinBoxCut),         QSignalBlocker(ui->checkBox_nadir),
+        QSignalBlocker(ui->checkBox_O),         QSignalBlocker(ui->checkBox_lin),
+        QSignalBlocker(ui->checkBox_dis),       QSignalBlocker(ui->checkBox_MavP),
         QSignalBlocker(ui->checkBox_AEB),
     };
     ui->comboBox_D->setCurrentIndex(c.camera);
@@ -207,15 +217,16 @@ void MainWindow::showControls(const ControlView &view)
     ui->actionSave_JavaScript->setEnabled(view.saveJsEnabled);
 }
 
-void MainWindow::showText(const QString &text, const QString &fontFamily, int pointSize)
-{
-    if (!fontFamily.isEmpty())
-        m_ui->textEdit->setFont(QFont(fontFamily, pointSize + fs));
+void MainWindow::showText(const QString &text, PaneText kind) {
+    // Plans in a fixed-width font; the help and messages in the body font.
+    if (kind == PaneText::Plan)
+        m_ui->textEdit->setFont(QFont(QStringLiteral("Courier New"), 10 + fs));
+    else
+        m_ui->textEdit->setFont(QFont(QStringLiteral("Arial"), 9 + fs));
     m_ui->textEdit->setPlainText(text);
 }
 
-bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
-{
+bool MainWindow::writeText(const QString &path, const QByteArray &bytes) {
     QString error;
     if (textfile::writeFile(path, bytes, &error)) {
         statusBar()->showMessage(tr("File %1saved").arg(path));
@@ -223,14 +234,14 @@ bool MainWindow::writeText(const QString &path, const QByteArray &bytes)
     }
     // A failed save is never shown as saved; the old file, if any, is still intact.
     statusBar()->showMessage(tr("File %1 could not be saved: %2").arg(path, error));
-    desktop().warning(this, tr("Warning"), tr("The file could not be saved.<p>%1</p>").arg(error.toHtmlEscaped()));
+    desktop().warning(this, tr("Warning"),
+                      tr("The file could not be saved.<p>%1</p>").arg(error.toHtmlEscaped()));
     return false;
 }
 
-void MainWindow::save()
-{
+void MainWindow::save() {
     const QString start = m_session->xmlSaveFolder();
-    const QString name = m_state.plan.xmlFile.isEmpty() ? QString() : QFileInfo(m_state.plan.xmlFile).fileName();
+    const QString name = m_state.files.xml.isEmpty() ? QString() : QFileInfo(m_state.files.xml).fileName();
     const QString path = desktop().saveFileName(this, tr("Save XML File"), start + QLatin1Char('/') + name);
     if (path.isEmpty())
         return;
@@ -238,92 +249,83 @@ void MainWindow::save()
     m_session->xmlSaveChosen(start);
 }
 
-void MainWindow::saveCSV()
-{
-    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.plan.csvFile);
+void MainWindow::saveCSV() {
+    const QString path = desktop().saveFileName(this, tr("Save CSV File"), m_state.files.csv);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.plan.csv));
+    writeText(path, textfile::plainFileBytes(m_session->csvText()));
 }
 
-void MainWindow::saveJavaScript()
-{
+void MainWindow::saveJavaScript() {
     const QString path =
-        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.plan.scriptFile);
+        desktop().saveFileName(this, tr("Save DroneScript JavaScript File"), m_state.files.script);
     if (path.isEmpty())
         return;
-    writeText(path, textfile::plainFileBytes(m_state.plan.script));
+    writeText(path, textfile::plainFileBytes(m_session->scriptText()));
 }
 
-void MainWindow::onHelp()
-{
+void MainWindow::onHelp() {
     m_session->showHelp(helpText());
 }
 
-void MainWindow::onAbout()
-{
+void MainWindow::onAbout() {
     const QString version = QLatin1String(AppState::VERSION);
-    const QString text = tr("<p><b>orbisk</b> %1</p><p>Plans spherical drone panoramas and writes them for PTGui, "
-                            "Autopano Giga and Hugin.</p><p>Qt %2, running on %3 %4</p>")
-                             .arg(version, platform::toolkitVersionText(), platform::runtimeName(),
-                                  platform::runtimeVersionText());
+    const QString text =
+        tr("<p><b>orbisk</b> %1</p><p>Plans spherical drone panoramas and writes them for PTGui, "
+           "Autopano Giga and Hugin.</p><p>Qt %2, running on %3 %4</p>")
+            .arg(version, platform::toolkitVersionText(), platform::runtimeName(),
+                 platform::runtimeVersionText());
     desktop().information(this, tr("Orbisk Pro Version, dark theme %1").arg(version), text);
 }
 
-void MainWindow::onMission()
-{
+void MainWindow::onMission() {
     // Only one mission-code dialog at a time: the one opened before is closed and released.
     delete mission;
     mission = new Mission;
     mission->show();
 }
 
-void MainWindow::onSkarvel()
-{
+void MainWindow::onSkarvel() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::programPage)));
 }
 
-void MainWindow::skarvelAPP()
-{
+void MainWindow::skarvelAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::skarvelApp)));
 }
 
-void MainWindow::TolvaneAPP()
-{
+void MainWindow::TolvaneAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::tolvaneApp)));
 }
 
-void MainWindow::DroneBlocksAPP()
-{
+void MainWindow::DroneBlocksAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::droneBlocksApp)));
 }
 
-void MainWindow::LitchiAPP()
-{
+void MainWindow::LitchiAPP() {
     desktop().openUrl(QUrl(QString::fromLatin1(links::litchiApp)));
 }
 
-void MainWindow::Equi2Cube()
-{
-    desktop().information(this, tr("Coming soon "), tr("Equirectangular to Cube panorama tool, coming soon..."));
+void MainWindow::Equi2Cube() {
+    desktop().information(this, tr("Coming soon "),
+                          tr("Equirectangular to Cube panorama tool, coming soon..."));
 }
 
-void MainWindow::Cube2Equi()
-{
-    desktop().information(this, tr("Coming soon "), tr("Cube to Equirectangular panorama tool, coming soon..."));
+void MainWindow::Cube2Equi() {
+    desktop().information(this, tr("Coming soon "),
+                          tr("Cube to Equirectangular panorama tool, coming soon..."));
 }
 
-void MainWindow::exif()
-{
-    const QString folder = desktop().existingFolder(this, QCoreApplication::translate("FolderImport", importtext::chooserTitle),
-                                                    chooserStartFolder(m_state));
+void MainWindow::exif() {
+    const QString folder =
+        desktop().existingFolder(this, QCoreApplication::translate("FolderImport", importtext::chooserTitle),
+                                 chooserStartFolder(m_state));
     if (!acceptChosenFolder(folder))
         return;
 
     // A folder from the card can hold thousands of images: after half a second the user sees
     // how far the reading is and may stop it, keeping the images read so far.
-    QProgressDialog progress(tr("Reading the images of %1").arg(QDir::toNativeSeparators(folder)), tr("Cancel"), 0, 0,
-                             this);
+    QProgressDialog progress(tr("Reading the images of %1").arg(QDir::toNativeSeparators(folder)),
+                             tr("Cancel"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(importProgressDelay);
     progress.setAutoClose(false);
@@ -344,8 +346,7 @@ void MainWindow::exif()
     progress.close();
 }
 
-void MainWindow::openPano()
-{
+void MainWindow::openPano() {
     const QString path = desktop().openFileName(this, tr("Open Pano picture 2:1"), QStringLiteral("*.jpg"));
     if (path.isEmpty())
         return;
@@ -358,9 +359,8 @@ void MainWindow::openPano()
     update();
 }
 
-void MainWindow::paintsvg()
-{
-    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.plan.svgFile);
+void MainWindow::paintsvg() {
+    const QString path = desktop().saveFileName(this, tr("Save SVG File"), m_state.files.svg);
     if (path.isEmpty())
         return;
     QString error;
@@ -369,21 +369,7 @@ void MainWindow::paintsvg()
         statusBar()->showMessage(tr("SVG file %1 could not be saved: %2").arg(path, error));
 }
 
-void MainWindow::placePreview()
-{
-    // The placeholder's own place in the window, whatever lies above it: a menu bar inside the
-    // window or in the system's bar (which the platform's name does not tell), the toolbar at any
-    // font. The map covers exactly that.
-    const QPoint topLeft = m_ui->widget->mapTo(this, QPoint(0, 0));
-    xoffset = topLeft.x();
-    yoffset = topLeft.y();
-    const QRect place(topLeft, m_ui->widget->size());
-    if (m_preview->geometry() != place)
-        m_preview->setGeometry(place);
-}
-
-void MainWindow::fitToolBar()
-{
+void MainWindow::fitToolBar() {
     // The toolbar's nine entries, text under icon, were laid out for the Windows font. A larger
     // desktop font makes them wider than the window, and the last ones slip behind the overflow
     // button. Their text gets smaller until they all fit (no smaller than 7 points); only when
@@ -404,8 +390,7 @@ void MainWindow::fitToolBar()
         resize(bar->sizeHint().width(), height());
 }
 
-bool MainWindow::event(QEvent *event)
-{
+bool MainWindow::event(QEvent *event) {
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent *>(event)->tip();
         showingStatusTip = true;
@@ -416,34 +401,12 @@ bool MainWindow::event(QEvent *event)
     return QMainWindow::event(event);
 }
 
-void MainWindow::paintEvent(QPaintEvent *event)
-{
-    QMainWindow::paintEvent(event);
-    // The toolbar's height can change after construction (style, font), so the preview's top
-    // edge is taken afresh on every paint; the preview paints after the window.
-    placePreview();
-    refreshCoverage();
-    m_preview->setGaps(actionShow_coverage_gaps->isChecked() ? &coverageGaps : nullptr);
-    if (const auto size = grownTextPaneSize(height(), h, tw, th))
-        m_ui->textEdit->resize(*size);
+QPoint MainWindow::previewOrigin() const {
+    return m_ui->widget->mapTo(this, QPoint(0, 0));
 }
 
-namespace {
-
-QString percentText(double v) {
-    return QString::number(v, 'f', 1);
-}
-
-QString signedDegrees(double v) {
-    return (v > 0 ? QStringLiteral("+") : QString()) + QString::number(v, 'f', 0);
-}
-
-} // namespace
-
-void MainWindow::setupCoverage()
-{
-    coverageField = new QLabel(this);
-    coverageField->setObjectName(QStringLiteral("label_coverage"));
+void MainWindow::setupCoverage() {
+    coverageField = new CoverageStatusField(this);
     statusBar()->addPermanentWidget(coverageField);
 
     QMenu *view = menuBar()->addMenu(tr("View"));
@@ -461,65 +424,25 @@ void MainWindow::setupCoverage()
     connect(actionClose_coverage_gaps, &QAction::triggered, this, &MainWindow::closeCoverageGaps);
 }
 
-void MainWindow::refreshCoverage()
-{
-    // Plans are made in many handlers (create, presets, import, the extra pictures); the check
-    // follows whatever plan and lens the preview is about to show.
-    const QString key = m_state.plan.xml + QLatin1Char('|') + QString::number(m_state.optics.horizontalField) +
-                        QLatin1Char('|') + QString::number(m_state.optics.verticalField) + QLatin1Char('|') +
-                        QString::number(m_state.plan.points.size());
-    if (key == checkedPlan)
-        return;
-    checkedPlan = key;
+void MainWindow::showCoverage(const CoverageState &coverage) {
     coverageGaps = QPainterPath();
-    QString why;
-    const auto report = coverage::checkPlan(m_state, {}, &why);
+    const auto &report = coverage.report;
     actionClose_coverage_gaps->setEnabled(report && !report->complete());
     if (!report) {
-        coverageField->setText(QString());
-        coverageField->setToolTip(tr("Coverage not checked: %1").arg(why));
+        coverageField->setNotChecked(coverage.why);
+        showCoverageGaps(actionShow_coverage_gaps->isChecked());
         return;
     }
     coverageGaps = coverage::gapOutline(*report, m_ui->widget->size());
-    QStringList tip;
-    if (report->complete()) {
-        coverageField->setText(tr("Coverage 100 % of the planned area"));
-    } else {
-        const int n = report->gaps.size();
-        coverageField->setText(tr("Coverage %1 % - %2 gap%3, largest %4 deg")
-                                   .arg(percentText(report->coveredPercent))
-                                   .arg(n)
-                                   .arg(n == 1 ? QString() : QStringLiteral("s"))
-                                   .arg(percentText(report->largestGap()->radiusDeg)));
-    }
-    tip << tr("%1 % of the sphere covered").arg(percentText(report->coveredPercent));
-    for (const coverage::Region &g : report->gaps)
-        tip << tr("Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere")
-                   .arg(signedDegrees(g.yaw), signedDegrees(g.pitch), percentText(g.radiusDeg),
-                        QString::number(g.areaPercent, 'f', 2));
-    for (const coverage::Region &c : report->chosenCaps)
-        tip << tr("Open %1 cap (no %1 picture): %2 % of the sphere")
-                   .arg(c.pole == coverage::Pole::Zenith ? tr("zenith") : tr("nadir"),
-                        percentText(c.areaPercent));
-    for (const coverage::RowOverlap &r : report->rows) {
-        const auto o = r.overlapPercent();
-        tip << tr("Row %1: %2 picture%3, overlap %4 (asked %5 %)")
-                   .arg(signedDegrees(r.pitch))
-                   .arg(r.pictures)
-                   .arg(r.pictures == 1 ? QString() : QStringLiteral("s"))
-                   .arg(o ? percentText(*o) + QStringLiteral(" %") : QStringLiteral("-"))
-                   .arg(percentText(report->askedOverlapPercent));
-    }
-    coverageField->setToolTip(tip.join(QLatin1Char('\n')));
+    coverageField->setReport(*report);
+    showCoverageGaps(actionShow_coverage_gaps->isChecked());
 }
 
-void MainWindow::closeCoverageGaps()
-{
-    if (m_session->closeCoverageGaps() > 0)
-        refreshCoverage();
+void MainWindow::closeCoverageGaps() {
+    m_session->closeCoverageGaps();
 }
 
-void MainWindow::showCoverageGaps(bool)
-{
-    update();
+void MainWindow::showCoverageGaps(bool on) {
+    m_preview->setGaps(on ? &coverageGaps : nullptr);
+    m_preview->update();
 }

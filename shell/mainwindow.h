@@ -1,7 +1,7 @@
 #pragma once
 
-#include "plans/plansession.h"
-#include "preview/previewbackground.h"
+#include "render/previewbackground.h"
+#include "session/plansession.h"
 #include "shell/mission.h"
 #include "theme/dark_theme.h"
 
@@ -13,10 +13,9 @@
 
 class QAction;
 class PreviewWidget;
-class QLabel;
+class CoverageStatusField;
 
 struct AppState;
-
 
 namespace presets {
 struct Preset;
@@ -26,12 +25,12 @@ namespace Ui {
 class MainWindow;
 }
 
-// The program's one window: it owns the widgets, the preview's background and position. Every
+// The program's one window: it owns the widgets and the preview's background. Every
 // control is forwarded to the plan session, the one controller it shares with orbisk-plan, and the
 // window shows what the session announces; it holds no planning rule of its own.
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(AppState &state, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -39,12 +38,12 @@ public:
     PlanSession &session() const { return *m_session; }
     Mission *missionDialog() const { return mission; }
     // Where the preview's top-left corner is drawn in the window.
-    QPoint previewOrigin() const { return QPoint(xoffset, yoffset); }
+    QPoint previewOrigin() const;
     // How long a folder import runs before its progress dialog shows (and, with it, the event
     // processing that lets the window repaint during the import).
     void setImportProgressDelay(int ms) { importProgressDelay = ms; }
 
-public slots:
+  public slots:
     // File and information commands
     void save();
     void saveCSV();
@@ -65,24 +64,22 @@ public slots:
     void openPano();
     void paintsvg();
     // Coverage check
-    void refreshCoverage();
     void closeCoverageGaps();
     void showCoverageGaps(bool on);
 
-protected:
+  protected:
     bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
-private:
+  private:
     void buildLayout();
-    // Puts the preview where the placeholder is drawn: the one place its position is worked out.
-    void placePreview();
+    static void keepTextsWhole(QWidget *area);
     void connectControls();
     void fitToolBar();
     // Shows what the session announces; the widgets' own signals are blocked meanwhile, so that
     // showing a value never reads as a user's change.
     void showControls(const ControlView &view);
-    void showText(const QString &text, const QString &fontFamily, int pointSize);
+    void showText(const QString &text, PaneText kind);
+    void showCoverage(const CoverageState &coverage);
     bool writeText(const QString &path, const QByteArray &bytes);
 
     AppState &m_state;
@@ -93,11 +90,6 @@ private:
     dark_theme theme;
     PreviewBackground grafik;  // preview background
     int fs = 4;                // font step added to every font size the program sets
-    int xoffset = 0;
-    int yoffset = 0;
-    int h = 0;  // window height at construction; the text pane grows by what it gains
-    int tw = 0; // text pane size after the platform adjustment
-    int th = 0;
     QPointer<Mission> mission; // the mission-code dialog last opened
     // The last message the program itself put in the status line. Hovering a menu entry shows the
     // entry's status tip over it and, when the pointer leaves, Qt sends an empty tip; that brings
@@ -109,14 +101,13 @@ private:
     // Coverage check of the plan on show: the permanent status field, the View menu's entries,
     // and the gaps as drawn, kept until the plan or the lens changes.
     void setupCoverage();
-    QLabel *coverageField = nullptr;
+    CoverageStatusField *coverageField = nullptr;
     QAction *actionShow_coverage_gaps = nullptr;
     QAction *actionClose_coverage_gaps = nullptr;
-    QString checkedPlan;
     QPainterPath coverageGaps;
 
-public:
-    QLabel *coverageStatusField() const { return coverageField; }
+  public:
+    CoverageStatusField *coverageStatusField() const { return coverageField; }
     QAction *showCoverageGapsAction() const { return actionShow_coverage_gaps; }
     QAction *closeCoverageGapsAction() const { return actionClose_coverage_gaps; }
 };

@@ -10,16 +10,16 @@ class DialogDroneBlocks;
 // and the page about such missions.
 class Mission : public QDialog {
     Q_OBJECT
-public:
+  public:
     Mission();
     ~Mission() override;
 
     static QString missionText();
 
-public slots:
+  public slots:
     void onMission();
     void onDB();
 
-private:
+  private:
     Ui::DialogDroneBlocks *m_ui;
 };

@@ -1,7 +1,7 @@
-#include "app/appstate.h"
 #include "coverage/plancoverage.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QtTest>
 
@@ -38,11 +38,11 @@ void BenchCoverage::check() {
     w.setColumns(25);
     w.setRows(12);
     w.create();
-    QVERIFY(coverage::writtenPictures(s).size() > 100);
+    QVERIFY(coverage::writtenPictures(s.plan).size() > 100);
     coverage::Options options;
     options.withFixes = fixes;
     QBENCHMARK {
-        const auto report = coverage::checkPlan(s, options);
+        const auto report = coverage::checkPlan(s.checkedPlan(), s.optics, options);
         QVERIFY(report);
     }
 }

@@ -1,4 +1,4 @@
-#include "preview/panoloader.h"
+#include "render/panoloader.h"
 
 #include <QFile>
 #include <QImageWriter>

@@ -1,8 +1,8 @@
-#include "app/appstate.h"
-#include "app/numbertext.h"
+#include "base/numbertext.h"
+#include "model/appstate.h"
 #include "plans/plangeometry.h"
-#include "preview/previewbackground.h"
-#include "preview/previewpainter.h"
+#include "render/previewbackground.h"
+#include "render/previewpainter.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -84,9 +84,15 @@ void BenchPreviewPainter::initTestCase() {
     m_state.optics.crop = 5.538;
     m_state.optics.pixelWidth = 4000;
     m_state.optics.pixelHeight = 3000;
-    m_state.plan.points = largestRowPlan();
-    qInfo("points in the plan: %d", int(m_state.plan.points.size()));
-    QVERIFY(m_state.plan.points.size() > 200);
+    m_state.plan.kind = Plan::Kind::Row;
+    for (const QPointF &point : largestRowPlan()) {
+        Shot shot;
+        shot.mapPoint = point;
+        m_state.plan.shots.append(shot);
+    }
+    m_state.planOnMap = true;
+    qInfo("points in the plan: %d", int(m_state.mappedPlan().mapPoints().size()));
+    QVERIFY(m_state.mappedPlan().mapPoints().size() > 200);
 
     m_large.setImage(pattern(7500, 3750));
     m_small.setImage(pattern(540, 270));

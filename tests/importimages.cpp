@@ -20,47 +20,40 @@ struct Entry {
     QByteArray data; // little-endian value bytes
 };
 
-void put16(QByteArray &b, quint16 v)
-{
+void put16(QByteArray &b, quint16 v) {
     b.append(char(v & 0xff));
     b.append(char(v >> 8));
 }
 
-void put32(QByteArray &b, quint32 v)
-{
+void put32(QByteArray &b, quint32 v) {
     for (int i = 0; i < 4; ++i)
         b.append(char((v >> (8 * i)) & 0xff));
 }
 
-void patch32(QByteArray &b, int at, quint32 v)
-{
+void patch32(QByteArray &b, int at, quint32 v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = char((v >> (8 * i)) & 0xff);
 }
 
-Entry ascii(quint16 tag, const QByteArray &text)
-{
+Entry ascii(quint16 tag, const QByteArray &text) {
     QByteArray data = text;
     data.append('\0');
     return {tag, Ascii, quint32(data.size()), data};
 }
 
-Entry shortValue(quint16 tag, quint16 v)
-{
+Entry shortValue(quint16 tag, quint16 v) {
     QByteArray data;
     put16(data, v);
     return {tag, Short, 1, data};
 }
 
-Entry longValue(quint16 tag, quint32 v)
-{
+Entry longValue(quint16 tag, quint32 v) {
     QByteArray data;
     put32(data, v);
     return {tag, Long, 1, data};
 }
 
-Entry rationals(quint16 tag, const QVector<Rational> &values)
-{
+Entry rationals(quint16 tag, const QVector<Rational> &values) {
     QByteArray data;
     for (const Rational &r : values) {
         put32(data, r.numerator);
@@ -70,8 +63,7 @@ Entry rationals(quint16 tag, const QVector<Rational> &values)
 }
 
 // Appends an IFD with its out-of-line values; returns where each entry's value field sits.
-QHash<quint16, int> writeIfd(QByteArray &out, QVector<Entry> entries)
-{
+QHash<quint16, int> writeIfd(QByteArray &out, QVector<Entry> entries) {
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.tag < b.tag; });
     const int start = out.size();
     const int dataStart = start + 2 + 12 * entries.size() + 4;
@@ -100,8 +92,7 @@ QHash<quint16, int> writeIfd(QByteArray &out, QVector<Entry> entries)
     return valueAt;
 }
 
-QByteArray segment(quint8 marker, const QByteArray &payload)
-{
+QByteArray segment(quint8 marker, const QByteArray &payload) {
     QByteArray s;
     s.append(char(0xff));
     s.append(char(marker));
@@ -112,8 +103,7 @@ QByteArray segment(quint8 marker, const QByteArray &payload)
 }
 
 // The compressed picture of a small JPEG, made once by Qt.
-const QByteArray &jpegBody()
-{
+const QByteArray &jpegBody() {
     static const QByteArray body = [] {
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(0xff808080);
@@ -126,28 +116,24 @@ const QByteArray &jpegBody()
     return body;
 }
 
-bool hasExif(const Exif &e)
-{
+bool hasExif(const Exif &e) {
     return !e.model.isNull() || !e.dateTime.isNull() || e.focal35 >= 0 || !e.latitudeRef.isNull() ||
            !e.latitude.isEmpty() || !e.longitudeRef.isNull() || !e.longitude.isEmpty() ||
            !e.latitudeAscii.isNull();
 }
 
-QString number(double v)
-{
+QString number(double v) {
     return QString::number(v, 'f', 2).prepend(v >= 0 ? QStringLiteral("+") : QString());
 }
 
 } // namespace
 
-QVector<Rational> dms(quint32 degrees, quint32 minutes, quint32 seconds, quint32 secondsDenominator)
-{
+QVector<Rational> dms(quint32 degrees, quint32 minutes, quint32 seconds, quint32 secondsDenominator) {
     return {{degrees, 1}, {minutes, 1}, {seconds, secondsDenominator}};
 }
 
 XmpSet djiSet(const QString &gimbalYaw, const QString &gimbalPitch, const QString &flightYaw,
-              const QString &flightPitch, const QString &relativeAltitude)
-{
+              const QString &flightPitch, const QString &relativeAltitude) {
     XmpSet set;
     set.properties = {{QStringLiteral("GimbalYawDegree"), gimbalYaw},
                       {QStringLiteral("GimbalPitchDegree"), gimbalPitch},
@@ -157,8 +143,7 @@ XmpSet djiSet(const QString &gimbalYaw, const QString &gimbalPitch, const QStrin
     return set;
 }
 
-QByteArray xmpPacket(const QVector<XmpSet> &sets)
-{
+QByteArray xmpPacket(const QVector<XmpSet> &sets) {
     QString xml = QStringLiteral("<?xpacket begin=\"") + QChar(0xFEFF) +
                   QStringLiteral("\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
                                  "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
@@ -175,8 +160,7 @@ QByteArray xmpPacket(const QVector<XmpSet> &sets)
     return xml.toUtf8();
 }
 
-QByteArray tiff(const Exif &exif, bool dng, const QByteArray &packet)
-{
+QByteArray tiff(const Exif &exif, bool dng, const QByteArray &packet) {
     QVector<Entry> ifd0;
     QVector<Entry> exifIfd;
     QVector<Entry> gpsIfd;
@@ -236,8 +220,7 @@ QByteArray tiff(const Exif &exif, bool dng, const QByteArray &packet)
     return out;
 }
 
-QByteArray jpeg(const Exif &exif, const QByteArray &packet)
-{
+QByteArray jpeg(const Exif &exif, const QByteArray &packet) {
     QByteArray out("\xff\xd8", 2);
     if (hasExif(exif))
         out += segment(0xe1, QByteArray("Exif\0\0", 6) + tiff(exif));
@@ -246,14 +229,12 @@ QByteArray jpeg(const Exif &exif, const QByteArray &packet)
     return out + jpegBody();
 }
 
-QByteArray dng(const Exif &exif, const QByteArray &packet)
-{
+QByteArray dng(const Exif &exif, const QByteArray &packet) {
     return tiff(exif, true, packet);
 }
 
 QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double gimbalYaw, double gimbalPitch,
-                   double flightYaw, double flightPitch)
-{
+                   double flightYaw, double flightPitch) {
     Exif e;
     e.model = model;
     e.dateTime = dateTime;
@@ -266,8 +247,7 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
                                      number(flightPitch), QStringLiteral("+52.300"))}));
 }
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
+bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }

@@ -7,16 +7,14 @@ namespace planfixtures {
 
 const QDateTime when(QDate(2026, 3, 1), QTime(14, 5, 9));
 
-AppState freshState()
-{
+AppState freshState() {
     AppState s = AppState::startValues(fixedClock(when));
     s.SYSTEM = QStringLiteral("Linux");
     s.mydocs = QStringLiteral("/home/pilot/Documents/orbisk");
     return s;
 }
 
-QString summary(const QString &xml)
-{
+QString summary(const QString &xml) {
     static const QRegularExpression comment(QStringLiteral("^<!-- \\S+ (.+?)\\s+\\S+ -->$"));
     static const QRegularExpression pict(QStringLiteral("^<pict bracket=\"(\\d+)\" id=\"(\\d+)\">$"));
     static const QRegularExpression pos(

@@ -2,7 +2,7 @@
 
 // What the plan tests share: a state at a fixed time and place, and a compact view of an XML.
 
-#include "app/appstate.h"
+#include "model/appstate.h"
 
 #include <QDateTime>
 #include <QString>

@@ -4,7 +4,7 @@
 
 class TestCatalogue : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void entries_data();
     void entries();
     void orderAndCount();
@@ -14,8 +14,7 @@ private slots:
     void lensSources();
 };
 
-void TestCatalogue::entries_data()
-{
+void TestCatalogue::entries_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("code");
     QTest::addColumn<double>("ccdWidth");
@@ -56,8 +55,7 @@ void TestCatalogue::entries_data()
     row(21, "M4PT", 9.6, 7.2, 4032, 3024, 70.0, "4:3", 70, "Mavic 4 Pro 70mm", ":/mavpro.png");
 }
 
-void TestCatalogue::entries()
-{
+void TestCatalogue::entries() {
     QFETCH(int, index);
     const CameraRecord *cam = cameraAt(index);
     QVERIFY(cam);
@@ -73,8 +71,7 @@ void TestCatalogue::entries()
     QTEST(cam->icon, "icon");
 }
 
-void TestCatalogue::orderAndCount()
-{
+void TestCatalogue::orderAndCount() {
     QCOMPARE(CAM().size(), 22);
     QVERIFY(!cameraAt(22));
     QVERIFY(!cameraAt(-1));
@@ -84,8 +81,7 @@ void TestCatalogue::orderAndCount()
     QCOMPARE(codes.size(), 22); // codes are unique keys
 }
 
-void TestCatalogue::lookupByCode_data()
-{
+void TestCatalogue::lookupByCode_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<int>("index");
     QTest::newRow("first") << "X3" << 0;
@@ -98,8 +94,7 @@ void TestCatalogue::lookupByCode_data()
     QTest::newRow("case matters") << "x3" << -1;
 }
 
-void TestCatalogue::lookupByCode()
-{
+void TestCatalogue::lookupByCode() {
     QFETCH(QString, code);
     QFETCH(int, index);
     QCOMPARE(cameraIndex(code), index);
@@ -112,14 +107,12 @@ void TestCatalogue::lookupByCode()
     }
 }
 
-void TestCatalogue::focalList()
-{
+void TestCatalogue::focalList() {
     QCOMPARE(I_F(), (QVector<int>{12, 15, 17, 25, 45}));
     QCOMPARE(focalSelectorTexts(), (QStringList{"12mm", "15mm", "17mm", "25mm", "45mm"}));
 }
 
-void TestCatalogue::lensSources()
-{
+void TestCatalogue::lensSources() {
     QStringList focalList, zoom;
     for (const auto &c : CAM()) {
         if (usesFocalList(c.code))

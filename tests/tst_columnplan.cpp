@@ -1,7 +1,8 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
+#include "optics/catalogue.h"
 #include "planfixtures.h"
 #include "plans/columnplan.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -18,14 +19,14 @@ class TestColumnPlan : public QObject {
     void handHeldPreviewAndZenith();
     void scriptIsLeftAlone();
     void sparkNadirPoint();
+    void sparkBandBottom_data();
+    void sparkBandBottom();
     void handHeldStepJustAbove90IsShot();
 };
 
 using namespace planfixtures;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 void TestColumnPlan::plans_data() {
     QTest::addColumn<int>("camera"); // catalogue index
@@ -116,35 +117,36 @@ void TestColumnPlan::plans() {
 
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().camera = camera;
-    w.controls().zenith = zenith;
-    w.controls().nadir = nadir;
-    w.controls().osmo = osmo;
-    w.controls().app = app;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.camera = camera;
+        c.zenith = zenith;
+        c.nadir = nadir;
+        c.osmo = osmo;
+        c.app = app;
+        w.applyControls(c);
+    }
     if (rows)
         w.setRows(rows);
-    w.create();
-    QVERIFY(w.lastCreateMadePlan);
-    QCOMPARE(summary(s.plan.xml), expected);
-    QVERIFY(s.plan.xml.endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
+    QVERIFY(w.create());
+    QCOMPARE(summary(w.xmlText()), expected);
+    QVERIFY(w.xmlText().endsWith(QStringLiteral("/></pict>\n</shoot>\n</papywizard>\n")));
 
     // The CSV holds the same pictures in the same order.
-    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(csv.size() - 2, s.plan.xml.count(QStringLiteral("<pict ")));
-    QCOMPARE(s.plan.points.size(), csv.size() - 2);
+    const QStringList csv = w.csvText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(csv.size() - 2, w.xmlText().count(QStringLiteral("<pict ")));
+    QCOMPARE(s.mappedPlan().mapPoints().size(), csv.size() - 2);
 }
 
 void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     AppState s = freshState();
     PlanSession w(s);
     w.setApp(0);
-    QVERIFY(s.plan.xml.contains(
+    QVERIFY(w.xmlText().contains(
         QStringLiteral("\n    <title>Litchi X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%</title>\n")));
     QVERIFY(
-        s.plan.xml.contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
-    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'));
+        w.xmlText().contains(QStringLiteral("\n<preset>Litchi X3 Raster linear 20mm</preset></header>\n")));
+    const QStringList csv = w.csvText().split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(0, 6),
              QStringList({"Litchi up down X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042",
                           "YAW;PITCH", "0;30", "0;-10", "0;-50", "60;30"}));
@@ -152,9 +154,9 @@ void TestColumnPlan::litchiStartupTitleCsvAndFileNames() {
     const QString base =
         QStringLiteral("/home/pilot/Documents/orbisk/Litchi up down X3 20mm 6x3 gimbal=drone "
                        "grid=linear FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
-    QCOMPARE(s.plan.xmlFile, base + QStringLiteral(".xml"));
-    QCOMPARE(s.plan.csvFile, base + QStringLiteral(".csv"));
-    QCOMPARE(s.plan.svgFile, base + QStringLiteral(".svg"));
+    QCOMPARE(s.files.xml, base + QStringLiteral(".xml"));
+    QCOMPARE(s.files.csv, base + QStringLiteral(".csv"));
+    QCOMPARE(s.files.svg, base + QStringLiteral(".svg"));
 }
 
 void TestColumnPlan::previewPoints() {
@@ -162,57 +164,102 @@ void TestColumnPlan::previewPoints() {
     PlanSession w(s);
     w.setApp(2); // skarvel up down
     // Column 0: rows at yw 60, 100, 140, then the nadir at 180; column 1 at xw 60.
-    QCOMPARE(s.plan.points.mid(0, 6),
+    QCOMPARE(s.mappedPlan().mapPoints().mid(0, 6),
              QVector<QPointF>({{0, 60}, {0, 100}, {0, 140}, {0, 180}, {60, 60}, {60, 100}}));
-    QCOMPARE(s.plan.points.size(), 16);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 16);
 
     w.setApp(0); // Litchi: nadir after the grid at yaw -180
-    QCOMPARE(s.plan.points.last(), QPointF(-180, 180));
-    QCOMPARE(s.plan.points.at(17), QPointF(300, 140)); // column 5 at xw 300, row yw 140
+    QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(-180, 180));
+    QCOMPARE(s.mappedPlan().mapPoints().at(17), QPointF(300, 140)); // column 5 at xw 300, row yw 140
 }
 
 void TestColumnPlan::handHeldPreviewAndZenith() {
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().osmo = true;
-    w.controls().zenith = 1;
-    w.controls().app = 0;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.osmo = true;
+        c.zenith = 1;
+        c.app = 0;
+        w.applyControls(c);
+    }
     w.create();
     // Pitch -30 is drawn 90 + 30 degrees below the zenith.
-    QCOMPARE(s.plan.points.at(0), QPointF(0, 120));
-    QCOMPARE(s.plan.points.at(2), QPointF(0, 40));
-    QCOMPARE(s.plan.points.mid(s.plan.points.size() - 2), QVector<QPointF>({{0, 0}, {90, 0}}));
-    QVERIFY(!s.plan.xml.contains(QStringLiteral("NADIR")));
+    QCOMPARE(s.mappedPlan().mapPoints().at(0), QPointF(0, 120));
+    QCOMPARE(s.mappedPlan().mapPoints().at(2), QPointF(0, 40));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(s.mappedPlan().mapPoints().size() - 2),
+             QVector<QPointF>({{0, 0}, {90, 0}}));
+    QVERIFY(!w.xmlText().contains(QStringLiteral("NADIR")));
 }
 
 void TestColumnPlan::scriptIsLeftAlone() {
     AppState s = freshState();
     PlanSession w(s);
     w.create(); // the row plan fills the script
-    const QString script = s.plan.script;
-    const QString scriptFile = s.plan.scriptFile;
+    const QString script = w.scriptText();
+    const QString scriptFile = s.files.script;
     QVERIFY(!script.isEmpty());
     w.setApp(2);
-    QVERIFY(s.plan.xmlFile.contains(QStringLiteral("skarvelLinear up down X3")));
-    QCOMPARE(s.plan.script, script);
-    QCOMPARE(s.plan.scriptFile, scriptFile);
+    QVERIFY(s.files.xml.contains(QStringLiteral("skarvelLinear up down X3")));
+    QCOMPARE(w.scriptText(), script);
+    QCOMPARE(s.files.script, scriptFile);
 }
 
 void TestColumnPlan::sparkNadirPoint() {
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().camera = 9;
-    w.controls().app = 2;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.camera = 9;
+        c.app = 2;
+        w.applyControls(c);
+    }
     w.create();
-    QCOMPARE(s.plan.points.at(3), QPointF(0, 175));
+    QCOMPARE(s.mappedPlan().mapPoints().at(3), QPointF(0, 175));
     w.setApp(0); // Litchi: the Spark's nadir after the grid is at yaw 0, pitch -85
-    QCOMPARE(s.plan.points.last(), QPointF(0, 175));
-    QVERIFY(s.plan.xml.endsWith(
+    QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(0, 175));
+    QVERIFY(w.xmlText().endsWith(
         QStringLiteral("<position pitch=\"-85\" roll=\"0\" yaw=\"0\"/></pict>\n</shoot>\n</papywizard>\n")));
+}
+
+void TestColumnPlan::sparkBandBottom_data() {
+    QTest::addColumn<int>("app");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("expected");
+    // Spark, maximum gimbal 35: rows from pitch 35 down, 30 apart. The next row would lie at -85,
+    // on the band's bottom (175 degrees below the zenith): the band ends before it and only the
+    // nadir picture is taken there.
+    QTest::newRow("litchi up down, 4 rows")
+        << 0 << 4
+        << "[new row] 1@0,35 2@0,5 3@0,-25 4@0,-55 [new row] 5@51,35 6@51,5 7@51,-25 8@51,-55 [new row] "
+           "9@102,35 10@102,5 11@102,-25 12@102,-55 [new row] 13@154,35 14@154,5 15@154,-25 16@154,-55 "
+           "[new row] 17@-154,35 18@-154,5 19@-154,-25 20@-154,-55 [new row] 21@-102,35 22@-102,5 "
+           "23@-102,-25 24@-102,-55 [new row] 25@-51,35 26@-51,5 27@-51,-25 28@-51,-55 [NADIR] 29@0,-85";
+    QTest::newRow("skarvel up down, 5 rows")
+        << 2 << 5
+        << "[new row] 1@0,35 2@0,5 3@0,-25 4@0,-55 [NADIR] 5@0,-85 [new row] 6@51,35 7@51,5 8@51,-25 "
+           "9@51,-55 [new row] 10@102,35 11@102,5 12@102,-25 13@102,-55 [new row] 14@154,35 15@154,5 "
+           "16@154,-25 17@154,-55 [new row] 18@-154,35 19@-154,5 20@-154,-25 21@-154,-55 [new row] "
+           "22@-102,35 23@-102,5 24@-102,-25 25@-102,-55 [new row] 26@-51,35 27@-51,5 28@-51,-25 29@-51,-55";
+}
+
+void TestColumnPlan::sparkBandBottom() {
+    QFETCH(int, app);
+    QFETCH(int, rows);
+    QFETCH(QString, expected);
+    AppState s = freshState();
+    PlanSession w(s);
+    {
+        Controls c = w.view().values;
+        c.camera = cameraIndex(QStringLiteral("SPA"));
+        c.app = app;
+        w.applyControls(c);
+    }
+    // The sliders in the order orbisk-plan moves them.
+    w.setRows(rows);
+    w.setMaxGimbal(35);
+    w.create();
+    QCOMPARE(summary(w.xmlText()), expected);
 }
 
 void TestColumnPlan::handHeldStepJustAbove90IsShot() {
@@ -220,14 +267,16 @@ void TestColumnPlan::handHeldStepJustAbove90IsShot() {
     // 90: it is shot, and written with pitch 90.
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().osmo = true;
-    w.controls().app = 0;
-    w.get();
-    w.optimize();
+    {
+        Controls c = w.view().values;
+        c.osmo = true;
+        c.app = 0;
+        w.applyControls(c);
+    }
     w.setRows(11);
     w.create();
-    QCOMPARE(s.plan.xml.count(QStringLiteral("<pict ")), 6 * 12);
-    QVERIFY(summary(s.plan.xml)
+    QCOMPARE(w.xmlText().count(QStringLiteral("<pict ")), 6 * 12);
+    QVERIFY(summary(w.xmlText())
                 .startsWith(QStringLiteral(
                     "[new row] 1@0,-30 2@0,-19 3@0,-8 4@0,2 5@0,13 6@0,24 7@0,35 8@0,46 9@0,57 10@0,68 "
                     "11@0,79 12@0,90 [new row] 13@60,-30")));

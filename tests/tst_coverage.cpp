@@ -1,12 +1,14 @@
-#include "app/appstate.h"
 #include "coverage/coverage.h"
 #include "coverage/coveragejson.h"
 #include "coverage/frame.h"
 #include "coverage/plancoverage.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "planfixtures.h"
-#include "plans/plansession.h"
+#include "plans/flightscript.h"
 #include "plans/presets.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,6 +34,8 @@ class TestCoverage : public QObject {
     void classification();
     void rowOverlap_data();
     void rowOverlap();
+    void pictureOffItsRowPitch_data();
+    void pictureOffItsRowPitch();
     void fixClosesTheGap_data();
     void fixClosesTheGap();
     void planGaps_data();
@@ -45,7 +49,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double framePercent(double a, double b) { return frameSolidAngle(a, b) / (4 * kPi) * 100; }
+double framePercent(double a, double b) {
+    return frameSolidAngle(a, b) / (4 * kPi) * 100;
+}
 
 // n pictures at pitch 0 whose side edges touch: each side edge is a meridian plane, so they
 // neither overlap nor leave anything between them.
@@ -97,18 +103,22 @@ void TestCoverage::coveredShare_data() {
     QTest::addColumn<Lens>("lens");
     QTest::addColumn<double>("exactPercent");
 
-    QTest::newRow("one picture at the horizon") << QVector<Picture>{{0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
-    QTest::newRow("one wide picture pitched up") << QVector<Picture>{{37, 50, 0}} << Lens{83.97, 67.14}
-                                                  << framePercent(83.97, 67.14);
-    QTest::newRow("one picture over the zenith") << QVector<Picture>{{10, 90, 0}} << Lens{50, 40} << framePercent(50, 40);
-    QTest::newRow("one picture turned about its axis") << QVector<Picture>{{-120, -35, 30}} << Lens{28.84, 19.45}
-                                                        << framePercent(28.84, 19.45);
-    QTest::newRow("one picture across the seam") << QVector<Picture>{{-180, 10, 0}} << Lens{90, 60} << framePercent(90, 60);
+    QTest::newRow("one picture at the horizon")
+        << QVector<Picture>{{0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
+    QTest::newRow("one wide picture pitched up")
+        << QVector<Picture>{{37, 50, 0}} << Lens{83.97, 67.14} << framePercent(83.97, 67.14);
+    QTest::newRow("one picture over the zenith")
+        << QVector<Picture>{{10, 90, 0}} << Lens{50, 40} << framePercent(50, 40);
+    QTest::newRow("one picture turned about its axis")
+        << QVector<Picture>{{-120, -35, 30}} << Lens{28.84, 19.45} << framePercent(28.84, 19.45);
+    QTest::newRow("one picture across the seam")
+        << QVector<Picture>{{-180, 10, 0}} << Lens{90, 60} << framePercent(90, 60);
     QTest::newRow("row of 6 touching") << touchingRow(6) << Lens{60, 40} << 6 * framePercent(60, 40);
     QTest::newRow("row of 9 touching, tall") << touchingRow(9) << Lens{40, 120} << 9 * framePercent(40, 120);
-    QTest::newRow("ring of 6 with one missing") << touchingRow(6, 2) << Lens{60, 40} << 5 * framePercent(60, 40);
-    QTest::newRow("the same picture twice") << QVector<Picture>{{0, 0, 0}, {0, 0, 0}} << Lens{60, 40}
-                                            << framePercent(60, 40);
+    QTest::newRow("ring of 6 with one missing")
+        << touchingRow(6, 2) << Lens{60, 40} << 5 * framePercent(60, 40);
+    QTest::newRow("the same picture twice")
+        << QVector<Picture>{{0, 0, 0}, {0, 0, 0}} << Lens{60, 40} << framePercent(60, 40);
 }
 
 void TestCoverage::coveredShare() {
@@ -148,19 +158,22 @@ void TestCoverage::classification_data() {
     QTest::addColumn<QString>("chosen"); // poles of the chosen caps, in order
 
     // A full ring at the horizon: both open caps stay inside its centre line.
-    QTest::newRow("full ring: two chosen caps") << touchingRow(6) << Lens{60, 40} << 0 << QStringLiteral("zenith nadir");
+    QTest::newRow("full ring: two chosen caps")
+        << touchingRow(6) << Lens{60, 40} << 0 << QStringLiteral("zenith nadir");
     // One picture missing joins the caps through the hole: not a cap, a gap.
     QTest::newRow("ring with a hole: one gap") << touchingRow(6, 0) << Lens{60, 40} << 1 << QString();
     // A zenith picture that does not reach the row: the open ring is a gap though it holds no pole.
     QVector<Picture> withZenith = touchingRow(6);
     withZenith.append({0, 90, 0});
-    QTest::newRow("zenith picture short of the row") << withZenith << Lens{60, 40} << 1 << QStringLiteral("nadir");
+    QTest::newRow("zenith picture short of the row")
+        << withZenith << Lens{60, 40} << 1 << QStringLiteral("nadir");
     // Upper row too sparse: the open top reaches down between its pictures, past its centre line,
     // to the full ring below; the open bottom stays below the ring's centre line.
     QVector<Picture> sparseTop = touchingRow(9);
     for (int i = 0; i < 6; ++i)
         sparseTop.append({i * 60.0, 30, 0});
-    QTest::newRow("open top reaching between the top row") << sparseTop << Lens{40, 40} << 1 << QStringLiteral("nadir");
+    QTest::newRow("open top reaching between the top row")
+        << sparseTop << Lens{40, 40} << 1 << QStringLiteral("nadir");
 }
 
 void TestCoverage::classification() {
@@ -226,6 +239,41 @@ void TestCoverage::rowOverlap() {
     }
 }
 
+void TestCoverage::pictureOffItsRowPitch_data() {
+    // Nine pictures 40 degrees apart at pitch -25, one of them `offset` degrees lower, as an
+    // imported folder gives them: up to three degrees off it still belongs to the row.
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("inFirstRow");
+    QTest::addColumn<double>("along"); // the first row's overlap along its parallel
+    QTest::newRow("none") << 0.0 << 1 << 9 << 44.82;
+    QTest::newRow("2 degrees") << 2.0 << 1 << 9 << 44.82;
+    QTest::newRow("3 degrees") << 3.0 << 1 << 9 << 44.82;
+    QTest::newRow("3.5 degrees") << 3.5 << 2 << 8 << -10.37;
+    QTest::newRow("7 degrees") << 7.0 << 2 << 8 << -10.37;
+}
+
+void TestCoverage::pictureOffItsRowPitch() {
+    QFETCH(double, offset);
+    QFETCH(int, rows);
+    QFETCH(int, inFirstRow);
+    QFETCH(double, along);
+    QVector<Picture> pictures;
+    for (int i = 0; i < 9; ++i)
+        pictures.append({-180 + i * 40.0, i == 4 ? -25 - offset : -25.0, 0});
+    const Report r = check(pictures, Lens{65, 50}, 30);
+    QCOMPARE(r.rows.size(), rows);
+    QCOMPARE(r.rows.first().pitch, -25.0);
+    QCOMPARE(r.rows.first().pictures, inFirstRow);
+    QVERIFY(r.rows.first().alongPercent);
+    QVERIFY2(std::abs(*r.rows.first().alongPercent - along) < 0.01,
+             qPrintable(QString::number(*r.rows.first().alongPercent)));
+    if (rows == 2) {
+        QCOMPARE(r.rows.last().pitch, -25 - offset);
+        QCOMPARE(r.rows.last().pictures, 1);
+    }
+}
+
 void TestCoverage::fixClosesTheGap_data() {
     QTest::addColumn<QVector<Picture>>("pictures");
     QTest::addColumn<Lens>("lens");
@@ -242,7 +290,7 @@ void TestCoverage::fixClosesTheGap() {
     QFETCH(QVector<Picture>, pictures);
     QFETCH(Lens, lens);
     QFETCH(int, most);
-    Options options;
+    coverage::Options options;
     options.withFixes = true;
     const Report r = check(pictures, lens, 30, options);
     QVERIFY(!r.gaps.isEmpty());
@@ -272,14 +320,17 @@ void TestCoverage::planGaps_data() {
     QTest::addColumn<QString>("chosen");
 
     // The start-up plan: its only open sky is the top cap the user left without zenith pictures.
-    QTest::newRow("X3 row plan at start-up") << PlanSpec{"X3", SkarvelLeftRight, 0} << 94.1 << 0 << -1.0
-                                             << QStringLiteral("zenith");
-    QTest::newRow("X3 column plan") << PlanSpec{"X3", LitchiUpDown, 0} << 94.1 << 0 << -1.0 << QStringLiteral("zenith");
-    QTest::newRow("X3 without nadir") << PlanSpec{"X3", SkarvelLeftRight, 0, false} << 93.7 << 0 << -1.0
-                                      << QStringLiteral("zenith nadir");
+    QTest::newRow("X3 row plan at start-up")
+        << PlanSpec{"X3", SkarvelLeftRight, 0} << 94.1 << 0 << -1.0 << QStringLiteral("zenith");
+    QTest::newRow("X3 column plan") << PlanSpec{"X3", LitchiUpDown, 0} << 94.1 << 0 << -1.0
+                                    << QStringLiteral("zenith");
+    QTest::newRow("X3 without nadir")
+        << PlanSpec{"X3", SkarvelLeftRight, 0, false} << 93.7 << 0 << -1.0 << QStringLiteral("zenith nadir");
     // Zenith pictures at fixed pitches that do not reach the top row of a long lens: a ring.
-    QTest::newRow("Air 3 tele split, 2 zenith") << PlanSpec{"AI3T", SkarvelSplit, 1} << 83.5 << 1 << 17.9 << QString();
-    QTest::newRow("Spark, 2 zenith") << PlanSpec{"SPA", SkarvelLeftRight, 1} << 83.5 << 1 << 14.2 << QString();
+    QTest::newRow("Air 3 tele split, 2 zenith")
+        << PlanSpec{"AI3T", SkarvelSplit, 1} << 83.5 << 1 << 17.9 << QString();
+    QTest::newRow("Spark, 2 zenith") << PlanSpec{"SPA", SkarvelLeftRight, 1} << 83.5 << 1 << 14.2
+                                     << QString();
 }
 
 void TestCoverage::planGaps() {
@@ -289,7 +340,7 @@ void TestCoverage::planGaps() {
     QFETCH(double, largestRadius);
     QFETCH(QString, chosen);
     const AppState s = makePlan(spec);
-    const auto r = checkPlan(s);
+    const auto r = checkPlan(s.checkedPlan(), s.optics);
     QVERIFY(r);
     QVERIFY2(std::abs(r->coveredPercent - covered) < 1, qPrintable(QString::number(r->coveredPercent)));
     QCOMPARE(r->gaps.size(), gaps);
@@ -309,39 +360,35 @@ void TestCoverage::planGaps() {
 
 void TestCoverage::appendedPicturesFollowThePlan() {
     AppState s = makePlan({"AI3T", SkarvelSplit, 1});
-    const QString xml = s.plan.xml;
-    const QString csv = s.plan.csv;
-    const QString js = s.plan.script;
-    const int points = s.plan.points.size();
+    const Plan plan = s.plan;
+    const QString xml = planXml(s.plan);
+    const QString csv = planCsv(s.listedPlan);
+    const QString js = planScript(s.scriptedPlan);
+    const int points = s.mappedPlan().mapPoints().size();
     // Checking changes nothing.
-    QVERIFY(checkPlan(s));
-    QCOMPARE(s.plan.xml, xml);
+    QVERIFY(checkPlan(s.checkedPlan(), s.optics));
+    QCOMPARE(planXml(s.plan), xml);
 
     const int added = closeGaps(s);
     QVERIFY(added > 0);
-    QCOMPARE(s.plan.points.size(), points + added);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), points + added);
     // The plan's own text stays in front, the new entries follow before the closing lines.
     const QString footer = QStringLiteral("</shoot>\n</papywizard>\n");
-    QVERIFY(s.plan.xml.startsWith(xml.left(xml.size() - footer.size())));
-    QVERIFY(s.plan.xml.endsWith(footer));
-    QVERIFY(s.plan.xml.contains(QLatin1String(extraPicturesComment)));
-    QCOMPARE(writtenPictures(s).size(), writtenPictures([&] {
-                                            AppState t = s;
-                                            t.plan.xml = xml;
-                                            return t;
-                                        }())
-                                                .size() +
-                                            added);
-    QVERIFY(s.plan.csv.startsWith(csv));
-    QCOMPARE(s.plan.csv.count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
-    QVERIFY(s.plan.script.startsWith(js));
-    const auto again = checkPlan(s);
+    const QString closed = planXml(s.plan);
+    QVERIFY(closed.startsWith(xml.left(xml.size() - footer.size())));
+    QVERIFY(closed.endsWith(footer));
+    QVERIFY(closed.contains(QLatin1String(xmlcomment::coverageFixes)));
+    QCOMPARE(writtenPictures(s.plan).size(), writtenPictures(plan).size() + added);
+    QVERIFY(planCsv(s.listedPlan).startsWith(csv));
+    QCOMPARE(planCsv(s.listedPlan).count(QLatin1Char('\n')), csv.count(QLatin1Char('\n')) + added);
+    QVERIFY(planScript(s.scriptedPlan).startsWith(js));
+    const auto again = checkPlan(s.checkedPlan(), s.optics);
     QVERIFY(again);
     QVERIFY(again->gaps.isEmpty());
     QVERIFY(again->coveredPercent > 99.99);
 
     // Ids go on from the plan's last one.
-    const auto summary = planfixtures::summary(s.plan.xml);
+    const auto summary = planfixtures::summary(planXml(s.plan));
     QVERIFY(!summary.isEmpty());
 
     // A preset keeps the CSV and script of the last computed plan, so do its extra pictures.
@@ -349,27 +396,30 @@ void TestCoverage::appendedPicturesFollowThePlan() {
     PlanSession w(p);
     w.setZoom(75); // the Zoom preset at 75 mm covers a third of the sphere
     w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
-    const QString presetCsv = p.plan.csv;
-    const QString presetJs = p.plan.script;
-    QCOMPARE(planKind(p), PlanKind::Preset);
+    const QString presetCsv = planCsv(p.listedPlan);
+    const QString presetJs = planScript(p.scriptedPlan);
+    QCOMPARE(p.plan.kind, Plan::Kind::Preset);
     QVERIFY(closeGaps(p) > 0);
-    QCOMPARE(p.plan.csv, presetCsv);
-    QCOMPARE(p.plan.script, presetJs);
-    QVERIFY(checkPlan(p)->gaps.isEmpty());
+    QCOMPARE(planCsv(p.listedPlan), presetCsv);
+    QCOMPARE(planScript(p.scriptedPlan), presetJs);
+    QVERIFY(checkPlan(p.checkedPlan(), p.optics)->gaps.isEmpty());
 }
 
 void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
     AppState s = makePlan({"X3", SkarvelLeftRight, 0});
-    // What an import leaves: the short GENERIC title and preset line.
-    s.plan.xml.replace(QRegularExpression(QStringLiteral("<preset>[^<]*</preset>")),
-                       QStringLiteral("<preset>GENERIC P4P Raster linear 24mm</preset>"));
+    // What an import leaves: an imported plan made with the images' camera, which has no lens
+    // in the catalogue.
+    s.plan.kind = Plan::Kind::Import;
+    s.plan.options.gridDirection = QStringLiteral("GENERIC");
     s.options.camera = QStringLiteral("P4P");
+    s.plan.options.camera = s.options.camera;
     QString why;
-    QVERIFY(!checkPlan(s, {}, &why));
+    QVERIFY(!checkPlan(s.checkedPlan(), s.optics, {}, &why));
     QVERIFY(why.contains(QLatin1String("P4P")));
     s.options.camera = QStringLiteral("X3");
-    QVERIFY(checkPlan(s));
-    QCOMPARE(planKind(s), PlanKind::Import);
+    s.plan.options.camera = s.options.camera;
+    QVERIFY(checkPlan(s.checkedPlan(), s.optics));
+    QCOMPARE(s.checkedPlan().kind, Plan::Kind::Import);
 }
 
 void TestCoverage::jsonFields() {
@@ -413,7 +463,6 @@ void TestCoverage::jsonFields() {
     QCOMPARE(unchecked.value(QStringLiteral("checked")).toBool(), false);
     QVERIFY(!unchecked.value(QStringLiteral("reason")).toString().isEmpty());
 }
-
 
 QTEST_APPLESS_MAIN(TestCoverage)
 #include "tst_coverage.moc"

@@ -1,11 +1,11 @@
-#include "app/appstate.h"
 #include "coverage/coverage.h"
 #include "coverage/frame.h"
 #include "coverage/plancoverage.h"
 #include "coverage/spheregrid.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "planfixtures.h"
-#include "plans/plansession.h"
+#include "session/plansession.h"
 
 #include <QtTest>
 
@@ -82,7 +82,8 @@ double boundaryDistance(const Frame &frame, const std::vector<Vec3> &c, const Ve
                 bestStep = i;
             }
         }
-        double lo = std::max(0, bestStep - 1) / double(steps), hi = std::min(steps, bestStep + 1) / double(steps);
+        double lo = std::max(0, bestStep - 1) / double(steps),
+               hi = std::min(steps, bestStep + 1) / double(steps);
         for (int i = 0; i < 200; ++i) {
             const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
             if (angleDeg(v, slerp(a, b, m1)) < angleDeg(v, slerp(a, b, m2)))
@@ -166,7 +167,8 @@ void TestCoverageGeometry::distanceOfRandomPoints() {
     std::mt19937 rng(20260301);
     std::uniform_real_distribution<double> u(0, 1);
     for (int i = 0; i < 150; ++i) {
-        const double yaw = u(rng) * 360 - 180, pitch = u(rng) * 180 - 90, roll = u(rng) < 0.5 ? 0 : u(rng) * 90;
+        const double yaw = u(rng) * 360 - 180, pitch = u(rng) * 180 - 90,
+                     roll = u(rng) < 0.5 ? 0 : u(rng) * 90;
         const double foh = 10 + u(rng) * 110, fov = 10 + u(rng) * 100;
         const Frame frame(yaw, pitch, roll, foh, fov);
         const Vec3 v = direction(u(rng) * 360 - 180, std::asin(u(rng) * 2 - 1) / kRad);
@@ -174,8 +176,13 @@ void TestCoverageGeometry::distanceOfRandomPoints() {
         const double got = frame.distanceDeg(v);
         if (std::abs(got - expected) >= 1e-7)
             QFAIL(qPrintable(QStringLiteral("frame %1 %2 %3 %4x%5: %6 instead of %7")
-                                 .arg(yaw).arg(pitch).arg(roll).arg(foh).arg(fov)
-                                 .arg(got, 0, 'g', 12).arg(expected, 0, 'g', 12)));
+                                 .arg(yaw)
+                                 .arg(pitch)
+                                 .arg(roll)
+                                 .arg(foh)
+                                 .arg(fov)
+                                 .arg(got, 0, 'g', 12)
+                                 .arg(expected, 0, 'g', 12)));
     }
 }
 
@@ -183,17 +190,17 @@ void TestCoverageGeometry::coveredShareCountsEveryCellInsideAPicture_data() {
     QTest::addColumn<QVector<Picture>>("pictures");
     QTest::addColumn<Lens>("lens");
     QTest::newRow("one picture") << QVector<Picture>{{10, 20, 0}} << Lens{70, 50};
-    QTest::newRow("zenith and nadir pictures")
-        << QVector<Picture>{{0, 90, 0}, {37, -90, 0}} << Lens{80, 60};
-    QTest::newRow("turned pictures")
-        << QVector<Picture>{{-170, 5, 30}, {100, -40, 75}, {3, 60, 10}} << Lens{90, 40};
+    QTest::newRow("zenith and nadir pictures") << QVector<Picture>{{0, 90, 0}, {37, -90, 0}} << Lens{80, 60};
+    QTest::newRow("turned pictures") << QVector<Picture>{{-170, 5, 30}, {100, -40, 75}, {3, 60, 10}}
+                                     << Lens{90, 40};
     QTest::newRow("narrow lens") << QVector<Picture>{{0, 0, 0}, {2, 1, 0}} << Lens{3, 2};
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> u(0, 1);
     QVector<Picture> scattered;
     for (int i = 0; i < 40; ++i)
-        scattered.append({std::floor(u(rng) * 360 - 180), std::floor(u(rng) * 180 - 90), i % 3 ? 0.0 : std::floor(u(rng) * 90)});
+        scattered.append({std::floor(u(rng) * 360 - 180), std::floor(u(rng) * 180 - 90),
+                          i % 3 ? 0.0 : std::floor(u(rng) * 90)});
     QTest::newRow("scattered") << scattered << Lens{55, 40};
 
     for (const char *camera : {"X3", "AI3T"}) {
@@ -205,7 +212,7 @@ void TestCoverageGeometry::coveredShareCountsEveryCellInsideAPicture_data() {
         w.setRows(12);
         w.create();
         QTest::newRow(qPrintable(QStringLiteral("%1 25 x 12").arg(QLatin1String(camera))))
-            << writtenPictures(s) << Lens{s.optics.horizontalField, s.optics.verticalField};
+            << writtenPictures(s.plan) << Lens{s.optics.horizontalField, s.optics.verticalField};
     }
 }
 
@@ -215,7 +222,9 @@ void TestCoverageGeometry::coveredShareCountsEveryCellInsideAPicture() {
     const Report report = check(pictures, lens, 20);
     const double expected = coveredPercentCellByCell(pictures, lens);
     QVERIFY2(std::abs(report.coveredPercent - expected) < 1e-9,
-             qPrintable(QStringLiteral("%1 instead of %2").arg(report.coveredPercent, 0, 'g', 15).arg(expected, 0, 'g', 15)));
+             qPrintable(QStringLiteral("%1 instead of %2")
+                            .arg(report.coveredPercent, 0, 'g', 15)
+                            .arg(expected, 0, 'g', 15)));
 }
 
 QTEST_APPLESS_MAIN(TestCoverageGeometry)

@@ -41,7 +41,8 @@ TestDepsScript::Run TestDepsScript::run(const QByteArray &osRelease, const QStri
     if (!path.isNull())
         env.insert(QStringLiteral("PATH"), path);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("/bin/bash"), QStringList{QStringLiteral(ORBISK_SOURCE_DIR "/scripts/deps.sh")} + args);
+    p.start(QStringLiteral("/bin/bash"),
+            QStringList{QStringLiteral(ORBISK_SOURCE_DIR "/scripts/deps.sh")} + args);
     if (!p.waitForFinished(30000))
         return {};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};

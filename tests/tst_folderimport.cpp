@@ -6,6 +6,9 @@
 #include "import/filelocality.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
+#include "plans/flightscript.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,27 +24,23 @@ using namespace testimages;
 
 namespace {
 
-QString goldenPath(const QString &name)
-{
+QString goldenPath(const QString &name) {
     return QStringLiteral(ORBISK_TEST_DATA "/import/") + name;
 }
 
-AppState startState()
-{
+AppState startState() {
     AppState s = AppState::startValues(fixedClock(QDateTime(QDate(2025, 6, 1), QTime(14, 5, 9))));
     s.SYSTEM = QStringLiteral("Linux");
     s.mydocs = QStringLiteral("/docs");
     return s;
 }
 
-bool put(const QString &folder, const QString &name, const QByteArray &bytes)
-{
+bool put(const QString &folder, const QString &name, const QByteArray &bytes) {
     return writeFile(folder + QLatin1Char('/') + name, bytes);
 }
 
 // Every element's text, in document order; fails the test when the XML is not well-formed.
-QStringList xmlTexts(const QString &xml, QString *error)
-{
+QStringList xmlTexts(const QString &xml, QString *error) {
     QStringList texts;
     QXmlStreamReader reader(xml);
     while (!reader.atEnd()) {
@@ -57,8 +56,7 @@ QStringList xmlTexts(const QString &xml, QString *error)
     return texts;
 }
 
-QStringList lines(const QString &text, const QString &containing)
-{
+QStringList lines(const QString &text, const QString &containing) {
     QStringList out;
     for (const QString &line : text.split(QLatin1Char('\n')))
         if (line.contains(containing))
@@ -66,26 +64,47 @@ QStringList lines(const QString &text, const QString &containing)
     return out;
 }
 
+// The import as it changes the state: read, applied with the lens controls' start values, the
+// plan completed.
+ImportResult runImport(AppState &s, const QString &folder, const ImportHooks &hooks = {}) {
+    const ImportResult r = importFolder(s, folder, hooks);
+    applyImport(s, folder, r, LensControls());
+    completeImportedPlan(s, r);
+    return r;
+}
+
+// What the window is told by an import through the session that holds its controls.
 struct Calls {
+    // In order: "warning" for the warning box, then "camera N" and "slider N" when the camera
+    // selector and the maximum-gimbal slider moved to N.
     QStringList log;
-    QString gridDuringSelect;
+    QString pane; // the text pane's text and what it is
+    PaneText paneKind = PaneText::Help;
 };
 
-ImportHooks recordingHooks(Calls &calls, AppState &s)
-{
-    ImportHooks hooks;
-    hooks.selectCamera = [&calls, &s](int row) {
-        calls.log << QStringLiteral("camera %1").arg(row);
-        calls.gridDuringSelect = s.options.gridDirection;
-    };
+// The import as the window runs it, on the state as the test prepared it (the session's own
+// start-up reading of the controls is undone before the import).
+ImportResult sessionImport(AppState &s, const QString &folder, Calls &calls, ImportHooks hooks = {}) {
+    const AppState prepared = s;
+    PlanSession session(s);
+    s = prepared;
+    Controls shown = session.view().values;
+    QObject::connect(&session, &PlanSession::controlsChanged, [&calls, &shown](const ControlView &view) {
+        if (view.values.camera != shown.camera)
+            calls.log << QStringLiteral("camera %1").arg(view.values.camera);
+        if (view.values.mg != shown.mg)
+            calls.log << QStringLiteral("slider %1").arg(view.values.mg);
+        shown = view.values;
+    });
     hooks.warnNotSynchronized = [&calls] { calls.log << QStringLiteral("warning"); };
-    hooks.setMaxGimbal = [&calls](int v) { calls.log << QStringLiteral("slider %1").arg(v); };
-    return hooks;
+    const ImportResult r = session.importFolder(folder, hooks);
+    calls.pane = session.xmlText();
+    calls.paneKind = session.paneKind();
+    return r;
 }
 
 QByteArray dated(const QByteArray &model, const char *time, double gimbalYaw = 0, double gimbalPitch = 0,
-                 double flightYaw = 0, double flightPitch = 0)
-{
+                 double flightYaw = 0, double flightPitch = 0) {
     return djiJpeg(model, QByteArray("2024:05:01 ") + time, gimbalYaw, gimbalPitch, flightYaw, flightPitch);
 }
 
@@ -105,6 +124,8 @@ class TestFolderImport : public QObject {
     void isFileLocal();
     void sortFilesReadsOnlyKeptNames();
     void equalDatesKeepNameOrder();
+    void bracketedSeriesKeepsNameOrder_data();
+    void bracketedSeriesKeepsNameOrder();
     void undatedFirst();
     void threeImages();
     void oneImage();
@@ -136,8 +157,7 @@ class TestFolderImport : public QObject {
     void leavesOtherPlanTexts();
 };
 
-void TestFolderImport::keepImageName_data()
-{
+void TestFolderImport::keepImageName_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("kept");
     QTest::newRow("DJI_0001.JPG") << "DJI_0001.JPG" << true;
@@ -154,15 +174,13 @@ void TestFolderImport::keepImageName_data()
     QTest::newRow("IMG_0001.JPG") << "IMG_0001.JPG" << false;
 }
 
-void TestFolderImport::keepImageName()
-{
+void TestFolderImport::keepImageName() {
     QFETCH(QString, name);
     QFETCH(bool, kept);
     QCOMPARE(::keepImageName(name), kept);
 }
 
-void TestFolderImport::codePointOrder()
-{
+void TestFolderImport::codePointOrder() {
     QVERIFY(codePointLess(QStringLiteral("DJI_0001.JPG"), QStringLiteral("DJI_0002.JPG")));
     QVERIFY(codePointLess(QStringLiteral("PAN.JPG"), QStringLiteral("a_DJI.JPG"))); // upper case first
     QVERIFY(codePointLess(QStringLiteral("DJI"), QStringLiteral("DJI_")));
@@ -172,8 +190,7 @@ void TestFolderImport::codePointOrder()
     QVERIFY(!codePointLess(QStringLiteral("\U0001F681"), QStringLiteral("\uFF21")));
 }
 
-void TestFolderImport::acceptChosenFolder_data()
-{
+void TestFolderImport::acceptChosenFolder_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("taken");
     QTemporaryDir dir; // removed at once; only its name's form matters for the first rows
@@ -186,15 +203,13 @@ void TestFolderImport::acceptChosenFolder_data()
     QTest::newRow("test data folder") << QStringLiteral(ORBISK_TEST_DATA "/import") << true;
 }
 
-void TestFolderImport::acceptChosenFolder()
-{
+void TestFolderImport::acceptChosenFolder() {
     QFETCH(QString, answer);
     QFETCH(bool, taken);
     QCOMPARE(::acceptChosenFolder(answer), taken);
 }
 
-void TestFolderImport::chooserStartFolder()
-{
+void TestFolderImport::chooserStartFolder() {
     AppState s;
     QCOMPARE(::chooserStartFolder(s), QDir::currentPath());
     s.LASTFILE = QStringLiteral(ORBISK_TEST_DATA "/import");
@@ -203,8 +218,7 @@ void TestFolderImport::chooserStartFolder()
     QCOMPARE(::chooserStartFolder(s), QDir::currentPath());
 }
 
-void TestFolderImport::attributesSayLocal_data()
-{
+void TestFolderImport::attributesSayLocal_data() {
     QTest::addColumn<quint32>("attributes");
     QTest::addColumn<bool>("local");
     QTest::newRow("normal") << quint32(0x20) << true;
@@ -215,15 +229,13 @@ void TestFolderImport::attributesSayLocal_data()
     QTest::newRow("recall on data access (not looked at)") << quint32(0x400000) << true;
 }
 
-void TestFolderImport::attributesSayLocal()
-{
+void TestFolderImport::attributesSayLocal() {
     QFETCH(quint32, attributes);
     QFETCH(bool, local);
     QCOMPARE(::attributesSayLocal(attributes), local);
 }
 
-void TestFolderImport::isFileLocal()
-{
+void TestFolderImport::isFileLocal() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", "x"));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", QByteArray()));
@@ -232,8 +244,7 @@ void TestFolderImport::isFileLocal()
     QVERIFY(!::isFileLocal(dir.filePath("DJI_0003.JPG"))); // missing
 }
 
-void TestFolderImport::sortFilesReadsOnlyKeptNames()
-{
+void TestFolderImport::sortFilesReadsOnlyKeptNames() {
     QTemporaryDir dir;
     for (const char *name :
          {"DJI_0002.JPG", "DJI_0001.JPG", "notes.txt", "japan.JPG", "PANO_1.dng", "DJI_1.jpeg"})
@@ -250,8 +261,7 @@ void TestFolderImport::sortFilesReadsOnlyKeptNames()
     QCOMPARE(images.size(), 3);
 }
 
-void TestFolderImport::equalDatesKeepNameOrder()
-{
+void TestFolderImport::equalDatesKeepNameOrder() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:05", 3)));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:01", 2)));
@@ -263,8 +273,38 @@ void TestFolderImport::equalDatesKeepNameOrder()
     QCOMPARE(order, (QStringList{"DJI_0002.JPG", "DJI_0000.JPG", "DJI_0001.JPG", "DJI_0003.JPG"}));
 }
 
-void TestFolderImport::undatedFirst()
-{
+void TestFolderImport::bracketedSeriesKeepsNameOrder_data() {
+    // Bracketing takes three pictures a second, so a folder holds long runs of equal dates; past
+    // 16 entries a sort that is not stable reorders them.
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("perSecond");
+    QTest::newRow("16 images, three a second") << 16 << 3;
+    QTest::newRow("17 images, three a second") << 17 << 3;
+    QTest::newRow("45 images, three a second") << 45 << 3;
+    QTest::newRow("45 images, all in one second") << 45 << 45;
+}
+
+void TestFolderImport::bracketedSeriesKeepsNameOrder() {
+    QFETCH(int, count);
+    QFETCH(int, perSecond);
+    QTemporaryDir dir;
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const int second = i / perSecond;
+        const QByteArray time = QStringLiteral("10:%1:%2")
+                                    .arg(second / 60, 2, 10, QLatin1Char('0'))
+                                    .arg(second % 60, 2, 10, QLatin1Char('0'))
+                                    .toLatin1();
+        names << QStringLiteral("DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'));
+        QVERIFY(put(dir.path(), names.last(), dated("FC220", time.constData(), i)));
+    }
+    QStringList order;
+    for (const FolderImage &i : sortFiles(dir.path()))
+        order << i.name;
+    QCOMPARE(order, names);
+}
+
+void TestFolderImport::undatedFirst() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:05")));
     Exif undated;
@@ -276,8 +316,7 @@ void TestFolderImport::undatedFirst()
     QCOMPARE(images[0].date, QString());
 }
 
-void TestFolderImport::threeImages()
-{
+void TestFolderImport::threeImages() {
     QTemporaryDir dir;
     // Names against the order of capture: the dates decide.
     QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("L1D-20c", "10:00:01", 0.4, -30.6, 10, 1)));
@@ -285,54 +324,62 @@ void TestFolderImport::threeImages()
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("L1D-20c", "10:00:09", -119.5, -90, -110, 1)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:09"));
-    QCOMPARE(lines(s.plan.xml, "<time>"),
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(lines(planXml(s.plan), "<time>"),
              (QStringList{"    <time>2024:05:01 10:00:01</time>", "    <time>2024:05:01 10:00:05</time>",
                           "    <time>2024:05:01 10:00:09</time>"}));
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/HAS-GENERIC-2025-06-01_14h05m09s.xml"));
     // HAS: the gimbal's angles; 300.5 rounds to 300, 60.5 to 60
-    QCOMPARE(s.plan.importPoints,
+    QCOMPARE(s.plan.mapPoints(),
              (QVector<QPointF>{QPointF(180.0, 181 / 1.5), QPointF(300.0, 120), QPointF(60.0, 180)}));
-    QCOMPARE(s.plan.points, s.plan.importPoints);
+    QCOMPARE(s.mappedPlan().mapPoints(), s.plan.mapPoints());
+    // Each shot keeps the image it stands for, in the order of capture.
+    QCOMPARE(s.plan.kind, Plan::Kind::Import);
+    QStringList names;
+    for (const Shot &shot : s.plan.shots) {
+        QCOMPARE(shot.role, Shot::Role::Imported);
+        names << shot.fileName;
+    }
+    QCOMPARE(names, (QStringList{"DJI_0003.JPG", "DJI_0001.JPG", "DJI_0002.JPG"}));
+    QCOMPARE(s.plan.options.gridDirection, QStringLiteral("GENERIC"));
     QCOMPARE(s.options.gridDirection, QString());
     QCOMPARE(s.LASTFILE, dir.path());
     QCOMPARE(
         r.status,
         QStringLiteral("Create generic xml from image folder with xmp-exif data, L1D-20c 24mm, 3 images"));
-    QCOMPARE(r.fontFamily, QStringLiteral("Courier New"));
-    QCOMPARE(r.fontSize, 10);
+    QCOMPARE(calls.paneKind, PaneText::Plan); // in the plan's font
 
     QFile golden(goldenPath("three-images.xml"));
     QVERIFY(golden.open(QIODevice::ReadOnly));
-    QCOMPARE(s.plan.xml, QString::fromUtf8(golden.readAll()));
+    QCOMPARE(calls.pane, QString::fromUtf8(golden.readAll()));
+    QCOMPARE(planXml(s.plan), calls.pane);
 }
 
-void TestFolderImport::oneImage()
-{
+void TestFolderImport::oneImage() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC7303", "10:00:01")));
     QVERIFY(put(dir.path(), "notes.txt", "x"));
     AppState s = startState();
-    s.plan.lastDate = QStringLiteral("before");
-    s.plan.xmlFile = QStringLiteral("/docs/earlier.xml");
+    s.shoot.lastDate = QStringLiteral("before");
+    s.files.xml = QStringLiteral("/docs/earlier.xml");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
-    QCOMPARE(s.plan.points, QVector<QPointF>{QPointF(0, 0)});
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2024:05:01 10:00:01"));
     QCOMPARE(s.options.camera, QStringLiteral("MMI"));
     QCOMPARE(s.optics.maxGimbal, 20);
-    QCOMPARE(s.plan.lastDate, QStringLiteral("before"));
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/earlier.xml"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("before"));
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/earlier.xml"));
     QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found!"));
-    QCOMPARE(r.fontFamily, QStringLiteral("Arial"));
-    QCOMPARE(r.fontSize, 9);
-    QCOMPARE(s.plan.xml, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
+    QCOMPARE(calls.paneKind, PaneText::Message); // in the message font
+    QCOMPARE(calls.pane, QStringLiteral("No valid XMP Exif data in this folder found\n\nFolder  ") +
                              dir.path() +
                              QStringLiteral("\n\nCould not create xml file\n"
                                             "The folder must content JPG files with DJI in the picture name\n"
@@ -341,47 +388,44 @@ void TestFolderImport::oneImage()
     QCOMPARE(s.options.gridDirection, QString());
 }
 
-void TestFolderImport::twoImages()
-{
+void TestFolderImport::twoImages() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
-    QCOMPARE(lines(s.plan.xml, "<title>"),
+    QCOMPARE(lines(planXml(s.plan), "<title>"),
              QStringList{"    <title>24mm model FC220 CAM MAV 2 pictures</title>"});
     QVERIFY(r.status.endsWith(QStringLiteral(", 2 images")));
-    QCOMPARE(s.plan.points.size(), 2);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 2);
 }
 
-void TestFolderImport::nonLocalThirdOfFive()
-{
+void TestFolderImport::nonLocalThirdOfFive() {
     QTemporaryDir dir;
     for (int i = 1; i <= 5; ++i)
         QVERIFY(put(dir.path(), QStringLiteral("DJI_000%1.JPG").arg(i),
                     dated("FC220", QByteArray("10:00:0" + QByteArray::number(i)).constData())));
     AppState s = startState();
     Calls calls;
-    ImportHooks hooks = recordingHooks(calls, s);
+    ImportHooks hooks;
     QStringList asked;
     hooks.isLocal = [&asked](const QString &path) {
         asked << QFileInfo(path).fileName();
         return !path.endsWith(QLatin1String("DJI_0003.JPG"));
     };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult r = sessionImport(s, dir.path(), calls, hooks);
     QVERIFY(r.notSynchronized);
     QCOMPARE(asked, (QStringList{"DJI_0001.JPG", "DJI_0002.JPG", "DJI_0003.JPG"}));
     QCOMPARE(calls.log.count(QStringLiteral("warning")), 1);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
-    QCOMPARE(lines(s.plan.xml, "<pict ").size(), 2);
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:02"));
-    QCOMPARE(calls.log, (QStringList{"camera 5", "warning", "slider 20"}));
+    QCOMPARE(lines(planXml(s.plan), "<pict ").size(), 2);
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2024:05:01 10:00:02"));
+    QCOMPARE(calls.log, (QStringList{"warning", "camera 5", "slider 20"}));
 }
 
-void TestFolderImport::zeroLengthFileStopsScan()
-{
+void TestFolderImport::zeroLengthFileStopsScan() {
     // Without dates the name order stands; the empty second file stops the scan after one image.
     QTemporaryDir dir;
     Exif undated;
@@ -391,20 +435,20 @@ void TestFolderImport::zeroLengthFileStopsScan()
     QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(undated)));
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(r.notSynchronized);
     QVERIFY(!r.created);
     QCOMPARE(r.images, 1);
     QVERIFY(r.skipped.isEmpty());
-    QCOMPARE(calls.log, (QStringList{"camera 5", "warning"}));
+    QCOMPARE(calls.log, (QStringList{"warning", "camera 5"}));
     // The file that stopped the scan is named.
     QCOMPARE(r.stoppedAt, dir.filePath("DJI_0002.JPG"));
-    QCOMPARE(r.status, QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0002.JPG, not on the "
-                                      "local disk) (1 images without gimbal angles)"));
+    QCOMPARE(r.status,
+             QStringLiteral("No valid XMP Exif data found! (scan stopped at DJI_0002.JPG, not on the "
+                            "local disk) (1 images without gimbal angles)"));
 }
 
-void TestFolderImport::cameraWithRow()
-{
+void TestFolderImport::cameraWithRow() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("L1D-20c", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02"))); // only the first image counts
@@ -412,17 +456,17 @@ void TestFolderImport::cameraWithRow()
     s.options.maxGimbalOverride = 40;
     s.optics.maxGimbal = 40;
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("HAS")));
-    QCOMPARE(calls.gridDuringSelect, QStringLiteral("GENERIC"));
+    // The camera selector follows without its handler taking the imported plan off the map.
+    QVERIFY(s.planOnMap);
     QCOMPARE(s.options.camera, QStringLiteral("HAS"));
     QCOMPARE(s.optics.maxGimbal, 25);
     QCOMPARE(s.optics.ratio, QStringLiteral("3:2")); // the lens calculation ran for the new camera
     QCOMPARE(calls.log, (QStringList{"camera 7", "slider 25"}));
 }
 
-void TestFolderImport::cameraWithoutCatalogueRow_data()
-{
+void TestFolderImport::cameraWithoutCatalogueRow_data() {
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QString>("kamera");
     QTest::addColumn<QString>("file");
@@ -434,8 +478,7 @@ void TestFolderImport::cameraWithoutCatalogueRow_data()
                                    << "/docs/-GENERIC-2025-06-01_14h05m09s.xml";
 }
 
-void TestFolderImport::cameraWithoutCatalogueRow()
-{
+void TestFolderImport::cameraWithoutCatalogueRow() {
     QFETCH(QByteArray, model);
     QFETCH(QString, kamera);
     QFETCH(QString, file);
@@ -447,25 +490,23 @@ void TestFolderImport::cameraWithoutCatalogueRow()
     s.options.maxGimbalOverride = 33;
     s.optics.ratio = QStringLiteral("16:9");
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QVERIFY(r.created);
     QCOMPARE(r.cameraRow, -1);
     QCOMPARE(s.options.camera, kamera);
     QCOMPARE(s.optics.maxGimbal, 33);
     QCOMPARE(s.optics.ratio, QStringLiteral("16:9")); // the lens values of the camera before stay
-    QCOMPARE(s.plan.xmlFile, file);
+    QCOMPARE(s.files.xml, file);
     QCOMPARE(calls.log, QStringList{"slider 33"});
 }
 
-void TestFolderImport::unicodeFolders_data()
-{
+void TestFolderImport::unicodeFolders_data() {
     QTest::addColumn<QString>("folder");
     QTest::newRow("Überflug") << QStringLiteral("\u00DCberflug");
     QTest::newRow("Tokyo") << QStringLiteral("\u6771\u4EAC");
 }
 
-void TestFolderImport::unicodeFolders()
-{
+void TestFolderImport::unicodeFolders() {
     QFETCH(QString, folder);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(folder));
@@ -474,17 +515,16 @@ void TestFolderImport::unicodeFolders()
                 dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(path, "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, path, LensControls());
+    const ImportResult r = runImport(s, path);
     QVERIFY(r.created);
     QVERIFY(r.skipped.isEmpty());
     QCOMPARE(r.images, 2);
     QCOMPARE(s.LASTFILE, path);
-    QCOMPARE(lines(s.plan.xml, "yaw=").size(), 2);
-    QVERIFY(lines(s.plan.xml, "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
+    QCOMPARE(lines(planXml(s.plan), "yaw=").size(), 2);
+    QVERIFY(lines(planXml(s.plan), "yaw=")[1].contains(QLatin1String("yaw=\"90\"")));
 }
 
-void TestFolderImport::hemispheresInHeader()
-{
+void TestFolderImport::hemispheresInHeader() {
     QTemporaryDir dir;
     Exif e;
     e.model = "FC220";
@@ -498,14 +538,13 @@ void TestFolderImport::hemispheresInHeader()
     e.dateTime = "2024:05:01 10:00:02";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    importFolder(s, dir.path(), LensControls());
-    QCOMPARE(lines(s.plan.xml, "<gps>"),
+    runImport(s, dir.path());
+    QCOMPARE(lines(planXml(s.plan), "<gps>"),
              QStringList{
                  QStringLiteral("    <gps>-70.66666666666667\u00B0 -33.859833333333334\u00B0 12.5m</gps>")});
 }
 
-void TestFolderImport::textsFromImagesAreEscaped()
-{
+void TestFolderImport::textsFromImagesAreEscaped() {
     QTemporaryDir dir;
     Exif e;
     e.model = "FC220</title><evil a=\"1\"/>&";
@@ -516,10 +555,10 @@ void TestFolderImport::textsFromImagesAreEscaped()
     e.dateTime = "2024:05:01 10:00:02</time></pict>";
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(e, packet)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QString error;
-    const QStringList texts = xmlTexts(s.plan.xml, &error);
+    const QStringList texts = xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(texts.contains(QStringLiteral("24mm model FC220</title><evil a=\"1\"/>& CAM  2 pictures")));
     QVERIFY(texts.contains(QStringLiteral("2024:05:01 10:00:01]]><x>"))); // startTime and first entry
@@ -527,8 +566,7 @@ void TestFolderImport::textsFromImagesAreEscaped()
     QCOMPARE(texts.count(QStringLiteral("2024:05:01 10:00:02</time></pict>")), 2); // endTime too
 }
 
-void TestFolderImport::unreadableFilesSkipped()
-{
+void TestFolderImport::unreadableFilesSkipped() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", "not an image at all"));
@@ -536,7 +574,7 @@ void TestFolderImport::unreadableFilesSkipped()
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0004.JPG")));
     QVERIFY(put(dir.path(), "DJI_0005.JPG", dated("FC220", "10:00:05")));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QCOMPARE(r.images, 2);
     QVERIFY(r.created);
     QCOMPARE(r.skipped, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG"),
@@ -546,33 +584,38 @@ void TestFolderImport::unreadableFilesSkipped()
     QCOMPARE(r.status,
              QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 2 images"
                             " (3 unreadable files skipped)"));
-    QCOMPARE(lines(s.plan.xml, "id=\""),
+    QCOMPARE(lines(planXml(s.plan), "id=\""),
              (QStringList{"<pict bracket=\"1\" id=\"1\">", "<pict bracket=\"1\" id=\"2\">"}));
 
     // Fewer than two readable images: the failure status says so too.
     QTemporaryDir few;
     QVERIFY(put(few.path(), "DJI_0001.JPG", "broken"));
     QVERIFY(put(few.path(), "DJI_0002.JPG", dated("FC220", "10:00:01")));
-    const ImportResult f = importFolder(s, few.path(), LensControls());
+    const ImportResult f = runImport(s, few.path());
     QCOMPARE(f.status, QStringLiteral("No valid XMP Exif data found! (1 unreadable files skipped)"));
 }
 
-void TestFolderImport::oddEntriesAreSkipped_data()
-{
+void TestFolderImport::oddEntriesAreSkipped_data() {
     // An entry named like an image that is no regular file, after following links. It has no
     // date and so comes first; it must not end the scan as a cloud file would.
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("dangling link") << "dangling" << "a symbolic link that leads to no file (No such file or directory)";
-    QTest::newRow("loop of links") << "loop" << "a symbolic link that leads to no file (Too many levels of symbolic links)";
-    QTest::newRow("named pipe") << "fifo" << "not a regular file (a named pipe)";
-    QTest::newRow("link to /dev/zero") << "device" << "not a regular file (a device)";
-    QTest::newRow("folder without permission") << "lockedFolder" << "not a regular file (a folder)";
-    QTest::newRow("link to a folder") << "folderLink" << "not a regular file (a folder)";
+    QTest::newRow("dangling link") << "dangling"
+                                   << "a symbolic link that leads to no file (No such file or directory)";
+    QTest::newRow("loop of links")
+        << "loop"
+        << "a symbolic link that leads to no file (Too many levels of symbolic links)";
+    QTest::newRow("named pipe") << "fifo"
+                                << "not a regular file (a named pipe)";
+    QTest::newRow("link to /dev/zero") << "device"
+                                       << "not a regular file (a device)";
+    QTest::newRow("folder without permission") << "lockedFolder"
+                                               << "not a regular file (a folder)";
+    QTest::newRow("link to a folder") << "folderLink"
+                                      << "not a regular file (a folder)";
 }
 
-void TestFolderImport::oddEntriesAreSkipped()
-{
+void TestFolderImport::oddEntriesAreSkipped() {
     QFETCH(QString, kind);
     QFETCH(QString, problem);
     QTemporaryDir dir;
@@ -596,7 +639,7 @@ void TestFolderImport::oddEntriesAreSkipped()
     }
     AppState s = startState();
     Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = sessionImport(s, dir.path(), calls);
     QFile::setPermissions(odd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QVERIFY(!r.notSynchronized);
     QVERIFY(!calls.log.contains(QStringLiteral("warning")));
@@ -607,8 +650,7 @@ void TestFolderImport::oddEntriesAreSkipped()
     QVERIFY(r.status.endsWith(QStringLiteral(", 2 images (1 unreadable files skipped)")));
 }
 
-void TestFolderImport::unrepresentableNameIsNamed()
-{
+void TestFolderImport::unrepresentableNameIsNamed() {
     // On a UTF-8 system a name with the Latin-1 byte \xe9 is not valid in the file-name encoding;
     // Qt's listing leaves it out. Four images must not come out as three pictures and silence.
     const QByteArray badName("DJI_\xe9t\xe9.JPG");
@@ -626,15 +668,14 @@ void TestFolderImport::unrepresentableNameIsNamed()
     std::fclose(f);
 
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QCOMPARE(r.images, 3);
     QCOMPARE(r.skipped, QStringList{dir.filePath(QStringLiteral("DJI_\\xE9t\\xE9.JPG"))});
     QCOMPARE(r.problems, QStringList{QStringLiteral("the name is not valid in the file-name encoding")});
     QVERIFY(r.status.endsWith(QStringLiteral(", 3 images (1 unreadable files skipped)")));
 }
 
-void TestFolderImport::displayedFileName_data()
-{
+void TestFolderImport::displayedFileName_data() {
     QTest::addColumn<QByteArray>("native");
     QTest::addColumn<QString>("shown");
     QTest::newRow("plain") << QByteArray("DJI_0001.JPG") << "DJI_0001.JPG";
@@ -647,15 +688,13 @@ void TestFolderImport::displayedFileName_data()
     QTest::newRow("mixed") << QByteArray("\xc3\xa9\xff\xc3\xa9") << "\u00e9\\xFF\u00e9";
 }
 
-void TestFolderImport::displayedFileName()
-{
+void TestFolderImport::displayedFileName() {
     QFETCH(QByteArray, native);
     QFETCH(QString, shown);
     QCOMPARE(::displayedFileName(native), shown);
 }
 
-void TestFolderImport::imagesWithoutAnglesAreCounted()
-{
+void TestFolderImport::imagesWithoutAnglesAreCounted() {
     // Exported or resized copies have lost the DJI packet: they keep their entries, at yaw and
     // pitch 0, and the status says how many there are.
     QTemporaryDir dir;
@@ -666,16 +705,18 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     exported.focal35 = 24;
     QVERIFY(put(dir.path(), "DJI_0002.JPG", jpeg(exported)));
     exported.dateTime = "2024:05:01 10:00:03";
-    QVERIFY(put(dir.path(), "DJI_0003.JPG", jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG",
+                jpeg(exported, xmpPacket({djiSet("", "-10.00", "+90.00", "+0.00", "")}))));
     QVERIFY(put(dir.path(), "DJI_0004.JPG", dated("FC220", "10:00:04", 0, -30, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 4);
     QCOMPARE(r.withoutAngles, (QStringList{dir.filePath("DJI_0002.JPG"), dir.filePath("DJI_0003.JPG")}));
-    QCOMPARE(r.status, QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
-                                      " (2 images without gimbal angles)"));
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(r.status,
+             QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 24mm, 4 images"
+                            " (2 images without gimbal angles)"));
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-30\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
@@ -684,34 +725,31 @@ void TestFolderImport::imagesWithoutAnglesAreCounted()
     // With every image carrying its angles nothing is added.
     QVERIFY(QFile::remove(dir.filePath("DJI_0002.JPG")));
     QVERIFY(QFile::remove(dir.filePath("DJI_0003.JPG")));
-    const ImportResult all = importFolder(s, dir.path(), LensControls());
+    const ImportResult all = runImport(s, dir.path());
     QVERIFY(all.withoutAngles.isEmpty());
     QVERIFY(all.status.endsWith(QStringLiteral(", 2 images")));
 }
 
-void TestFolderImport::miniThree_data()
-{
+void TestFolderImport::miniThree_data() {
     QTest::addColumn<QByteArray>("model");
     QTest::newRow("Mini 3") << QByteArray("FC3682");
     QTest::newRow("Mini 3 Pro") << QByteArray("FC3582");
 }
 
-void TestFolderImport::miniThree()
-{
+void TestFolderImport::miniThree() {
     // Both write the Mini 3's sensor (9.6 mm, 4032 x 3024) into the XML, not the Mini 1's.
     QFETCH(QByteArray, model);
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated(model, "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated(model, "10:00:02")));
     AppState s = startState();
-    Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(s.options.camera, QStringLiteral("MMI3"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MMI3")));
     QCOMPARE(s.optics.maxGimbal, CAM()[r.cameraRow].maxGimbal);
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
-    QCOMPARE(lines(s.plan.xml, "<title>"),
+    QCOMPARE(s.files.xml, QStringLiteral("/docs/MMI3-GENERIC-2025-06-01_14h05m09s.xml"));
+    QCOMPARE(lines(planXml(s.plan), "<title>"),
              QStringList{QStringLiteral("    <title>24mm model ") + QString::fromLatin1(model) +
                          QStringLiteral(" CAM MMI3 2 pictures</title>")});
     // The lens calculation ran for the Mini 3's sensor: 36 / 9.6 and its pixels.
@@ -719,38 +757,37 @@ void TestFolderImport::miniThree()
     QCOMPARE(qMax(s.optics.pixelWidth, s.optics.pixelHeight), 4032);
 }
 
-void TestFolderImport::realAircraftImages()
-{
+void TestFolderImport::realAircraftImages() {
     // Metadata of real Mavic Pro (FC220) photos: the camera is known, the angles are the
     // aircraft's yaw and the gimbal's pitch as the images carry them.
     QTemporaryDir dir;
     for (const char *name : {"DJI_0010.JPG", "DJI_0012.JPG", "DJI_0019.JPG"})
-        QVERIFY(QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
+        QVERIFY(
+            QFile::copy(goldenPath(QStringLiteral("mavicpro/") + QLatin1String(name)), dir.filePath(name)));
     AppState s = startState();
-    Calls calls;
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), recordingHooks(calls, s));
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 3);
     QVERIFY(r.skipped.isEmpty());
     QVERIFY(r.withoutAngles.isEmpty());
     QCOMPARE(s.options.camera, QStringLiteral("MAV"));
     QCOMPARE(r.cameraRow, cameraIndex(QStringLiteral("MAV")));
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2018:03:26 17:41:41"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2018:03:26 17:52:17"));
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2018:03:26 17:41:41"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2018:03:26 17:52:17"));
     // FlightYawDegree +37.90, +37.10, +126.30; GimbalPitchDegree -89.90, -90.00, -40.90.
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-89\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-90\" roll=\"0\" yaw=\"37\"/></pict>",
                           "    <position pitch=\"-40\" roll=\"0\" yaw=\"126\"/></pict>"}));
-    QVERIFY(r.status.startsWith(QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
+    QVERIFY(r.status.startsWith(
+        QStringLiteral("Create generic xml from image folder with xmp-exif data, FC220 ")));
     QVERIFY(r.status.endsWith(QStringLiteral("mm, 3 images")));
     QString error;
-    xmlTexts(s.plan.xml, &error);
+    xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void TestFolderImport::cancelKeepsImagesReadSoFar()
-{
+void TestFolderImport::cancelKeepsImagesReadSoFar() {
     QTemporaryDir dir;
     // Read in name order, imported in date order.
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:09", 1)));
@@ -760,24 +797,23 @@ void TestFolderImport::cancelKeepsImagesReadSoFar()
     AppState s = startState();
     ImportHooks hooks;
     hooks.progress = [](int done, int) { return done < 2; };
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult r = runImport(s, dir.path(), hooks);
     QVERIFY(r.cancelled);
     QVERIFY(r.created);
     QCOMPARE(r.images, 2);
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2024:05:01 10:00:01"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2024:05:01 10:00:09"));
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2024:05:01 10:00:01"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2024:05:01 10:00:09"));
     QVERIFY(!r.status.contains(QLatin1String("skipped")));
 
     // Cancelled before the first image: as an empty folder.
     hooks.progress = [](int, int) { return false; };
-    const ImportResult none = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult none = runImport(s, dir.path(), hooks);
     QVERIFY(none.cancelled);
     QCOMPARE(none.images, 0);
     QCOMPARE(none.status, QStringLiteral("No valid XMP Exif data found!"));
 }
 
-void TestFolderImport::progressCounts()
-{
+void TestFolderImport::progressCounts() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
@@ -790,13 +826,12 @@ void TestFolderImport::progressCounts()
         return true;
     };
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls(), hooks);
+    const ImportResult r = runImport(s, dir.path(), hooks);
     QVERIFY(!r.cancelled);
     QCOMPARE(calls, (QStringList{"0/3", "1/3", "2/3", "3/3"}));
 }
 
-void TestFolderImport::nonDjiImageFirst()
-{
+void TestFolderImport::nonDjiImageFirst() {
     // The first image of the folder carries no DJI namespace; the ones after it still read.
     QTemporaryDir dir;
     Exif e;
@@ -810,17 +845,16 @@ void TestFolderImport::nonDjiImageFirst()
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01", 0, 0, 45)));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02", 0, 0, 90)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QCOMPARE(r.images, 3);
     QCOMPARE(s.options.camera, QString());
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"45\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"90\"/></pict>"}));
 }
 
-void TestFolderImport::laterImageReadsAsAlone()
-{
+void TestFolderImport::laterImageReadsAsAlone() {
     // Image A binds the DJI namespace to the prefix "drone" and is read first; image B binds it
     // to "drone-dji" and must read as it would alone.
     auto withPrefix = [](const QString &prefix, const char *time, const QString &flightYaw) {
@@ -836,15 +870,14 @@ void TestFolderImport::laterImageReadsAsAlone()
     QVERIFY(put(both.path(), "DJI_0002.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:02", "+60.00")));
     QVERIFY(put(both.path(), "DJI_0003.JPG", withPrefix(QStringLiteral("drone-dji"), "10:00:03", "+90.00")));
     AppState s = startState();
-    importFolder(s, both.path(), LensControls());
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    runImport(s, both.path());
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"60\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"90\"/></pict>"}));
 }
 
-void TestFolderImport::realImages()
-{
+void TestFolderImport::realImages() {
     // The metadata of five real DJI thermal images: unknown cameras, signed and unsigned angles,
     // southern and western positions, a lost packet and a date with dashes.
     QTemporaryDir dir;
@@ -852,46 +885,59 @@ void TestFolderImport::realImages()
          {"DJI_H20T.jpg", "DJI_XT2.jpg", "DJI_XTR.jpg", "DJI_XTS.jpg", "H20T_DJI_0001_R.jpg"})
         QVERIFY(QFile::copy(goldenPath(name), dir.filePath(name)));
     AppState s = startState();
-    const ImportResult r = importFolder(s, dir.path(), LensControls());
+    const ImportResult r = runImport(s, dir.path());
     QVERIFY(r.created);
     QCOMPARE(r.images, 5);
     QCOMPARE(s.options.camera, QString());
     QCOMPARE(r.model, QStringLiteral("FLIR"));
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2018:05:16 10:22:57"));
-    QCOMPARE(s.plan.lastDate, QStringLiteral("2021:05:28 10:33:46"));
-    QCOMPARE(lines(s.plan.xml, "<time>"),
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2018:05:16 10:22:57"));
+    QCOMPARE(s.shoot.lastDate, QStringLiteral("2021:05:28 10:33:46"));
+    QCOMPARE(lines(planXml(s.plan), "<time>"),
              (QStringList{"    <time>2018:05:16 10:22:57</time>", "    <time>2018:07:27 14:51:54</time>",
                           "    <time>2019:12:25 16:10:22</time>", "    <time>2020-06-23 15:17:15</time>",
                           "    <time>2021:05:28 10:33:46</time>"}));
     // Aircraft yaw (no camera code): 66.599998, 81.900002, none, none, +30.30.
-    QCOMPARE(lines(s.plan.xml, "yaw="),
+    QCOMPARE(lines(planXml(s.plan), "yaw="),
              (QStringList{"    <position pitch=\"-8\" roll=\"0\" yaw=\"66\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"81\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"0\" roll=\"0\" yaw=\"0\"/></pict>",
                           "    <position pitch=\"-10\" roll=\"0\" yaw=\"30\"/></pict>"}));
-    QCOMPARE(s.plan.coordinates, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
+    QCOMPARE(s.shoot.coordinates, QStringLiteral("-79.76496280555556\u00B0 40.56378108333333\u00B0 16.508m"));
     QString error;
-    xmlTexts(s.plan.xml, &error);
+    xmlTexts(planXml(s.plan), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
-void TestFolderImport::leavesOtherPlanTexts()
-{
+void TestFolderImport::leavesOtherPlanTexts() {
     QTemporaryDir dir;
     QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
     QVERIFY(put(dir.path(), "DJI_0002.JPG", dated("FC220", "10:00:02")));
     AppState s = startState();
-    s.plan.csv = QStringLiteral("csv");
-    s.plan.csvFile = QStringLiteral("/docs/plan.csv");
-    s.plan.script = QStringLiteral("js");
+    // The CSV's column plan and the flight script's row plan, one picture each.
+    Shot shot;
+    shot.yaw = 30;
+    shot.pitch = -20;
+    s.listedPlan.kind = Plan::Kind::Column;
+    s.listedPlan.listLabel = QStringLiteral("csv");
+    s.listedPlan.angleH = 60;
+    s.listedPlan.angleV = 45;
+    s.listedPlan.shots = {shot};
+    s.scriptedPlan.kind = Plan::Kind::Row;
+    s.scriptedPlan.shots = {shot};
+    s.scriptedPlan.scriptRows = {ScriptRow{-20, 1, true}};
+    const QString csv = planCsv(s.listedPlan);
+    const QString script = planScript(s.scriptedPlan);
+    QVERIFY(csv.startsWith(QLatin1String("csv ")));
+    QVERIFY(!script.isEmpty());
+    s.files.csv = QStringLiteral("/docs/plan.csv");
     s.options.gridDirection = QStringLiteral("skarvelSpherical");
-    importFolder(s, dir.path(), LensControls());
-    QCOMPARE(s.plan.csv, QStringLiteral("csv"));
-    QCOMPARE(s.plan.csvFile, QStringLiteral("/docs/plan.csv"));
-    QCOMPARE(s.plan.script, QStringLiteral("js"));
+    runImport(s, dir.path());
+    QCOMPARE(planCsv(s.listedPlan), csv);
+    QCOMPARE(s.files.csv, QStringLiteral("/docs/plan.csv"));
+    QCOMPARE(planScript(s.scriptedPlan), script);
     QCOMPARE(s.options.gridDirection, QString());
-    QVERIFY(lines(s.plan.xml, "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
+    QVERIFY(lines(planXml(s.plan), "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)

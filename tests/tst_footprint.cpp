@@ -1,4 +1,4 @@
-#include "preview/footprint.h"
+#include "render/footprint.h"
 
 #include <QtTest>
 
@@ -111,6 +111,40 @@ void TestFootprint::footprint_data() {
                                                    {201, 15},
                                                    {201, 20},
                                                    {138, 20}});
+    // The zenith picture's rows above 89 degrees pass the pole: their widths stay positive, so
+    // the left edge stays left of the right one and the outline does not cross itself.
+    QTest::newRow("zenith") << 0.0 << 90.0 << 60.0 << 40.0 << 1.0 << -180.0 << -90.0
+                            << pairs({{-83, -69},
+                                      {-106, -73},
+                                      {-157, -79},
+                                      {-750, -89},
+                                      {-191, -99},
+                                      {-120, -104},
+                                      {-92, -109},
+                                      {92, -109},
+                                      {120, -104},
+                                      {191, -99},
+                                      {750, -89},
+                                      {157, -79},
+                                      {106, -73},
+                                      {83, -69},
+                                      {-83, -69}});
+    QTest::newRow("nadir") << 0.0 << -90.0 << 60.0 << 40.0 << 1.0 << -180.0 << -90.0
+                           << pairs({{-92, 109},
+                                     {-120, 104},
+                                     {-191, 99},
+                                     {-750, 89},
+                                     {-157, 79},
+                                     {-106, 73},
+                                     {-83, 69},
+                                     {83, 69},
+                                     {106, 73},
+                                     {157, 79},
+                                     {750, 89},
+                                     {191, 99},
+                                     {120, 104},
+                                     {92, 109},
+                                     {-92, 109}});
 }
 
 void TestFootprint::footprint() {
@@ -125,6 +159,9 @@ void TestFootprint::footprint() {
     const Points got = polyF12(yaw, pitch, foh, fov, scale, ox, oy);
     QCOMPARE(got.size(), 15);
     QCOMPARE(got, expected);
+    // Each row's left vertex lies left of its right one.
+    for (int i = 0; i < 7; ++i)
+        QVERIFY2(got.at(i).x() < got.at(13 - i).x(), qPrintable(QString::number(i)));
 }
 
 void TestFootprint::poleGuardIsEquality() {

@@ -3,6 +3,7 @@
 
 #include "import/cameraidentity.h"
 #include "import/imageentry.h"
+#include "plans/xmlwriter.h"
 
 #include <QtTest>
 
@@ -17,8 +18,7 @@ const QString second = QStringLiteral("Xmp.drone-dji_1_.");
 
 // The five DJI properties of one set; an empty text leaves the property out.
 void putSet(ImageMetadata &m, const QString &set, const QString &gimbalYaw, const QString &gimbalPitch,
-            const QString &flightYaw, const QString &flightPitch, const QString &altitude)
-{
+            const QString &flightYaw, const QString &flightPitch, const QString &altitude) {
     const QString values[] = {gimbalYaw, gimbalPitch, flightYaw, flightPitch, altitude};
     const char *names[] = {"GimbalYawDegree", "GimbalPitchDegree", "FlightYawDegree", "FlightPitchDegree",
                            "RelativeAltitude"};
@@ -28,8 +28,7 @@ void putSet(ImageMetadata &m, const QString &set, const QString &gimbalYaw, cons
 }
 
 ImageMetadata image(const QString &gimbalYaw, const QString &gimbalPitch, const QString &flightYaw = "+0.00",
-                    const QString &flightPitch = "+0.00", const QString &altitude = "+10.000")
-{
+                    const QString &flightPitch = "+0.00", const QString &altitude = "+10.000") {
     ImageMetadata m;
     m.readable = true;
     putSet(m, plain, gimbalYaw, gimbalPitch, flightYaw, flightPitch, altitude);
@@ -37,8 +36,7 @@ ImageMetadata image(const QString &gimbalYaw, const QString &gimbalPitch, const 
 }
 
 void putPosition(ImageMetadata &m, const QString &lat, const QString &latRef, const QString &lon,
-                 const QString &lonRef)
-{
+                 const QString &lonRef) {
     m.exif.insert(QStringLiteral("Exif.GPSInfo.GPSLatitude"), lat);
     m.exif.insert(QStringLiteral("Exif.GPSInfo.GPSLatitudeRef"), latRef);
     m.exif.insert(QStringLiteral("Exif.GPSInfo.GPSLongitude"), lon);
@@ -46,14 +44,15 @@ void putPosition(ImageMetadata &m, const QString &lat, const QString &latRef, co
 }
 
 // "<position pitch="P" roll="0" yaw="Y"/></pict>" -> {P, Y}
-QPair<QString, QString> position(const QString &entry)
-{
+QPair<QString, QString> position(const QString &entry) {
     const QRegularExpressionMatch m =
         QRegularExpression(QStringLiteral("pitch=\"([^\"]*)\" roll=\"0\" yaw=\"([^\"]*)\"")).match(entry);
     return {m.captured(1), m.captured(2)};
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(GeoPosition)
 
 class TestImageEntry : public QObject {
     Q_OBJECT
@@ -83,10 +82,11 @@ class TestImageEntry : public QObject {
     void coordinates();
     void brackets();
     void appendsPreviewPoints();
+    void meanPosition_data();
+    void meanPosition();
 };
 
-void TestImageEntry::modelTable()
-{
+void TestImageEntry::modelTable() {
     QCOMPARE(cameras().size(), 35);
     QCOMPARE(models().size(), 35);
     QCOMPARE(cameras().first(), QStringLiteral("FC1102"));
@@ -97,8 +97,7 @@ void TestImageEntry::modelTable()
     QCOMPARE(models().last(), QStringLiteral("MMI4"));
 }
 
-void TestImageEntry::modelName_data()
-{
+void TestImageEntry::modelName_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("code");
     const char *rows[][2] = {
@@ -147,15 +146,13 @@ void TestImageEntry::modelName_data()
     QTest::newRow("with a NUL after") << QString::fromLatin1("FC6310\0", 7) << "";
 }
 
-void TestImageEntry::modelName()
-{
+void TestImageEntry::modelName() {
     QFETCH(QString, model);
     QFETCH(QString, code);
     QCOMPARE(::modelName(model), code);
 }
 
-void TestImageEntry::firstModelText_data()
-{
+void TestImageEntry::firstModelText_data() {
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("text");
     QTest::newRow("plain") << "FC6310"
@@ -173,15 +170,13 @@ void TestImageEntry::firstModelText_data()
                            << "";
 }
 
-void TestImageEntry::firstModelText()
-{
+void TestImageEntry::firstModelText() {
     QFETCH(QString, model);
     QFETCH(QString, text);
     QCOMPARE(::firstModelText(model), text);
 }
 
-void TestImageEntry::decimalValue_data()
-{
+void TestImageEntry::decimalValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isNumber");
     QTest::addColumn<double>("value");
@@ -207,8 +202,7 @@ void TestImageEntry::decimalValue_data()
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << false << 0.0;
 }
 
-void TestImageEntry::decimalValue()
-{
+void TestImageEntry::decimalValue() {
     QFETCH(QString, text);
     QFETCH(bool, isNumber);
     QFETCH(double, value);
@@ -220,8 +214,7 @@ void TestImageEntry::decimalValue()
     }
 }
 
-void TestImageEntry::decimalValueIgnoresLocale()
-{
+void TestImageEntry::decimalValueIgnoresLocale() {
     // A locale with a decimal comma, for the C library where one is installed and for C++ streams.
     const std::string oldC = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "de_DE.UTF-8");
@@ -238,8 +231,7 @@ void TestImageEntry::decimalValueIgnoresLocale()
     QCOMPARE(*g, 47.376266666666666);
 }
 
-void TestImageEntry::gps2value_data()
-{
+void TestImageEntry::gps2value_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("isPosition");
     QTest::addColumn<double>("degrees");
@@ -258,8 +250,7 @@ void TestImageEntry::gps2value_data()
     QTest::newRow("empty") << "" << false << 0.0;
 }
 
-void TestImageEntry::gps2value()
-{
+void TestImageEntry::gps2value() {
     QFETCH(QString, text);
     QFETCH(bool, isPosition);
     QFETCH(double, degrees);
@@ -269,35 +260,28 @@ void TestImageEntry::gps2value()
         QCOMPARE(*v, degrees);
 }
 
-void TestImageEntry::noPropertiesNoPosition()
-{
-    AppState s;
-    s.options.camera = QStringLiteral("P4P");
+void TestImageEntry::noPropertiesNoPosition() {
     ImageMetadata m;
     m.readable = true;
-    const QString entry = xmpDNG(s, m, 1, QStringLiteral("2024:05:01 10:00:01"), false);
-    QCOMPARE(position(entry), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
-    QCOMPARE(s.plan.importPoints, QVector<QPointF>{QPointF(180.0, 90)});
-    QCOMPARE(s.plan.coordinates, QStringLiteral("0\u00B0 0\u00B0 0m"));
+    const ImportedEntry e =
+        importedEntry(QStringLiteral("P4P"), m, 1, QStringLiteral("2024:05:01 10:00:01"), false);
+    QCOMPARE(position(shotXml(e.shot)), qMakePair(QStringLiteral("0"), QStringLiteral("0")));
+    QCOMPARE(e.shot.mapPoint, QPointF(180.0, 90));
+    QCOMPARE(e.coordinates, QStringLiteral("0\u00B0 0\u00B0 0m"));
 }
 
-void TestImageEntry::wholeEntry()
-{
-    AppState s;
-    s.options.camera = QStringLiteral("HAS");
+void TestImageEntry::wholeEntry() {
     ImageMetadata m = image("+12.30", "-30.60", "+100.00", "+1.00", "+52.300");
     putPosition(m, "47/1 22/1 3456/100", "N", "8/1 32/1 3012/100", "E");
-    const QString entry = xmpDNG(s, m, 4, QStringLiteral("2024:05:01 10:00:04"), false);
-    QCOMPARE(entry, QStringLiteral("<pict bracket=\"1\" id=\"4\">\n"
-                                   "    <time>2024:05:01 10:00:04</time>\n"
-                                   "    <position pitch=\"-30\" roll=\"0\" yaw=\"12\"/></pict>\n"));
-    QCOMPARE(s.plan.coordinates, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
+    const ImportedEntry e =
+        importedEntry(QStringLiteral("HAS"), m, 4, QStringLiteral("2024:05:01 10:00:04"), false);
+    QCOMPARE(shotXml(e.shot), QStringLiteral("<pict bracket=\"1\" id=\"4\">\n"
+                                             "    <time>2024:05:01 10:00:04</time>\n"
+                                             "    <position pitch=\"-30\" roll=\"0\" yaw=\"12\"/></pict>\n"));
+    QCOMPARE(e.coordinates, QStringLiteral("8.5417\u00B0 47.376266666666666\u00B0 52.3m"));
 }
 
-void TestImageEntry::secondSetWins()
-{
-    AppState s;
-    s.options.camera = QStringLiteral("HAS");
+void TestImageEntry::secondSetWins() {
     ImageMetadata m = image("+10.00", "-10.00", "+11.00", "+12.00", "+13.000");
     putSet(m, second, "+20.00", "-20.00", "+21.00", "+22.00", "+23.000");
     const ImageValues v = imageValues(m);
@@ -306,19 +290,17 @@ void TestImageEntry::secondSetWins()
     QCOMPARE(v.flightYaw, Number::real(21));
     QCOMPARE(v.flightPitch, Number::real(22));
     QCOMPARE(v.altitude, Number::real(23));
-    xmpDNG(s, m, 1, QString(), false);
-    QCOMPARE(s.plan.coordinates, QStringLiteral("0\u00B0 0\u00B0 23.0m"));
+    QCOMPARE(importedEntry(QStringLiteral("HAS"), m, 1, QString(), false).coordinates,
+             QStringLiteral("0\u00B0 0\u00B0 23.0m"));
 }
 
-void TestImageEntry::secondSetAlone()
-{
+void TestImageEntry::secondSetAlone() {
     ImageMetadata m;
     putSet(m, second, "+20.00", "-20.00", "+21.00", "+22.00", "+23.000");
     QCOMPARE(imageValues(m).gimbalYaw, Number::real(20));
 }
 
-void TestImageEntry::presentSetMissingValues()
-{
+void TestImageEntry::presentSetMissingValues() {
     // The gimbal yaw says the set is there; what else is missing or not a number reads as 0.
     ImageMetadata m;
     putSet(m, plain, "+15.00", "level", "", "1e300", "");
@@ -336,8 +318,7 @@ void TestImageEntry::presentSetMissingValues()
     QCOMPARE(w.gimbalPitch, Number::real(-5));
 }
 
-void TestImageEntry::yawAndPitchByCamera_data()
-{
+void TestImageEntry::yawAndPitchByCamera_data() {
     QTest::addColumn<QString>("kamera");
     QTest::addColumn<QString>("gimbalPitch");
     QTest::addColumn<QString>("flightPitch");
@@ -396,22 +377,19 @@ void TestImageEntry::yawAndPitchByCamera_data()
                                        << "-120";
 }
 
-void TestImageEntry::yawAndPitchByCamera()
-{
+void TestImageEntry::yawAndPitchByCamera() {
     QFETCH(QString, kamera);
     QFETCH(QString, gimbalPitch);
     QFETCH(QString, flightPitch);
     QFETCH(QString, pitch);
     QFETCH(QString, yaw);
-    AppState s;
-    s.options.camera = kamera;
-    const QString entry =
-        xmpDNG(s, image("+50.70", gimbalPitch, "-120.20", flightPitch), 1, QString(), false);
+    const QString entry = shotXml(
+        importedEntry(kamera, image("+50.70", gimbalPitch, "-120.20", flightPitch), 1, QString(), false)
+            .shot);
     QCOMPARE(position(entry), qMakePair(pitch, yaw));
 }
 
-void TestImageEntry::osmoPitch_data()
-{
+void TestImageEntry::osmoPitch_data() {
     QTest::addColumn<double>("pitch");
     QTest::addColumn<double>("folded");
     QTest::newRow("nadir") << -90.0 << 90.0;
@@ -422,8 +400,7 @@ void TestImageEntry::osmoPitch_data()
     QTest::newRow("zenith") << 90.0 << 90.0;
 }
 
-void TestImageEntry::osmoPitch()
-{
+void TestImageEntry::osmoPitch() {
     QFETCH(double, pitch);
     QFETCH(double, folded);
     const double v = ::osmoPitch(pitch);
@@ -431,8 +408,7 @@ void TestImageEntry::osmoPitch()
     QCOMPARE(std::signbit(v), std::signbit(folded));
 }
 
-void TestImageEntry::previewRounding_data()
-{
+void TestImageEntry::previewRounding_data() {
     QTest::addColumn<double>("yaw");
     QTest::addColumn<double>("pitch");
     QTest::addColumn<QPointF>("point");
@@ -445,8 +421,7 @@ void TestImageEntry::previewRounding_data()
     QTest::newRow("pitch 1/3: 134.5 rounds to 134") << -180.0 << 1.0 / 3 << QPointF(0.0, 134 / 1.5);
 }
 
-void TestImageEntry::previewRounding()
-{
+void TestImageEntry::previewRounding() {
     QFETCH(double, yaw);
     QFETCH(double, pitch);
     QFETCH(QPointF, point);
@@ -455,8 +430,7 @@ void TestImageEntry::previewRounding()
     QCOMPARE(p.y(), point.y());
 }
 
-void TestImageEntry::coordinates_data()
-{
+void TestImageEntry::coordinates_data() {
     QTest::addColumn<QString>("latitude");
     QTest::addColumn<QString>("latitudeRef");
     QTest::addColumn<QString>("longitude");
@@ -499,41 +473,67 @@ void TestImageEntry::coordinates_data()
                                               << "0\u00B0 0\u00B0 10.0m";
 }
 
-void TestImageEntry::coordinates()
-{
+void TestImageEntry::coordinates() {
     QFETCH(QString, latitude);
     QFETCH(QString, latitudeRef);
     QFETCH(QString, longitude);
     QFETCH(QString, longitudeRef);
     QFETCH(QString, coor);
-    AppState s;
     ImageMetadata m = image("+1.00", "-1.00");
     putPosition(m, latitude, latitudeRef, longitude, longitudeRef);
     if (latitude.isEmpty())
         m.exif.remove(QStringLiteral("Exif.GPSInfo.GPSLatitude"));
-    xmpDNG(s, m, 1, QString(), false);
-    QCOMPARE(s.plan.coordinates, coor);
+    QCOMPARE(importedEntry(QString(), m, 1, QString(), false).coordinates, coor);
 }
 
-void TestImageEntry::brackets()
-{
-    AppState s;
+void TestImageEntry::brackets() {
     QStringList brackets;
     for (int count = 1; count <= 6; ++count) {
-        const QString entry = xmpDNG(s, image("+1.00", "-1.00"), count, QString(), true);
+        const QString entry =
+            shotXml(importedEntry(QString(), image("+1.00", "-1.00"), count, QString(), true).shot);
         brackets << QRegularExpression(QStringLiteral("bracket=\"(\\d)\"")).match(entry).captured(1);
     }
     QCOMPARE(brackets.join(QLatin1Char(',')), QStringLiteral("1,2,3,1,2,3"));
 }
 
-void TestImageEntry::appendsPreviewPoints()
-{
-    AppState s;
-    s.options.camera = QStringLiteral("HAS");
-    s.plan.importPoints = {QPointF(1, 2)};
-    xmpDNG(s, image("+0.50", "-0.30"), 2, QString(), false);
-    xmpDNG(s, image("+1.50", "-90.00"), 3, QString(), false);
-    QCOMPARE(s.plan.importPoints, (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
+void TestImageEntry::appendsPreviewPoints() {
+    // The points of an imported plan follow its shots: one placed before, then two images.
+    Plan plan;
+    plan.kind = Plan::Kind::Import;
+    Shot before;
+    before.mapPoint = QPointF(1, 2);
+    plan.shots.append(before);
+    plan.shots.append(
+        importedEntry(QStringLiteral("HAS"), image("+0.50", "-0.30"), 2, QString(), false).shot);
+    plan.shots.append(
+        importedEntry(QStringLiteral("HAS"), image("+1.50", "-90.00"), 3, QString(), false).shot);
+    QCOMPARE(plan.mapPoints(), (QVector<QPointF>{QPointF(1, 2), QPointF(180.0, 90), QPointF(182.0, 180)}));
+}
+
+void TestImageEntry::meanPosition_data() {
+    QTest::addColumn<QVector<GeoPosition>>("positions");
+    QTest::addColumn<double>("latitude");
+    QTest::addColumn<double>("longitude");
+    QTest::addColumn<double>("height");
+    QTest::newRow("one") << QVector<GeoPosition>{{47.5, 8.5, 30}} << 47.5 << 8.5 << 30.0;
+    QTest::newRow("drift") << QVector<GeoPosition>{{47.0, 8.0, 30}, {48.0, 9.0, 50}} << 47.5 << 8.5 << 40.0;
+    // Across the date line the short way round, not through Greenwich.
+    QTest::newRow("date line") << QVector<GeoPosition>{{-17.0, 179.9, 10}, {-17.0, -179.9, 10}} << -17.0
+                               << -180.0 << 10.0;
+    QTest::newRow("date line, west first")
+        << QVector<GeoPosition>{{0, -179.8, 0}, {0, 179.9, 0}} << 0.0 << -179.95 << 0.0;
+}
+
+void TestImageEntry::meanPosition() {
+    QFETCH(QVector<GeoPosition>, positions);
+    const std::optional<GeoPosition> mean = ::meanPosition(positions);
+    QVERIFY(mean);
+    QTEST(mean->latitude, "latitude");
+    QFETCH(double, longitude);
+    QVERIFY2(qAbs(mean->longitude - longitude) < 1e-9, qPrintable(QString::number(mean->longitude, 'f', 9)));
+    QVERIFY(mean->longitude >= -180 && mean->longitude < 180);
+    QTEST(mean->height, "height");
+    QVERIFY(!::meanPosition({}));
 }
 
 QTEST_GUILESS_MAIN(TestImageEntry)

@@ -19,24 +19,20 @@ using namespace testimages;
 
 namespace {
 
-QString fixture(const QString &name)
-{
+QString fixture(const QString &name) {
     return QStringLiteral(ORBISK_TEST_DATA "/import/") + name;
 }
 
-QString xmp(const ImageMetadata &m, const char *set, const char *property)
-{
+QString xmp(const ImageMetadata &m, const char *set, const char *property) {
     return checkKey(m.xmp, metakey::djiKey(set, property));
 }
 
-QString exif(const ImageMetadata &m, const char *key)
-{
+QString exif(const ImageMetadata &m, const char *key) {
     return checkKey(m.exif, QLatin1String(key));
 }
 
 // A packet binding the DJI namespace to the prefix `prefix`.
-QByteArray packetWithPrefix(const QString &prefix, const QString &yaw)
-{
+QByteArray packetWithPrefix(const QString &prefix, const QString &yaw) {
     XmpSet set = djiSet(yaw, QStringLiteral("-1.00"), QStringLiteral("+2.00"), QStringLiteral("+3.00"),
                         QStringLiteral("+4.000"));
     set.prefix = prefix;
@@ -75,13 +71,14 @@ class TestImageMetadata : public QObject {
     void jpegPrefixReadsAsWhole();
     void metadataOnlyInTheFirstMegabytes_data();
     void metadataOnlyInTheFirstMegabytes();
+    void segmentAtTheEndOfTheFirstPiece_data();
+    void segmentAtTheEndOfTheFirstPiece();
     void zeroFilledJpeg_data();
     void zeroFilledJpeg();
     void namedPipeIsNotOpened();
 };
 
-void TestImageMetadata::realImages_data()
-{
+void TestImageMetadata::realImages_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("date");
@@ -138,8 +135,7 @@ void TestImageMetadata::realImages_data()
                                            << "";
 }
 
-void TestImageMetadata::realImages()
-{
+void TestImageMetadata::realImages() {
     QFETCH(QString, file);
     QFETCH(QString, model);
     QFETCH(QString, date);
@@ -166,8 +162,7 @@ void TestImageMetadata::realImages()
     QCOMPARE(texts.date, exif(m, metakey::dateTime));
 }
 
-void TestImageMetadata::madeJpeg()
-{
+void TestImageMetadata::madeJpeg() {
     const ImageMetadata m = readImageBytes(djiJpeg("FC6310", "2024:05:01 10:00:01", 12.5, -30, 100.25, 2));
     QVERIFY2(m.readable, qPrintable(m.problem));
     QCOMPARE(exif(m, metakey::model), QStringLiteral("FC6310"));
@@ -184,8 +179,7 @@ void TestImageMetadata::madeJpeg()
     QCOMPARE(m.xmp.size(), 5); // only what the import uses is kept
 }
 
-void TestImageMetadata::secondSet()
-{
+void TestImageMetadata::secondSet() {
     XmpSet second = djiSet("+20.00", "-2.00", "+21.00", "+22.00", "+23.000");
     second.prefix = QStringLiteral("drone-dji_1_");
     second.uri = QStringLiteral("http://www.dji.com/drone-dji/1.0/second/");
@@ -199,8 +193,7 @@ void TestImageMetadata::secondSet()
     QCOMPARE(xmp(m, metakey::djiSecondSet, metakey::relativeAltitude), QStringLiteral("+23.000"));
 }
 
-void TestImageMetadata::dngLike()
-{
+void TestImageMetadata::dngLike() {
     Exif e;
     e.model = "FC6510";
     e.dateTime = "2024:05:01 11:00:00";
@@ -220,8 +213,7 @@ void TestImageMetadata::dngLike()
     QCOMPARE(xmp(m, metakey::djiSet, metakey::relativeAltitude), QStringLiteral("+80.100"));
 }
 
-void TestImageMetadata::nulPaddedModel()
-{
+void TestImageMetadata::nulPaddedModel() {
     // Some cameras pad the model to a fixed length with NULs; exiv2's text form ends at the first.
     Exif e;
     e.model = QByteArray("FC3582\0\0\0\0\0\0", 12);
@@ -231,8 +223,7 @@ void TestImageMetadata::nulPaddedModel()
     QVERIFY(!exif(m, metakey::model).mid(6).contains(QRegularExpression(QStringLiteral("[^\\x{0}]"))));
 }
 
-void TestImageMetadata::brokenPacket()
-{
+void TestImageMetadata::brokenPacket() {
     // A packet that does not decode leaves no XMP data, without an error: the image is readable
     // and has no DJI properties.
     Exif e;
@@ -249,8 +240,7 @@ void TestImageMetadata::brokenPacket()
     QCOMPARE(xmp(next, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+5.00"));
 }
 
-void TestImageMetadata::gpsAsText()
-{
+void TestImageMetadata::gpsAsText() {
     // A position written as text instead of rationals arrives as that text; the entry builder
     // decides that it is no position.
     Exif e;
@@ -261,8 +251,7 @@ void TestImageMetadata::gpsAsText()
     QCOMPARE(exif(m, metakey::latitude), QStringLiteral("47.5"));
 }
 
-void TestImageMetadata::unreadable_data()
-{
+void TestImageMetadata::unreadable_data() {
     QTest::addColumn<QByteArray>("bytes");
     const QByteArray image = djiJpeg("FC6310", "2024:05:01 10:00:01");
     QTest::newRow("empty") << QByteArray();
@@ -273,8 +262,7 @@ void TestImageMetadata::unreadable_data()
     QTest::newRow("TIFF header only") << QByteArray("II*\0\x08\0\0\0", 8);
 }
 
-void TestImageMetadata::unreadable()
-{
+void TestImageMetadata::unreadable() {
     QFETCH(QByteArray, bytes);
     const ImageMetadata fromBytes = readImageBytes(bytes);
     QVERIFY(!fromBytes.readable);
@@ -287,8 +275,7 @@ void TestImageMetadata::unreadable()
     QVERIFY(!readImageFile(path).readable);
 }
 
-void TestImageMetadata::directoryIsUnreadable()
-{
+void TestImageMetadata::directoryIsUnreadable() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("DJI_0001.JPG")));
     const ImageMetadata m = readImageFile(dir.filePath(QStringLiteral("DJI_0001.JPG")));
@@ -302,8 +289,7 @@ void TestImageMetadata::directoryIsUnreadable()
     }
 }
 
-void TestImageMetadata::unicodePaths_data()
-{
+void TestImageMetadata::unicodePaths_data() {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("file");
     QTest::newRow("Überflug") << QStringLiteral("\u00DCberflug") << QStringLiteral("DJI_0001.JPG");
@@ -312,8 +298,7 @@ void TestImageMetadata::unicodePaths_data()
                                     << QStringLiteral("PANO \U0001F681.dng");
 }
 
-void TestImageMetadata::unicodePaths()
-{
+void TestImageMetadata::unicodePaths() {
     QFETCH(QString, folder);
     QFETCH(QString, file);
     QTemporaryDir dir;
@@ -326,8 +311,7 @@ void TestImageMetadata::unicodePaths()
     QCOMPARE(xmp(m, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+7.00"));
 }
 
-void TestImageMetadata::paddedFileReadsAsUnpadded()
-{
+void TestImageMetadata::paddedFileReadsAsUnpadded() {
     // DNGs from the card are large; what follows the metadata is never needed.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
@@ -342,8 +326,7 @@ void TestImageMetadata::paddedFileReadsAsUnpadded()
     QCOMPARE(padded.xmp, plain.xmp);
 }
 
-void TestImageMetadata::laterImageReadsAsAlone()
-{
+void TestImageMetadata::laterImageReadsAsAlone() {
     // exiv2 remembers the prefix a packet first bound a namespace to. Image A binds the DJI
     // namespace to "drone"; image B to "drone-dji". B must read the same after A as alone.
     const QByteArray a = jpeg(Exif(), packetWithPrefix(QStringLiteral("drone"), QStringLiteral("+11.00")));
@@ -374,8 +357,7 @@ void TestImageMetadata::laterImageReadsAsAlone()
     QCOMPARE(readImageBytes(c).xmp, cAlone.xmp);
 }
 
-void TestImageMetadata::nonDjiImageFirst()
-{
+void TestImageMetadata::nonDjiImageFirst() {
     // An image with no DJI namespace at all (and one with no XMP) before a DJI image.
     XmpSet other;
     other.prefix = QStringLiteral("xmpDM");
@@ -389,8 +371,7 @@ void TestImageMetadata::nonDjiImageFirst()
     QCOMPARE(xmp(dji, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+9.00"));
 }
 
-void TestImageMetadata::repeatedPropertyKeepsFirst()
-{
+void TestImageMetadata::repeatedPropertyKeepsFirst() {
     // Two descriptions binding the same prefix: exiv2 gives the property twice under one key.
     XmpSet one = djiSet("+1.00", "-1.00", "+0.00", "+0.00", "+1.000");
     XmpSet two = djiSet("+2.00", "-2.00", "+0.00", "+0.00", "+2.000");
@@ -399,8 +380,7 @@ void TestImageMetadata::repeatedPropertyKeepsFirst()
     QCOMPARE(xmp(m, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+1.00"));
 }
 
-void TestImageMetadata::checkKeyOfAbsentKey()
-{
+void TestImageMetadata::checkKeyOfAbsentKey() {
     MetadataMap map;
     map.insert(QStringLiteral("Exif.Image.Model"), QStringLiteral("FC220"));
     QCOMPARE(checkKey(map, QStringLiteral("Exif.Image.Model")), QStringLiteral("FC220"));
@@ -408,8 +388,7 @@ void TestImageMetadata::checkKeyOfAbsentKey()
     QVERIFY(checkKey(map, QStringLiteral("Exif.Image.DateTime")).isEmpty());
 }
 
-void TestImageMetadata::unusualPacketsLeaveLaterImagesAlone_data()
-{
+void TestImageMetadata::unusualPacketsLeaveLaterImagesAlone_data() {
     QTest::addColumn<QByteArray>("before");
     const QByteArray other = packetWithPrefix(QStringLiteral("drone"), QStringLiteral("+11.00"));
     QByteArray utf16 = QByteArray("\xfe\xff", 2); // big-endian, which the XMP toolkit decodes
@@ -427,8 +406,7 @@ void TestImageMetadata::unusualPacketsLeaveLaterImagesAlone_data()
     QTest::newRow("packet that does not decode") << jpeg(Exif(), other.left(other.size() / 2));
 }
 
-void TestImageMetadata::unusualPacketsLeaveLaterImagesAlone()
-{
+void TestImageMetadata::unusualPacketsLeaveLaterImagesAlone() {
     QFETCH(QByteArray, before);
     const QByteArray b =
         jpeg(Exif(), packetWithPrefix(QStringLiteral("drone-dji"), QStringLiteral("+22.00")));
@@ -442,8 +420,7 @@ void TestImageMetadata::unusualPacketsLeaveLaterImagesAlone()
     QCOMPARE(readImageBytes(before).xmp, first.xmp);
 }
 
-void TestImageMetadata::imageWithoutPacketKeepsTableUnknown()
-{
+void TestImageMetadata::imageWithoutPacketKeepsTableUnknown() {
     // B; then a packet whose declarations cannot be compared (UTF-16) binding the DJI namespace to
     // "drone"; then an image without any packet; then B again, which must not meet "drone".
     const QByteArray b =
@@ -460,8 +437,7 @@ void TestImageMetadata::imageWithoutPacketKeepsTableUnknown()
     QCOMPARE(readImageBytes(b).xmp, alone.xmp);
 }
 
-void TestImageMetadata::dngAfterOtherPrefix()
-{
+void TestImageMetadata::dngAfterOtherPrefix() {
     readImageBytes(jpeg(Exif(), packetWithPrefix(QStringLiteral("drone"), QStringLiteral("+11.00"))));
     const ImageMetadata m =
         readImageBytes(dng(Exif(), packetWithPrefix(QStringLiteral("drone-dji"), "+44.00")));
@@ -469,8 +445,7 @@ void TestImageMetadata::dngAfterOtherPrefix()
     QCOMPARE(xmp(m, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+44.00"));
 }
 
-void TestImageMetadata::jpegMetadataLength()
-{
+void TestImageMetadata::jpegMetadataLength() {
     const QByteArray image = djiJpeg("FC6310", "2024:05:01 10:00:01");
     const qint64 n = ::jpegMetadataLength(image.constData(), image.size());
     const int sos = image.indexOf(QByteArray("\xff\xda", 2));
@@ -481,8 +456,7 @@ void TestImageMetadata::jpegMetadataLength()
     QCOMPARE(::jpegMetadataLength(tiffImage.constData(), tiffImage.size()), qint64(-1));
 }
 
-void TestImageMetadata::jpegPrefixReadsAsWhole_data()
-{
+void TestImageMetadata::jpegPrefixReadsAsWhole_data() {
     QTest::addColumn<QByteArray>("image");
     for (const char *name :
          {"DJI_H20T.jpg", "DJI_XT2.jpg", "DJI_XTR.jpg", "DJI_XTS.jpg", "H20T_DJI_0001_R.jpg"}) {
@@ -500,8 +474,7 @@ void TestImageMetadata::jpegPrefixReadsAsWhole_data()
     QTest::newRow("padding before the first segment") << padded;
 }
 
-void TestImageMetadata::jpegPrefixReadsAsWhole()
-{
+void TestImageMetadata::jpegPrefixReadsAsWhole() {
     QFETCH(QByteArray, image);
     image += QByteArray(10000, '\0'); // picture data to leave unread
     const qint64 n = ::jpegMetadataLength(image.constData(), image.size());
@@ -520,8 +493,7 @@ void TestImageMetadata::jpegPrefixReadsAsWhole()
     QCOMPARE(file.xmp, whole.xmp);
 }
 
-void TestImageMetadata::metadataOnlyInTheFirstMegabytes_data()
-{
+void TestImageMetadata::metadataOnlyInTheFirstMegabytes_data() {
     // A JPEG header, then `fill` zero bytes, then the image's segments: the walk skips the
     // zeros as it skips any bytes before a marker, but only so far.
     QTest::addColumn<qint64>("fill");
@@ -533,8 +505,7 @@ void TestImageMetadata::metadataOnlyInTheFirstMegabytes_data()
     QTest::newRow("twelve MB") << qint64(12) * 1024 * 1024 << false;
 }
 
-void TestImageMetadata::metadataOnlyInTheFirstMegabytes()
-{
+void TestImageMetadata::metadataOnlyInTheFirstMegabytes() {
     QFETCH(qint64, fill);
     QFETCH(bool, readable);
     const QByteArray image = djiJpeg("FC220", "2024:05:01 10:00:01", 12);
@@ -552,8 +523,38 @@ void TestImageMetadata::metadataOnlyInTheFirstMegabytes()
     }
 }
 
-void TestImageMetadata::zeroFilledJpeg_data()
-{
+void TestImageMetadata::segmentAtTheEndOfTheFirstPiece_data() {
+    // A JPEG header, `fill` zero bytes, a preview picture in an APP2 segment (as DJI cameras write
+    // one), then the image's segments. The file is read 16 KB first: the fill puts the preview
+    // segment's 0xFF, its marker or its length bytes on that piece's end. A walk that resumes a
+    // byte off inside the preview meets the preview's own markers and stops at its picture data.
+    QTest::addColumn<int>("fill");
+    QTest::newRow("no fill") << 0;
+    QTest::newRow("0xFF ends the first piece") << 16 * 1024 - 3;
+    QTest::newRow("marker ends the first piece") << 16 * 1024 - 4;
+    QTest::newRow("length split by the first piece's end") << 16 * 1024 - 5;
+    QTest::newRow("0xFF starts the second piece") << 16 * 1024 - 2;
+    QTest::newRow("marker starts the second piece") << 16 * 1024 - 1;
+}
+
+void TestImageMetadata::segmentAtTheEndOfTheFirstPiece() {
+    QFETCH(int, fill);
+    const QByteArray image = djiJpeg("FC220", "2024:05:01 10:00:01", 12);
+    const QByteArray preview = jpeg(Exif());
+    QVERIFY(preview.contains("\xff\xda"));
+    const int length = preview.size() + 2;
+    const QByteArray app2 = QByteArray("\xff\xe2", 2) + char(length >> 8) + char(length & 0xff) + preview;
+    const QByteArray bytes = image.left(2) + QByteArray(fill, '\0') + app2 + image.mid(2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
+    QVERIFY(writeFile(path, bytes));
+    const ImageMetadata m = readImageFile(path);
+    QVERIFY2(m.readable, qPrintable(m.problem));
+    QCOMPARE(exif(m, metakey::model), QStringLiteral("FC220"));
+    QCOMPARE(xmp(m, metakey::djiSet, metakey::gimbalYaw), QStringLiteral("+12.00"));
+}
+
+void TestImageMetadata::zeroFilledJpeg_data() {
     // A card's file whose content never arrived: a valid start, then zeros up to its size.
     QTest::addColumn<qint64>("size");
     QTest::newRow("one piece and a byte") << qint64(16 * 1024 + 1);
@@ -562,15 +563,16 @@ void TestImageMetadata::zeroFilledJpeg_data()
     QTest::newRow("100 GB, sparse") << qint64(100) * 1024 * 1024 * 1024;
 }
 
-void TestImageMetadata::zeroFilledJpeg()
-{
+void TestImageMetadata::zeroFilledJpeg() {
     QFETCH(qint64, size);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));
-    QVERIFY(writeFile(path, QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)));
+    QVERIFY(writeFile(
+        path, QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20)));
     QFile f(path);
     if (!f.resize(size))
-        QSKIP(qPrintable(QStringLiteral("this file system holds no sparse file of this size: ") + f.errorString()));
+        QSKIP(qPrintable(QStringLiteral("this file system holds no sparse file of this size: ") +
+                         f.errorString()));
     const ImageMetadata m = readImageFile(path);
     if (size > jpegMetadataLimit) {
         QVERIFY(!m.readable);
@@ -585,8 +587,7 @@ void TestImageMetadata::zeroFilledJpeg()
     }
 }
 
-void TestImageMetadata::namedPipeIsNotOpened()
-{
+void TestImageMetadata::namedPipeIsNotOpened() {
     // Opening a pipe for reading waits for a writer; the reader must not.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DJI_0001.JPG"));

@@ -1,4 +1,4 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "optics/get_cam.h"
 #include "optics/optics.h"
 
@@ -8,8 +8,7 @@ Q_DECLARE_METATYPE(Number)
 
 namespace {
 AppState stateFor(const QString &camera, bool portrait = false, bool distortion = false,
-                  const QString &grid = QStringLiteral("skarvelSpherical"))
-{
+                  const QString &grid = QStringLiteral("skarvelSpherical")) {
     AppState s = AppState::startValues(fixedClock(QDateTime(QDate(2026, 1, 1), QTime(12, 0))));
     s.options.camera = camera;
     s.options.portrait = portrait;
@@ -21,7 +20,7 @@ AppState stateFor(const QString &camera, bool portrait = false, bool distortion 
 
 class TestLensCalculator : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void formulas();
     void optics_data();
     void optics();
@@ -34,8 +33,7 @@ private slots:
     void distortionIgnoresPortrait();
 };
 
-void TestLensCalculator::formulas()
-{
+void TestLensCalculator::formulas() {
     const get_cam g;
     QCOMPARE(g.anzb_mos(360, 83.97, 30.0), 5);
     // 120 / 46.998 = 2.553, plus 0.99 truncates to 3
@@ -49,8 +47,7 @@ void TestLensCalculator::formulas()
     QCOMPARE(g.winkel_cut_korr(360, 83.97, 5), 55.21); // 55.206
 }
 
-void TestLensCalculator::optics_data()
-{
+void TestLensCalculator::optics_data() {
     QTest::addColumn<QString>("camera");
     QTest::addColumn<int>("focalIndex");
     QTest::addColumn<int>("zoom");
@@ -70,19 +67,19 @@ void TestLensCalculator::optics_data()
                                         << 50.73 << 65.47 << 3000 << 4000 << "4:3";
     QTest::newRow("MAV distortion") << "MAV" << 0 << 24 << false << true << 5.835 << Number::real(4.799)
                                     << 50.73 << 50.73 << 4000 << 3000 << "1:1";
-    QTest::newRow("X5 45mm is an integer focal") << "X5" << 4 << 24 << false << false << 2.081
-                                                 << Number::integer(45) << 21.76 << 16.44 << 4618 << 3464
-                                                 << "4:3";
-    QTest::newRow("X5 12mm ignores focal35") << "X5" << 0 << 24 << false << false << 2.081
-                                             << Number::integer(12) << 71.57 << 56.89 << 4618 << 3464 << "4:3";
-    QTest::newRow("ZOO zoom 48") << "ZOO" << 0 << 48 << false << false << 5.835 << Number::real(8.226) << 41.12
-                                 << 30.92 << 4000 << 3000 << "4:3";
+    QTest::newRow("X5 45mm is an integer focal")
+        << "X5" << 4 << 24 << false << false << 2.081 << Number::integer(45) << 21.76 << 16.44 << 4618 << 3464
+        << "4:3";
+    QTest::newRow("X5 12mm ignores focal35")
+        << "X5" << 0 << 24 << false << false << 2.081 << Number::integer(12) << 71.57 << 56.89 << 4618 << 3464
+        << "4:3";
+    QTest::newRow("ZOO zoom 48") << "ZOO" << 0 << 48 << false << false << 5.835 << Number::real(8.226)
+                                 << 41.12 << 30.92 << 4000 << 3000 << "4:3";
     QTest::newRow("FUL crop 1.0") << "FUL" << 0 << 50 << false << false << 1.0 << Number::real(50.0) << 39.6
                                   << 26.99 << 9504 << 6336 << "3:2";
 }
 
-void TestLensCalculator::optics()
-{
+void TestLensCalculator::optics() {
     QFETCH(QString, camera);
     QFETCH(int, focalIndex);
     QFETCH(int, zoom);
@@ -100,8 +97,7 @@ void TestLensCalculator::optics()
     QCOMPARE(s.optics.overlap, 30.0);
 }
 
-void TestLensCalculator::suggestion_data()
-{
+void TestLensCalculator::suggestion_data() {
     QTest::addColumn<QString>("camera");
     QTest::addColumn<int>("focalIndex");
     QTest::addColumn<int>("overlap");
@@ -114,17 +110,17 @@ void TestLensCalculator::suggestion_data()
 
     QTest::newRow("X3 start-up") << "X3" << 0 << 30 << false << "skarvelSpherical" << 6 << 3 << 6 << 3;
     QTest::newRow("MAV portrait") << "MAV" << 0 << 30 << true << "skarvelSpherical" << 10 << 3 << 10 << 3;
-    QTest::newRow("SPA 20% rows clamp up") << "SPA" << 0 << 20 << false << "skarvelSpherical" << 7 << 2 << 7 << 3;
+    QTest::newRow("SPA 20% rows clamp up")
+        << "SPA" << 0 << 20 << false << "skarvelSpherical" << 7 << 2 << 7 << 3;
     QTest::newRow("M4PT 40% rows clamp down")
         << "M4PT" << 0 << 40 << false << "skarvelSpherical" << 21 << 13 << 21 << 12;
     QTest::newRow("X5 45mm") << "X5" << 4 << 30 << false << "skarvelSpherical" << 24 << 11 << 24 << 11;
     QTest::newRow("X5S 45mm Litchi") << "X5S" << 4 << 30 << false << "Litchi" << 24 << 11 << 24 << 11;
-    QTest::newRow("X5S 45mm other pattern") << "X5S" << 4 << 30 << false << "skarvelLinear" << 24 << 12 << 24
-                                            << 12;
+    QTest::newRow("X5S 45mm other pattern")
+        << "X5S" << 4 << 30 << false << "skarvelLinear" << 24 << 12 << 24 << 12;
 }
 
-void TestLensCalculator::suggestion()
-{
+void TestLensCalculator::suggestion() {
     QFETCH(QString, camera);
     QFETCH(int, focalIndex);
     QFETCH(int, overlap);
@@ -140,27 +136,25 @@ void TestLensCalculator::suggestion()
     QCOMPARE(s.options.maxGimbalOverride, s.optics.maxGimbal);
 }
 
-void TestLensCalculator::startupStatusText()
-{
+void TestLensCalculator::startupStatusText() {
     AppState s = stateFor(QStringLiteral("X3"));
     optimizeCounts(s, LensControls{0, 24, 30});
     QCOMPARE(optimizeStatus(s),
              QStringLiteral("Optimize camera X3, estimated size 17148x8042, FOH 83.97° FOV 67.14°"));
 }
 
-void TestLensCalculator::statusWritesShortestFloats()
-{
+void TestLensCalculator::statusWritesShortestFloats() {
     AppState s = stateFor(QStringLiteral("X3"));
     s.optics.pixelWidth = 1000;
     s.optics.pixelHeight = 500;
     s.optics.horizontalField = 57.9;
     s.optics.verticalField = 90.0;
     // 1000 / 57.9 * 360 = 6217.6..., 180 / 90 * 500 = 1000
-    QCOMPARE(optimizeStatus(s), QStringLiteral("Optimize camera X3, estimated size 6217x1000, FOH 57.9° FOV 90.0°"));
+    QCOMPARE(optimizeStatus(s),
+             QStringLiteral("Optimize camera X3, estimated size 6217x1000, FOH 57.9° FOV 90.0°"));
 }
 
-void TestLensCalculator::gimbalOverride()
-{
+void TestLensCalculator::gimbalOverride() {
     AppState s = stateFor(QStringLiteral("X3"));
     const LensControls lens{0, 24, 30};
     s.options.maxGimbalOverride = 50;
@@ -174,8 +168,7 @@ void TestLensCalculator::gimbalOverride()
     QCOMPARE(c.maxGimbSlider(), 30);
 }
 
-void TestLensCalculator::unknownCameraKeepsValues()
-{
+void TestLensCalculator::unknownCameraKeepsValues() {
     AppState s = stateFor(QStringLiteral("X3"));
     const LensControls lens{0, 24, 30};
     calc(s, lens);
@@ -189,8 +182,7 @@ void TestLensCalculator::unknownCameraKeepsValues()
     QCOMPARE(s.optics.overlap, 25.0); // the overlap is still read
 }
 
-void TestLensCalculator::distortionIgnoresPortrait()
-{
+void TestLensCalculator::distortionIgnoresPortrait() {
     AppState a = stateFor(QStringLiteral("MAV"), false, true);
     AppState b = stateFor(QStringLiteral("MAV"), true, true);
     calc(a, LensControls{});

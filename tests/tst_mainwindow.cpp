@@ -1,9 +1,12 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "optics/catalogue.h"
+#include "session/plansession.h"
 #include "shell/helptext.h"
 #include "shell/mainwindow.h"
+#include "shell/previewwidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -13,19 +16,22 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QTranslator>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void cameraSelectorListsTheCatalogue();
     void focalSelector();
     void constructedState();
+    void keepsItsSizeAtTheUsualFont();
     void textPaneGrowsWithTheWindow();
-    void mapLiesOverItsPlaceholder();
+    void previewTakesItsPlaceInTheForm();
+    void nothingClippedAtLargerFonts_data();
+    void nothingClippedAtLargerFonts();
     void everyToolBarEntryIsVisible();
     void textPaneEndsAboveTheStatusBar();
     void everyActionHasAStatusTip();
@@ -33,9 +39,8 @@ private slots:
     void hoveringAMenuKeepsTheStatusLine_data();
     void hoveringAMenuKeepsTheStatusLine();
 
-private:
-    template <typename T> T *child(MainWindow &w, const char *name)
-    {
+  private:
+    template <typename T> T *child(MainWindow &w, const char *name) {
         T *c = w.findChild<T *>(QLatin1String(name));
         if (!c)
             qFatal("no child %s", name);
@@ -43,13 +48,11 @@ private:
     }
 };
 
-void TestMainWindow::initTestCase()
-{
+void TestMainWindow::initTestCase() {
     Q_INIT_RESOURCE(images);
 }
 
-void TestMainWindow::cameraSelectorListsTheCatalogue()
-{
+void TestMainWindow::cameraSelectorListsTheCatalogue() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     auto *d = child<QComboBox>(w, "comboBox_D");
@@ -64,8 +67,7 @@ void TestMainWindow::cameraSelectorListsTheCatalogue()
     QCOMPARE(d->itemText(19), QStringLiteral("Air 3, 3S  70mm"));
 }
 
-void TestMainWindow::focalSelector()
-{
+void TestMainWindow::focalSelector() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     auto *f = child<QComboBox>(w, "comboBox_F");
@@ -80,14 +82,14 @@ void TestMainWindow::focalSelector()
     QCOMPARE(child<QComboBox>(w, "comboBox_P")->currentIndex(), 3);
 }
 
-void TestMainWindow::constructedState()
-{
+void TestMainWindow::constructedState() {
     AppState s = AppState::startValues();
     s.SYSTEM = QStringLiteral("Linux");
     MainWindow w(s);
     QVERIFY(w.windowTitle().startsWith(QStringLiteral("orbisk 2.5.4 Linux ")));
-    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) || w.windowTitle().endsWith(QStringLiteral(" 32bit")));
-    QCOMPARE(s.plan.xml, helpText());
+    QVERIFY(w.windowTitle().endsWith(QStringLiteral(" 64bit")) ||
+            w.windowTitle().endsWith(QStringLiteral(" 32bit")));
+    QCOMPARE(w.session().xmlText(), helpText());
     auto *pane = child<QTextEdit>(w, "textEdit");
     QCOMPARE(pane->toPlainText(), helpText());
     QCOMPARE(pane->font().family(), QStringLiteral("Arial"));
@@ -96,49 +98,120 @@ void TestMainWindow::constructedState()
     QVERIFY(!child<QLabel>(w, "label_ZO")->isEnabled());
     QVERIFY(!child<QSlider>(w, "verticalSlider_ZO")->isEnabled());
     QVERIFY(!child<QAction>(w, "actionSave_JavaScript")->isEnabled());
-    QCOMPARE(w.previewOrigin().x(), 20);
     // The map is 540 pixels wide over 360 degrees: 1.5 pixels per degree.
-    QCOMPARE(child<QWidget>(w, "preview")->width(), 540);
-    QCOMPARE(pane->width(), 791);
-    QCOMPARE(s.plan.points.size(), 1);
+    QCOMPARE(child<QWidget>(w, "widget")->size(), QSize(540, 270));
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
 }
 
-void TestMainWindow::textPaneGrowsWithTheWindow()
-{
-    AppState s = AppState::startValues();
-    MainWindow w(s);
-    auto *pane = child<QTextEdit>(w, "textEdit");
-    const QSize before = pane->size();
-    w.resize(w.width() + 50, w.height() + 100);
-    w.grab(); // paints, which is where the pane follows the window
-    QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
-    w.resize(w.width(), w.height() - 300); // smaller than at the start: the pane keeps its size
-    w.grab();
-    QCOMPARE(pane->size(), QSize(before.width(), before.height() + 100));
+// At the desktop font of a plain X11 session (Qt's generic theme) the window has the size and
+// the look its form describes; the offscreen platform's own default font is larger.
+void TestMainWindow::keepsItsSizeAtTheUsualFont() {
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+    {
+        AppState s = AppState::startValues();
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.size(), QSize(830, 701));
+        QCOMPARE(w.previewOrigin().x(), 20);
+        QCOMPARE(child<QComboBox>(w, "comboBox_D")->width(), 211);
+        QCOMPARE(child<QComboBox>(w, "comboBox_P")->width(), 231);
+        QCOMPARE(child<QComboBox>(w, "comboBox_F")->width(), 81);
+        QCOMPARE(child<QComboBox>(w, "comboBox_Z")->width(), 101);
+        QCOMPARE(child<QTextEdit>(w, "textEdit")->width(), 791);
+    }
+    QApplication::setFont(before);
 }
 
-// The preview widget covers the empty placeholder exactly. With the menu bar inside the window (as
-// here) its height is part of the preview's top edge, before the first paint and after it.
-void TestMainWindow::mapLiesOverItsPlaceholder()
-{
+// The layout gives the text pane whatever the window gains or loses, down to the pane's least
+// height; the window can be no smaller than its controls need.
+void TestMainWindow::textPaneGrowsWithTheWindow() {
     AppState s = AppState::startValues();
     MainWindow w(s);
-    auto *placeholder = child<QWidget>(w, "widget");
-    auto *preview = child<QWidget>(w, "preview");
-    QVERIFY(!w.menuBar()->isNativeMenuBar());
-    QCOMPARE(w.previewOrigin(), placeholder->mapTo(&w, QPoint(0, 0)));
-    QCOMPARE(preview->geometry(), QRect(placeholder->mapTo(&w, QPoint(0, 0)), placeholder->size()));
-    QVERIFY(preview->y() >= w.menuBar()->height() + child<QToolBar>(w, "toolBar")->height());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.grab();
-    QCOMPARE(w.previewOrigin(), placeholder->mapTo(&w, QPoint(0, 0)));
-    QCOMPARE(preview->geometry(), QRect(placeholder->mapTo(&w, QPoint(0, 0)), placeholder->size()));
-    QCOMPARE(placeholder->size(), QSize(540, 270));
+    auto *pane = child<QTextEdit>(w, "textEdit");
+    const QSize start = w.size();
+    const QSize before = pane->size();
+    w.resize(start + QSize(50, 100));
+    QTRY_COMPARE(pane->size(), before + QSize(50, 100));
+    w.resize(start);
+    QTRY_COMPARE(pane->size(), before);
+    w.resize(start.width(), start.height() - 300);
+    QTRY_VERIFY(pane->height() < before.height());
+    QVERIFY(w.height() >= w.minimumHeight());
+    QVERIFY(pane->height() >= pane->minimumSizeHint().height());
+    QVERIFY(QRect(pane->mapTo(&w, QPoint(0, 0)), pane->size()).bottom() < w.statusBar()->y());
 }
 
-void TestMainWindow::everyToolBarEntryIsVisible()
-{
+// The preview is the form's own widget: laid out below the menu bar and the toolbar, where the
+// window reports its corner, before the first paint and after it.
+void TestMainWindow::previewTakesItsPlaceInTheForm() {
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    auto *preview = qobject_cast<PreviewWidget *>(child<QWidget>(w, "widget"));
+    QVERIFY(preview);
+    QVERIFY(!w.menuBar()->isNativeMenuBar());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.previewOrigin(), preview->mapTo(&w, QPoint(0, 0)));
+    QVERIFY(w.previewOrigin().y() >= w.menuBar()->height() + child<QToolBar>(w, "toolBar")->height());
+    w.grab();
+    QCOMPARE(w.previewOrigin(), preview->mapTo(&w, QPoint(0, 0)));
+    QCOMPARE(preview->size(), QSize(540, 270));
+}
+
+void TestMainWindow::nothingClippedAtLargerFonts_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::newRow("9 pt") << qreal(9);
+    QTest::newRow("12 pt") << qreal(12);
+    QTest::newRow("16 pt") << qreal(16);
+    QTest::newRow("20 pt") << qreal(20);
+}
+
+// A larger desktop font makes the controls larger and the window with them: every control keeps
+// the room its text needs, none overlaps another, all lie inside the window, and the map keeps
+// its scale.
+void TestMainWindow::nothingClippedAtLargerFonts() {
+    QFETCH(qreal, points);
+    const QFont before = QApplication::font();
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setPointSizeF(points);
+    QApplication::setFont(font);
+    {
+        AppState s = AppState::startValues();
+        MainWindow w(s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.width() >= 830 && w.height() >= 701);
+        QCOMPARE(child<QWidget>(w, "widget")->size(), QSize(540, 270));
+        QWidget *area = w.centralWidget();
+        const QList<QWidget *> controls =
+            area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        QCOMPARE(controls.size(), 24);
+        for (int i = 0; i < controls.size(); ++i) {
+            const QWidget *c = controls[i];
+            QVERIFY2(area->rect().contains(c->geometry()), qPrintable(c->objectName()));
+            for (int j = i + 1; j < controls.size(); ++j)
+                QVERIFY2(!c->geometry().intersects(controls[j]->geometry()),
+                         qPrintable(c->objectName() + QLatin1String(" and ") + controls[j]->objectName()));
+            if (c->minimumSize() == c->maximumSize())
+                continue; // the map and the web button's icon keep their squares
+            QVERIFY2(c->width() >= c->sizeHint().width() || qobject_cast<const QTextEdit *>(c) ||
+                         qobject_cast<const QSlider *>(c),
+                     qPrintable(QStringLiteral("%1: %2 wide, needs %3")
+                                    .arg(c->objectName())
+                                    .arg(c->width())
+                                    .arg(c->sizeHint().width())));
+            QVERIFY2(c->height() >= c->minimumSizeHint().height(), qPrintable(c->objectName()));
+        }
+    }
+    QApplication::setFont(before);
+}
+
+void TestMainWindow::everyToolBarEntryIsVisible() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     w.show();
@@ -157,8 +230,7 @@ void TestMainWindow::everyToolBarEntryIsVisible()
         QVERIFY(!b->isVisible());
 }
 
-void TestMainWindow::textPaneEndsAboveTheStatusBar()
-{
+void TestMainWindow::textPaneEndsAboveTheStatusBar() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     w.show();
@@ -179,17 +251,17 @@ void TestMainWindow::textPaneEndsAboveTheStatusBar()
 namespace {
 // Marks every text it is asked for, so that a test can see which texts pass through translation.
 class MarkingTranslator : public QTranslator {
-public:
+  public:
     bool isEmpty() const override { return false; }
-    QString translate(const char *context, const char *sourceText, const char * = nullptr, int = -1) const override
-    {
-        return QStringLiteral("[") + QLatin1String(context) + QStringLiteral("] ") + QString::fromUtf8(sourceText);
+    QString translate(const char *context, const char *sourceText, const char * = nullptr,
+                      int = -1) const override {
+        return QStringLiteral("[") + QLatin1String(context) + QStringLiteral("] ") +
+               QString::fromUtf8(sourceText);
     }
 };
 } // namespace
 
-void TestMainWindow::textsGoThroughTranslation()
-{
+void TestMainWindow::textsGoThroughTranslation() {
     MarkingTranslator translator;
     QCoreApplication::installTranslator(&translator);
     AppState s = AppState::startValues();
@@ -203,27 +275,28 @@ void TestMainWindow::textsGoThroughTranslation()
     QCOMPARE(child<QAction>(w, "actionCreate_XML")->statusTip(),
              QStringLiteral("[MainWindow] Create the XML plan of the chosen camera and app"));
     // The last message of the start is the lens calculator's, from the logic library.
-    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("[Optics] Optimize camera X3, estimated size ")),
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                 QStringLiteral("[Optics] Optimize camera X3, estimated size ")),
              qPrintable(w.statusBar()->currentMessage()));
     child<QComboBox>(w, "comboBox_P")->setCurrentIndex(1);
-    QVERIFY2(w.statusBar()->currentMessage().startsWith(QStringLiteral("[PlanControls] Simulate camera X3 Litchi")),
+    QVERIFY2(w.statusBar()->currentMessage().startsWith(
+                 QStringLiteral("[PlanControls] Simulate camera X3 Litchi")),
              qPrintable(w.statusBar()->currentMessage()));
     QCoreApplication::removeTranslator(&translator);
 }
 
-void TestMainWindow::everyActionHasAStatusTip()
-{
+void TestMainWindow::everyActionHasAStatusTip() {
     AppState s = AppState::startValues();
     MainWindow w(s);
     for (QAction *a : w.findChildren<QAction *>()) {
-        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() || !a->objectName().startsWith("action"))
+        if (a->isSeparator() || a->menu() || a->objectName().isEmpty() ||
+            !a->objectName().startsWith("action"))
             continue;
         QVERIFY2(!a->statusTip().trimmed().isEmpty(), qPrintable(a->objectName()));
     }
 }
 
-void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data()
-{
+void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data() {
     QTest::addColumn<QString>("menu");
     QTest::newRow("File") << "menuAbout";
     QTest::newRow("DroneBlocks") << "menuDroneBlocks";
@@ -234,8 +307,7 @@ void TestMainWindow::hoveringAMenuKeepsTheStatusLine_data()
 // The pointer runs along the menu bar's titles and down one menu's entries, as a user's would:
 // each entry shows its own status tip, and once the menu closes (Qt then sends an empty tip) the
 // program's last message is back rather than a blank line.
-void TestMainWindow::hoveringAMenuKeepsTheStatusLine()
-{
+void TestMainWindow::hoveringAMenuKeepsTheStatusLine() {
     QFETCH(QString, menu);
     AppState s = AppState::startValues();
     MainWindow w(s);

@@ -1,5 +1,5 @@
-#include "app/clock.h"
-#include "app/numbertext.h"
+#include "base/clock.h"
+#include "base/numbertext.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -9,7 +9,7 @@
 
 class TestNumberText : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void real_data();
     void real();
     void realRoundTrips();
@@ -26,8 +26,7 @@ private slots:
     void timeTexts();
 };
 
-void TestNumberText::real_data()
-{
+void TestNumberText::real_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("whole") << 20.0 << "20.0";
@@ -48,15 +47,13 @@ void TestNumberText::real_data()
     QTest::newRow("not rounded") << 179.98000000000002 << "179.98000000000002";
 }
 
-void TestNumberText::real()
-{
+void TestNumberText::real() {
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(numtext::real(value), text);
 }
 
-void TestNumberText::realRoundTrips()
-{
+void TestNumberText::realRoundTrips() {
     // Any double must read back exactly from its text, and the text must be no longer than
     // needed: dropping the last significant digit must break the round trip.
     QRandomGenerator rng(20261215);
@@ -80,8 +77,7 @@ void TestNumberText::realRoundTrips()
     }
 }
 
-void TestNumberText::integerAndFlag()
-{
+void TestNumberText::integerAndFlag() {
     QCOMPARE(numtext::integer(30), QStringLiteral("30"));
     QCOMPARE(numtext::integer(-144), QStringLiteral("-144"));
     QCOMPARE(numtext::integer(0), QStringLiteral("0"));
@@ -89,8 +85,7 @@ void TestNumberText::integerAndFlag()
     QCOMPARE(numtext::flag(false), QStringLiteral("False"));
 }
 
-void TestNumberText::trunc_data()
-{
+void TestNumberText::trunc_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<qlonglong>("expected");
     QTest::newRow("positive") << 89.98 << 89LL;
@@ -100,15 +95,13 @@ void TestNumberText::trunc_data()
     QTest::newRow("exact") << 180.0 << 180LL;
 }
 
-void TestNumberText::trunc()
-{
+void TestNumberText::trunc() {
     QFETCH(double, value);
     QFETCH(qlonglong, expected);
     QCOMPARE(numtext::trunc(value), expected);
 }
 
-void TestNumberText::round_data()
-{
+void TestNumberText::round_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("places");
     QTest::addColumn<double>("expected");
@@ -125,16 +118,14 @@ void TestNumberText::round_data()
     QTest::newRow("step") << 360.0 / 7 << 2 << 51.43;
 }
 
-void TestNumberText::round()
-{
+void TestNumberText::round() {
     QFETCH(double, value);
     QFETCH(int, places);
     QFETCH(double, expected);
     QCOMPARE(numtext::round(value, places), expected);
 }
 
-void TestNumberText::roundToInt_data()
-{
+void TestNumberText::roundToInt_data() {
     QTest::addColumn<double>("value");
     QTest::addColumn<qlonglong>("expected");
     QTest::newRow("tie down to even") << 180.5 << 180LL;
@@ -144,15 +135,13 @@ void TestNumberText::roundToInt_data()
     QTest::newRow("not a tie") << 2.51 << 3LL;
 }
 
-void TestNumberText::roundToInt()
-{
+void TestNumberText::roundToInt() {
     QFETCH(double, value);
     QFETCH(qlonglong, expected);
     QCOMPARE(numtext::roundToInt(value), expected);
 }
 
-void TestNumberText::yawNormalisation_data()
-{
+void TestNumberText::yawNormalisation_data() {
     QTest::addColumn<double>("yaw");
     QTest::addColumn<double>("expected");
     QTest::newRow("0") << 0.0 << 0.0;
@@ -165,8 +154,7 @@ void TestNumberText::yawNormalisation_data()
     QTest::newRow("far negative") << -900.0 << -180.0;
 }
 
-void TestNumberText::yawNormalisation()
-{
+void TestNumberText::yawNormalisation() {
     QFETCH(double, yaw);
     QFETCH(double, expected);
     const double normalised = numtext::mod(yaw + 540, 360) - 180;
@@ -176,16 +164,14 @@ void TestNumberText::yawNormalisation()
     QCOMPARE(numtext::mod(1, -360), -359.0);
 }
 
-void TestNumberText::numberKeepsItsKind()
-{
+void TestNumberText::numberKeepsItsKind() {
     QCOMPARE(Number::integer(12).text(), QStringLiteral("12"));
     QCOMPARE(Number::real(12).text(), QStringLiteral("12.0"));
     QCOMPARE(Number::real(3.428).text(), QStringLiteral("3.428"));
     QVERIFY(Number::integer(12) != Number::real(12));
 }
 
-void TestNumberText::timeTexts()
-{
+void TestNumberText::timeTexts() {
     const QDateTime t(QDate(2026, 3, 1), QTime(14, 5, 9));
     QCOMPARE(stampText(t), QStringLiteral("2026-03-01_14h05m09s"));
     QCOMPARE(fileStampText(t), QStringLiteral(" 01-03-2026_14h05m09s"));

@@ -1,4 +1,5 @@
 #include "fullfilesystem.h"
+#include "importimages.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ class TestOrbiskPlan : public QObject {
     void badEpochIsAUsageError();
     void unwritableOutputs();
     void fullFileSystemKeepsTheOldFile();
+    void failedSyncKeepsTheOldFile_data();
+    void failedSyncKeepsTheOldFile();
     void nonRegularTargets();
     void outputsNamingOneFile_data();
     void outputsNamingOneFile();
@@ -38,6 +42,13 @@ class TestOrbiskPlan : public QObject {
     void failedStandardOutputWritesNoFile_data();
     void failedStandardOutputWritesNoFile();
     void help();
+    void version();
+    void missionsOfThePlan();
+    void missionsOfAPreset();
+    void missionsOnAFullOrReadOnlyDisk();
+    void gapCountComesAfterUsageErrors();
+    void controlCharactersAreShownEscaped();
+    void gapMissionOfAnImport();
 
   private:
     struct Run {
@@ -54,6 +65,8 @@ class TestOrbiskPlan : public QObject {
     Run start(const QString &program, const QStringList &args, const QString &tz, const QByteArray &epoch);
     QStringList outDirEntries() const;
 
+    // Set in the programs' environment beyond the above; init() empties it.
+    QProcessEnvironment m_environment;
     QScopedPointer<QTemporaryDir> m_home;
     QScopedPointer<QTemporaryDir> m_out;
 };
@@ -80,6 +93,7 @@ void TestOrbiskPlan::init() {
     m_out.reset(new QTemporaryDir);
     QVERIFY(m_home->isValid() && m_out->isValid());
     QVERIFY(QDir(m_home->path()).mkdir(QStringLiteral("Documents")));
+    m_environment.clear();
 }
 
 TestOrbiskPlan::Run TestOrbiskPlan::start(const QString &program, const QStringList &args, const QString &tz,
@@ -90,6 +104,7 @@ TestOrbiskPlan::Run TestOrbiskPlan::start(const QString &program, const QStringL
     env.insert(QStringLiteral("TZ"), tz);
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QString::fromLatin1(epoch));
+    env.insert(m_environment);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_out->path());
     p.start(program, args);
@@ -147,7 +162,8 @@ void TestOrbiskPlan::outDirUsesDefaultNames_data() {
     QTest::addColumn<QStringList>("files");
     QTest::newRow("skarvel left right: xml, csv, script")
         << QStringList()
-        << QStringList({startupBase + ".csv", startupBase + ".js", startupBase + ".svg", startupBase + ".xml"});
+        << QStringList(
+               {startupBase + ".csv", startupBase + ".js", startupBase + ".svg", startupBase + ".xml"});
     const QString litchiRows = QStringLiteral(
         "Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
     QTest::newRow("litchi left right: no script to save")
@@ -289,6 +305,55 @@ void TestOrbiskPlan::usageErrors_data() {
     QTest::newRow("xml twice") << QStringList({"--xml", "a.xml", "--xml", "b.xml"})
                                << "--xml is given more than once";
     QTest::newRow("out-dir twice") << QStringList({"--out-dir", "."}) << "--out-dir is given more than once";
+    const QStringList place = {"--at", "47.1,8.2", "--height", "30"};
+    QTest::newRow("place without a mission") << place << "--at places a mission";
+    QTest::newRow("settle without a mission")
+        << QStringList({"--settle", "2"}) << "--settle places a mission";
+    QTest::newRow("mission without a place") << QStringList({"--litchi", "m.csv"}) << "--litchi needs --at";
+    QTest::newRow("mission without a height")
+        << QStringList({"--kmz", "m.kmz", "--camera", "M3E", "--at", "1,2"}) << "--kmz needs --at";
+    QTest::newRow("latitude beyond the pole")
+        << QStringList({"--litchi", "m.csv", "--at", "90.5,8", "--height", "3"})
+        << "--at: latitude 90.5 is beyond -90..90";
+    QTest::newRow("longitude beyond the date line")
+        << QStringList({"--litchi", "m.csv", "--at", "1,-181", "--height", "3"}) << "--at: longitude -181";
+    QTest::newRow("place not two numbers")
+        << QStringList({"--litchi", "m.csv", "--at", "47.1", "--height", "3"})
+        << "--at '47.1' is not LAT,LON";
+    QTest::newRow("place in words") << QStringList(
+                                           {"--litchi", "m.csv", "--at", "here,there", "--height", "3"})
+                                    << "--at 'here,there'";
+    QTest::newRow("height in words") << QStringList({"--litchi", "m.csv", "--at", "1,2", "--height", "high"})
+                                     << "--height needs a number of metres, not 'high'";
+    QTest::newRow("height too high") << QStringList({"--litchi", "m.csv", "--at", "1,2", "--height", "501"})
+                                     << "--height: height 501 m is outside -200..500 m";
+    QTest::newRow("negative settle time")
+        << QStringList({"--litchi", "m.csv", "--settle", "-1"}) + place << "--settle: settle time -1 s";
+    QTest::newRow("facing in words") << QStringList({"--litchi", "m.csv", "--facing", "north"}) + place
+                                     << "--facing needs a number of degrees";
+    QTest::newRow("hand-held gimbal mission")
+        << QStringList({"--osmo", "--app", "skarvel-up-down", "--litchi", "m.csv"}) + place
+        << "--litchi: a hand-held gimbal plan (--osmo) has no mission";
+    QTest::newRow("kmz of a camera without aircraft values")
+        << QStringList({"--camera", "X3", "--kmz", "m.kmz"}) + place
+        << "--kmz: the DJI waypoint values of the Phantom 3 Pro, X3 are not known";
+    QTest::newRow("kmz of a preset without aircraft values")
+        << QStringList({"--preset", "MAV", "--kmz", "m.kmz"}) + place
+        << "values of the Mavic Pro are not known";
+    QTest::newRow("drone values without a kmz")
+        << QStringList({"--drone-enum", "77"}) << "give --kmz FILE too";
+    QTest::newRow("drone values not numbers")
+        << QStringList({"--kmz", "m.kmz", "--drone-enum", "77/x"}) + place << "--drone-enum '77/x'";
+    QTest::newRow("litchi twice") << QStringList({"--litchi", "a", "--litchi", "b"}) + place
+                                  << "--litchi is given more than once";
+    QTest::newRow("litchi and kmz to standard output")
+        << QStringList({"--camera", "M3E", "--litchi", "-", "--kmz", "-"}) + place << "standard output";
+    QTest::newRow("gaps only without closing them")
+        << QStringList({"--litchi", "m.csv", "--gaps-only"}) + place << "--gaps-only is for a mission";
+    QTest::newRow("gaps only without a mission")
+        << QStringList({"--close-gaps", "--gaps-only"}) << "--gaps-only is for a mission";
+    QTest::newRow("mission and XML to one file") << QStringList({"--xml", "m", "--litchi", "./m"}) + place
+                                                 << "--xml 'm' and --litchi './m' are the same file";
 }
 
 void TestOrbiskPlan::usageErrors() {
@@ -440,6 +505,52 @@ void TestOrbiskPlan::fullFileSystemKeepsTheOldFile() {
     }
 }
 
+void TestOrbiskPlan::failedSyncKeepsTheOldFile_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("named"); // the file the message names
+    QTest::newRow("XML of a preset") << QStringList({"--preset", "MAV", "--xml", "plan.xml"})
+                                     << QByteArray("plan.xml");
+    QTest::newRow("XML") << QStringList({"--xml", "plan.xml"}) << QByteArray("plan.xml");
+    // The XML is written first.
+    QTest::newRow("CSV and XML") << QStringList({"--csv", "plan.csv", "--xml", "plan.xml"})
+                                 << QByteArray("plan.xml");
+    QTest::newRow("CSV, script to standard output")
+        << QStringList({"--csv", "plan.csv", "--js", "-"}) << QByteArray("plan.csv");
+    QTest::newRow("script") << QStringList({"--js", "plan.js"}) << QByteArray("plan.js");
+}
+
+void TestOrbiskPlan::failedSyncKeepsTheOldFile() {
+    // A delayed write error (a network file system, a failing disk) shows only when the data is
+    // synced; a save that does not sync would replace the old file with one that is not there.
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, named);
+    QFile old(m_out->filePath(QStringLiteral("plan.xml")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old plan\n");
+    old.close();
+    const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
+    const QString preload = here.value(QStringLiteral("LD_PRELOAD"));
+    m_environment.insert(QStringLiteral("LD_PRELOAD"),
+                         QStringLiteral(ORBISK_FAILING_SYNC) +
+                             (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
+    m_environment.insert(QStringLiteral("ORBISK_TEST_FAIL_SYNC"), QStringLiteral("1"));
+    // An AddressSanitizer build wants its runtime first in the list; the library needs none.
+    const QString asan = here.value(QStringLiteral("ASAN_OPTIONS"));
+    m_environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                         asan + (asan.isEmpty() ? QString() : QStringLiteral(":")) +
+                             QStringLiteral("verify_asan_link_order=0"));
+    const Run r = run(args);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.err, "orbisk-plan: cannot write " + named + ": Input/output error\n");
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(readAll(old.fileName()), QByteArray("old plan\n"));
+    QCOMPARE(outDirEntries(), QStringList{QStringLiteral("plan.xml")});
+
+    // With the library loaded but the failure off, the same save goes through.
+    m_environment.remove(QStringLiteral("ORBISK_TEST_FAIL_SYNC"));
+    QCOMPARE(run(args).status, 0);
+}
+
 void TestOrbiskPlan::nonRegularTargets() {
     // A named pipe gets the plan through its reader and stays a pipe.
     const QString pipe = m_out->filePath(QStringLiteral("pipe.xml"));
@@ -485,8 +596,8 @@ void TestOrbiskPlan::outputsNamingOneFile_data() {
                                  << "--xml 'out' and --csv './out' are the same file";
     QTest::newRow("xml and svg") << QStringList({"--xml", "a", "--svg", "./a"})
                                  << "--xml 'a' and --svg './a'";
-    QTest::newRow("xml and coverage") << QStringList({"--xml", "a", "--coverage", "a"})
-                                      << "--xml 'a' and --coverage 'a'";
+    QTest::newRow("xml and coverage")
+        << QStringList({"--xml", "a", "--coverage", "a"}) << "--xml 'a' and --coverage 'a'";
     QTest::newRow("absolute and relative")
         << QStringList({"--js", "@/p", "--csv", "sub/../p"}) << "--csv 'sub/../p' and --js '@/p'";
     QTest::newRow("a link to the other")
@@ -567,6 +678,115 @@ void TestOrbiskPlan::failedStandardOutputWritesNoFile() {
     QVERIFY2(r.err.endsWith(cause), r.err.constData());
 }
 
+void TestOrbiskPlan::version() {
+    const Run r = run({"--version"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QByteArray("orbisk-plan 2.5.4\n"));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(outDirEntries(), QStringList());
+}
+
+void TestOrbiskPlan::missionsOfThePlan() {
+    const QStringList place = {"--at", "47.1,8.2", "--height", "30"};
+    Run r = run(QStringList({"--camera", "M3E", "--zenith", "9", "--aeb", "--litchi", "m\u00e9.csv", "--kmz",
+                             "m\u00e9.kmz"}) +
+                place);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QByteArray()); // no XML when only missions are asked for
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: 9 zenith pictures above the gimbal's reach are not in the mission\n"
+                        "orbisk-plan: the plan brackets its pictures (AEB): set AEB on the aircraft's "
+                        "camera; the mission takes one photo per position\n"));
+    QCOMPARE(outDirEntries(),
+             QStringList({QString::fromUtf8("m\xc3\xa9.csv"), QString::fromUtf8("m\xc3\xa9.kmz")}));
+    QVERIFY(readAll(m_out->filePath(QString::fromUtf8("m\xc3\xa9.csv")))
+                .startsWith("latitude,longitude,altitude(m),"));
+    QVERIFY(readAll(m_out->filePath(QString::fromUtf8("m\xc3\xa9.kmz"))).startsWith("PK\x03\x04"));
+
+    // The Litchi mission to standard output beside the XML; the facing and settle time reach it.
+    r = run(QStringList({"--camera", "MMI4", "--xml", "plan.xml", "--litchi", "-", "--facing", "90",
+                         "--settle", "2.5"}) +
+            place);
+    QCOMPARE(r.status, 0);
+    const QList<QByteArray> rows = r.out.split('\n');
+    QVERIFY(rows.size() > 3);
+    QVERIFY2(rows[1].contains(",30.0,90.0,0.0,0,0,") && rows[1].contains(",4,90,5,"), rows[1].constData());
+    QVERIFY2(rows[1].contains(",0,2500,1,0,"), rows[1].constData());
+    QVERIFY(outDirEntries().contains(QStringLiteral("plan.xml")));
+
+    // A KMZ for an aircraft given by its values.
+    r = run(QStringList({"--camera", "X3", "--kmz", "-", "--drone-enum", "67/0"}) + place);
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith("PK\x03\x04"));
+}
+
+void TestOrbiskPlan::missionsOfAPreset() {
+    Run r = run(
+        {"--preset", "ZOO", "--zenith", "9", "--litchi", "zoo.csv", "--at", "-33.9,151.2", "--height", "0"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("zenith pictures above the gimbal's reach are not in the mission"),
+             r.err.constData());
+    QVERIFY(readAll(m_out->filePath(QStringLiteral("zoo.csv"))).contains("\n-33.9000000,151.199"));
+    // A zoomed plan: Litchi cannot zoom.
+    r = run({"--camera", "ZOO", "--zoom", "50", "--litchi", "-", "--at", "1,2", "--height", "3"});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("Litchi has no zoom action: set the camera's zoom to 50 mm"), r.err.constData());
+}
+
+void TestOrbiskPlan::missionsOnAFullOrReadOnlyDisk() {
+    const QStringList place = {"--camera", "M3E", "--at", "1,2", "--height", "3"};
+    {
+        FullFileSystem full(m_out->path(), {{QStringLiteral("m.csv"), "old mission\n"}});
+        if (!full.available())
+            QSKIP(qPrintable(full.why()));
+        for (const QStringList &args :
+             {QStringList({"--litchi", full.filePath("m.csv")}),
+              QStringList({"--kmz", full.filePath("m.kmz"), "--xml", "plan.xml"})}) {
+            const Run r = run(args + place);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(": No space left on device\n"), r.err.constData());
+            QCOMPARE(readAll(full.filePath(QStringLiteral("m.csv"))), QByteArray("old mission\n"));
+            QCOMPARE(full.entries(), QStringList{QStringLiteral("m.csv")});
+        }
+    }
+    // A read-only file system: even root cannot write there.
+    if (::geteuid() != 0)
+        QSKIP("mounting a read-only tmpfs needs root");
+    const QString locked = m_out->filePath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(::mount("tmpfs", QFile::encodeName(locked).constData(), "tmpfs", MS_RDONLY, "size=64k") == 0);
+    const Run r = run(QStringList({"--xml", "plan.xml", "--kmz", locked + "/m.kmz"}) + place);
+    ::umount2(QFile::encodeName(locked).constData(), MNT_DETACH);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("Read-only file system"), r.err.constData());
+    QCOMPARE(outDirEntries(), QStringList({"locked"}));
+}
+
+void TestOrbiskPlan::gapCountComesAfterUsageErrors() {
+    const Run r = run({"--close-gaps", "--xml", "a", "--csv", "./a"});
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: --xml 'a' and --csv './a' are the same file; nothing written\n"));
+    const Run fine = run({"--close-gaps", "--xml", "a"});
+    QCOMPARE(fine.status, 0);
+    QCOMPARE(fine.err, QByteArray("orbisk-plan: 0 pictures added to close the coverage gaps\n"));
+}
+
+void TestOrbiskPlan::controlCharactersAreShownEscaped() {
+    Run r = run({"--xml", "a\nb", "--csv", "./a\nb"});
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: --xml 'a\\x0Ab' and --csv './a\\x0Ab' are the same file; nothing "
+                        "written\n"));
+    r = run({"--xml", "gone/\tplan\r.xml"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains("gone/\\x09plan\\x0D.xml"), r.err.constData());
+    QCOMPARE(r.err.count('\n'), 1);
+    r = run({"--camera", "X\x1b[31m"});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("--camera 'X\\x1B[31m'"), r.err.constData());
+}
+
 void TestOrbiskPlan::help() {
     const Run r = run({"--help"});
     QCOMPARE(r.status, 0);
@@ -577,6 +797,61 @@ void TestOrbiskPlan::help() {
           "--preset NAME", "--import DIR", "--xml FILE", "--out-dir DIR"})
         QVERIFY2(r.out.contains(option), option);
     QCOMPARE(outDirEntries(), QStringList());
+}
+
+// An import whose coverage has gaps reshoots only them, from where the images were taken.
+void TestOrbiskPlan::gapMissionOfAnImport() {
+    const QString folder = QStringLiteral(ORBISK_TEST_DATA "/import/mavicpro");
+    const QString mission = m_out->filePath(QStringLiteral("gaps.csv"));
+    Run r = run({"--import", folder, "--close-gaps", "--gaps-only", "--litchi", mission});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.err.contains("22 pictures added to close the coverage gaps"), r.err.constData());
+    QVERIFY2(r.err.contains("10 pictures above the gimbal's reach are not in the mission"),
+             r.err.constData());
+    const QList<QByteArray> lines = readAll(mission).trimmed().split('\n');
+    QVERIFY(lines.size() >= 3); // the header and at least two waypoints
+    int photos = 0;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        QCOMPARE(f.size(), 46);
+        // The images' mean place and height above take-off, within the 0.31 m the waypoints
+        // stand aside (1e-5 degrees is about a metre).
+        QVERIFY2(qAbs(f[0].toDouble() - 53.9191332) < 1e-5, f[0].constData());
+        QVERIFY2(qAbs(f[1].toDouble() - 27.5762314) < 1e-5, f[1].constData());
+        QCOMPARE(f[2], QByteArray("105.9"));
+        for (int a = 0; a < 15; ++a)
+            photos += f[8 + 2 * a] == "1" ? 1 : 0;
+    }
+    QCOMPARE(photos, 22 - 10); // the flyable gap pictures, and nothing else
+
+    // Without --gaps-only the mission flies the images' own three positions.
+    const QString all = m_out->filePath(QStringLiteral("all.csv"));
+    r = run({"--import", folder, "--litchi", all});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(readAll(all).count(",1000,1,0,"), 3);
+
+    // Images without a position need --at.
+    QTemporaryDir noGps;
+    for (int i = 1; i <= 3; ++i) {
+        testimages::Exif exif; // no GPS entries
+        exif.model = "FC220";
+        exif.dateTime = "2024:05:01 10:00:0" + QByteArray::number(i);
+        const QString yaw = QString::number(120 * i);
+        QVERIFY(testimages::writeFile(
+            noGps.filePath(QStringLiteral("DJI_000%1.JPG").arg(i)),
+            testimages::jpeg(
+                exif, testimages::xmpPacket({testimages::djiSet(
+                          yaw, QStringLiteral("-10"), yaw, QStringLiteral("0"), QStringLiteral("+20.0"))}))));
+    }
+    const QString other = m_out->filePath(QStringLiteral("other.csv"));
+    r = run({"--import", noGps.path(), "--litchi", other});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("the images hold no position; give --at LAT,LON and --height M"),
+             r.err.constData());
+    QVERIFY(!QFile::exists(other));
+    r = run({"--import", noGps.path(), "--litchi", other, "--at", "47.5,8.5", "--height", "30"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(readAll(other).contains("\n47.5"));
 }
 
 QTEST_GUILESS_MAIN(TestOrbiskPlan)

@@ -58,12 +58,12 @@ void TestOrbiskPlanCoverage::reportsTheKnownGaps_data() {
 
     QTest::newRow("X3 at start-up") << QStringList{} << 94.1 << 0 << -1.0 << 1;
     QTest::newRow("Air 3 tele split, 2 zenith")
-        << QStringList{QStringLiteral("--camera"), QStringLiteral("AI3T"), QStringLiteral("--app"),
+        << QStringList{QStringLiteral("--camera"),      QStringLiteral("AI3T"),     QStringLiteral("--app"),
                        QStringLiteral("skarvel-split"), QStringLiteral("--zenith"), QStringLiteral("2")}
         << 83.5 << 1 << 17.9 << 0;
-    QTest::newRow("Zoom preset at 75 mm")
-        << QStringList{QStringLiteral("--preset"), QStringLiteral("ZOO"), QStringLiteral("--zoom"), QStringLiteral("75")}
-        << 33.6 << 2 << 67.0 << 0;
+    QTest::newRow("Zoom preset at 75 mm") << QStringList{QStringLiteral("--preset"), QStringLiteral("ZOO"),
+                                                         QStringLiteral("--zoom"), QStringLiteral("75")}
+                                          << 33.6 << 2 << 67.0 << 0;
 }
 
 void TestOrbiskPlanCoverage::reportsTheKnownGaps() {
@@ -76,7 +76,8 @@ void TestOrbiskPlanCoverage::reportsTheKnownGaps() {
     QCOMPARE(r.status, 0);
     const QJsonObject o = json(r);
     QVERIFY(o.value(QStringLiteral("checked")).toBool());
-    QVERIFY2(std::abs(o.value(QStringLiteral("covered_percent")).toDouble() - covered) < 0.5, r.out.left(300));
+    QVERIFY2(std::abs(o.value(QStringLiteral("covered_percent")).toDouble() - covered) < 0.5,
+             r.out.left(300));
     const QJsonArray g = o.value(QStringLiteral("gaps")).toArray();
     QCOMPARE(g.size(), gaps);
     if (radius >= 0)
@@ -91,12 +92,12 @@ void TestOrbiskPlanCoverage::reportsTheKnownGaps() {
 void TestOrbiskPlanCoverage::closeGapsLeavesNone_data() {
     QTest::addColumn<QStringList>("args");
     QTest::newRow("Air 3 tele split, 2 zenith")
-        << QStringList{QStringLiteral("--camera"), QStringLiteral("AI3T"), QStringLiteral("--app"),
+        << QStringList{QStringLiteral("--camera"),      QStringLiteral("AI3T"),     QStringLiteral("--app"),
                        QStringLiteral("skarvel-split"), QStringLiteral("--zenith"), QStringLiteral("2")};
     QTest::newRow("Spark, 2 zenith") << QStringList{QStringLiteral("--camera"), QStringLiteral("SPA"),
                                                     QStringLiteral("--zenith"), QStringLiteral("2")};
-    QTest::newRow("Zoom preset at 75 mm")
-        << QStringList{QStringLiteral("--preset"), QStringLiteral("ZOO"), QStringLiteral("--zoom"), QStringLiteral("75")};
+    QTest::newRow("Zoom preset at 75 mm") << QStringList{QStringLiteral("--preset"), QStringLiteral("ZOO"),
+                                                         QStringLiteral("--zoom"), QStringLiteral("75")};
 }
 
 void TestOrbiskPlanCoverage::closeGapsLeavesNone() {
@@ -109,7 +110,8 @@ void TestOrbiskPlanCoverage::closeGapsLeavesNone() {
         fixes += g.toObject().value(QStringLiteral("fix")).toArray().size();
     QVERIFY(fixes > 0);
 
-    const Run closed = run(args + QStringList{QStringLiteral("--close-gaps"), QStringLiteral("--coverage"), QStringLiteral("-")});
+    const Run closed = run(args + QStringList{QStringLiteral("--close-gaps"), QStringLiteral("--coverage"),
+                                              QStringLiteral("-")});
     QCOMPARE(closed.status, 0);
     const QJsonObject o = json(closed);
     QVERIFY(o.value(QStringLiteral("gaps")).toArray().isEmpty());
@@ -117,7 +119,8 @@ void TestOrbiskPlanCoverage::closeGapsLeavesNone() {
     QVERIFY(closed.err.contains(QByteArray::number(fixes) + " pictures added"));
 
     // The XML holds the plan as before, then exactly the fix pictures.
-    const Run xml = run(args + QStringList{QStringLiteral("--close-gaps"), QStringLiteral("--xml"), QStringLiteral("-")});
+    const Run xml =
+        run(args + QStringList{QStringLiteral("--close-gaps"), QStringLiteral("--xml"), QStringLiteral("-")});
     QCOMPARE(xml.status, 0);
     const QByteArray footer = "</shoot>\n</papywizard>\n";
     QVERIFY(xml.out.startsWith(before.out.left(before.out.size() - footer.size())));
@@ -127,9 +130,11 @@ void TestOrbiskPlanCoverage::closeGapsLeavesNone() {
 void TestOrbiskPlanCoverage::planStaysAsItIsWithoutCloseGaps() {
     QTemporaryDir dir;
     const QString json = dir.filePath(QStringLiteral("check.json"));
-    const QStringList args{QStringLiteral("--camera"), QStringLiteral("SPA"), QStringLiteral("--zenith"), QStringLiteral("2")};
+    const QStringList args{QStringLiteral("--camera"), QStringLiteral("SPA"), QStringLiteral("--zenith"),
+                           QStringLiteral("2")};
     const Run plain = run(args + QStringList{QStringLiteral("--xml"), QStringLiteral("-")});
-    const Run checked = run(args + QStringList{QStringLiteral("--xml"), QStringLiteral("-"), QStringLiteral("--coverage"), json});
+    const Run checked = run(
+        args + QStringList{QStringLiteral("--xml"), QStringLiteral("-"), QStringLiteral("--coverage"), json});
     QCOMPARE(checked.status, 0);
     QCOMPARE(checked.out, plain.out);
     QFile f(json);
@@ -138,7 +143,8 @@ void TestOrbiskPlanCoverage::planStaysAsItIsWithoutCloseGaps() {
 }
 
 void TestOrbiskPlanCoverage::twoOutputsCannotShareStandardOutput() {
-    const Run r = run({QStringLiteral("--xml"), QStringLiteral("-"), QStringLiteral("--coverage"), QStringLiteral("-")});
+    const Run r = run(
+        {QStringLiteral("--xml"), QStringLiteral("-"), QStringLiteral("--coverage"), QStringLiteral("-")});
     QCOMPARE(r.status, 2);
     QVERIFY(r.out.isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "preview/panoloader.h"
+#include "render/panoloader.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -35,6 +35,8 @@ class TestPanoLoader : public QObject {
     void otherFormatsRefused();
     void cutOffPicturesRefused_data();
     void cutOffPicturesRefused();
+    void bmpRowOrder_data();
+    void bmpRowOrder();
 
   private:
     QString makePicture(int width, int height, const QString &name);
@@ -56,6 +58,33 @@ QByteArray bmpHeaderOnly(qint32 width, qint32 height) {
     out << quint32(54 + rowBytes * quint32(height)) << quint16(0) << quint16(0) << quint32(54);
     out << quint32(40) << width << height << quint16(1) << quint16(24) << quint32(0)
         << quint32(rowBytes * quint32(height)) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    return bytes;
+}
+
+// A 24-bit BMP of `image`, its rows written from the bottom up (positive height) or, as some
+// programs write them, from the top down (negative height).
+QByteArray bmp(const QImage &image, bool topDown) {
+    const qint32 width = image.width();
+    const qint32 height = image.height();
+    const quint32 rowBytes = ((quint32(width) * 3 + 3) / 4) * 4;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << quint32(54 + rowBytes * quint32(height)) << quint16(0) << quint16(0) << quint32(54);
+    out << quint32(40) << width << (topDown ? -height : height) << quint16(1) << quint16(24) << quint32(0)
+        << quint32(rowBytes * quint32(height)) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+    for (int i = 0; i < height; ++i) {
+        const int y = topDown ? i : height - 1 - i;
+        QByteArray row(int(rowBytes), '\0');
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = image.pixel(x, y);
+            row[3 * x] = char(qBlue(c));
+            row[3 * x + 1] = char(qGreen(c));
+            row[3 * x + 2] = char(qRed(c));
+        }
+        out.writeRawData(row.constData(), row.size());
+    }
     return bytes;
 }
 
@@ -340,6 +369,36 @@ void TestPanoLoader::cutOffPicturesRefused() {
     QCOMPARE(r.status, status);
     if (status == Status::Accepted) {
         QCOMPARE(r.image.size(), QSize(400, 200));
+    } else {
+        QCOMPARE(r.text, QStringLiteral("Picture could not be read <p> the background is unchanged </p>"));
+        QVERIFY(r.image.isNull());
+    }
+}
+
+void TestPanoLoader::bmpRowOrder_data() {
+    QTest::addColumn<bool>("topDown");
+    QTest::addColumn<double>("kept"); // share of the file's bytes left
+    QTest::addColumn<Status>("status");
+    QTest::newRow("bottom-up") << false << 1.0 << Status::Accepted;
+    QTest::newRow("top-down") << true << 1.0 << Status::Accepted;
+    QTest::newRow("bottom-up, half") << false << 0.5 << Status::Unreadable;
+    QTest::newRow("top-down, half") << true << 0.5 << Status::Unreadable;
+}
+
+void TestPanoLoader::bmpRowOrder() {
+    QFETCH(bool, topDown);
+    QFETCH(double, kept);
+    QFETCH(Status, status);
+    const QImage picture = noisePicture(400, 200);
+    const QByteArray whole = bmp(picture, topDown);
+    const QString path = m_dir.filePath(QStringLiteral("rows.bmp"));
+    writeFile(path, whole.left(int(whole.size() * kept)));
+
+    const PanoLoadResult r = loadPano(path);
+    QCOMPARE(r.status, status);
+    if (status == Status::Accepted) {
+        // Upright either way.
+        QCOMPARE(r.image.convertToFormat(QImage::Format_RGB32), picture);
     } else {
         QCOMPARE(r.text, QStringLiteral("Picture could not be read <p> the background is unchanged </p>"));
         QVERIFY(r.image.isNull());

@@ -1,7 +1,9 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "planfixtures.h"
-#include "plans/plansession.h"
+#include "plans/flightscript.h"
 #include "plans/presets.h"
+#include "plans/xmlwriter.h"
+#include "session/plansession.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -71,17 +73,17 @@ void TestPresets::mavicProMatchesFixture() {
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
     QFile f(QStringLiteral(ORBISK_TEST_DATA "/plans/mav-go4-zenith-0.xml"));
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(s.plan.xml, QString::fromLatin1(f.readAll()));
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-0.xml"));
+    QCOMPARE(w.xmlText(), QString::fromLatin1(f.readAll()));
+    QCOMPARE(s.files.xml, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-0.xml"));
     QCOMPARE(s.options.gridDirection, QStringLiteral("DJI GO4"));
     QCOMPARE(s.options.camera, QStringLiteral("MAV"));
-    QCOMPARE(s.plan.points.size(), 34);
-    QCOMPARE(s.plan.points.first(), QPointF(0, 180));
-    QCOMPARE(s.plan.points.last(), QPointF(340, 90));
-    QCOMPARE(w.status, QStringLiteral("DJI GO4"));
-    QCOMPARE(w.controls().mg, 15);
-    QVERIFY(!w.maxGimbalEnabled);
-    QCOMPARE(w.labelMG, QStringLiteral("15°"));
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 34);
+    QCOMPARE(s.mappedPlan().mapPoints().first(), QPointF(0, 180));
+    QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(340, 90));
+    QCOMPARE(w.status(), QStringLiteral("DJI GO4"));
+    QCOMPARE(w.view().values.mg, 15);
+    QVERIFY(!w.view().maxGimbalEnabled);
+    QCOMPARE(w.view().labelMG, QStringLiteral("15°"));
     QCOMPARE(s.optics.maxGimbal, 15);
 }
 
@@ -105,13 +107,13 @@ void TestPresets::pointsAreTheWrittenAngles() {
     PlanSession w(s);
     w.setZenith(3);
     w.loadPreset(code);
-    const QVector<Entry> list = entries(s.plan.xml);
+    const QVector<Entry> list = entries(w.xmlText());
     QCOMPARE(list.first().pitch, firstPitch);
-    QCOMPARE(list.size(), s.plan.points.size());
+    QCOMPARE(list.size(), s.mappedPlan().mapPoints().size());
     for (int i = 0; i < list.size(); ++i) {
-        QCOMPARE(90 - s.plan.points.at(i).y(), double(list.at(i).pitch));
+        QCOMPARE(90 - s.mappedPlan().mapPoints().at(i).y(), double(list.at(i).pitch));
         // The XML folds the yaw into -180..179; the preview keeps 0..360.
-        const int yaw = int(s.plan.points.at(i).x());
+        const int yaw = int(s.mappedPlan().mapPoints().at(i).x());
         QCOMPARE(yaw >= 180 ? yaw - 360 : yaw, list.at(i).yaw);
     }
 }
@@ -137,24 +139,27 @@ void TestPresets::pointCounts() {
     QFETCH(QVector<int>, lastYaws);
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().zenith = zenith;
-    w.get();
+    {
+        // The zenith box's value without its handler, as the layout sets it.
+        Controls c = w.view().values;
+        c.zenith = zenith;
+        w.applyControls(c);
+    }
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const QVector<Entry> list = entries(s.plan.xml);
+    const QVector<Entry> list = entries(w.xmlText());
     QCOMPARE(list.size(), count);
-    QCOMPARE(s.plan.points.size(), count);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), count);
     QCOMPARE(list.last().id, count);
     QCOMPARE(pitches(list.mid(count - lastPitches.size())), lastPitches);
     QCOMPARE(yaws(list.mid(count - lastYaws.size())), lastYaws);
-    QCOMPARE(s.plan.xmlFile,
-             QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
+    QCOMPARE(s.files.xml, QStringLiteral("/home/pilot/Documents/orbisk/MAV-GO4-ZENITH-%1.xml").arg(zenith));
 }
 
 void TestPresets::mavicProPoint32() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const QVector<Entry> list = entries(s.plan.xml);
+    const QVector<Entry> list = entries(w.xmlText());
     QCOMPARE(list.at(31).id, 32);
     QCOMPARE(list.at(31).pitch, -27);
     QCOMPARE(list.at(31).yaw, -40);
@@ -165,40 +170,40 @@ void TestPresets::mavicAirStartsAtYawZeroInTheMiddle() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
-    const QVector<Entry> list = entries(s.plan.xml);
+    const QVector<Entry> list = entries(w.xmlText());
     QCOMPARE(list.size(), 25);
     QCOMPARE(yaws(list.mid(0, 4)), QVector<int>({0, 0, 0, 0}));
     QCOMPARE(pitches(list.mid(0, 7)), QVector<int>({-15, 15, -55, -90, -55, -15, 15}));
     QCOMPARE(yaws(list.mid(4, 4)), QVector<int>({-45, -45, -45, -90}));
     QCOMPARE(list.last().yaw, 45);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(s.plan.points.at(i).x(), 360.0);
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/AIR-GO4-ZENITH-0.xml"));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("    <title>DJI GO4 AIR</title>\n")));
+        QCOMPARE(s.mappedPlan().mapPoints().at(i).x(), 360.0);
+    QCOMPARE(s.files.xml, QStringLiteral("/home/pilot/Documents/orbisk/AIR-GO4-ZENITH-0.xml"));
+    QVERIFY(w.xmlText().contains(QStringLiteral("    <title>DJI GO4 AIR</title>\n")));
 }
 
 void TestPresets::phantom4ProRows() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("X4S")));
-    const QVector<Entry> list = entries(s.plan.xml);
+    const QVector<Entry> list = entries(w.xmlText());
     QCOMPARE(list.size(), 34);
     QCOMPARE(pitches(list.mid(0, 5)), QVector<int>({-90, -60, -25, 25, 0}));
     QCOMPARE(list.at(31).pitch, -25);
     QCOMPARE(list.at(31).yaw, -40);
-    QCOMPARE(w.controls().mg, 25);
+    QCOMPARE(w.view().values.mg, 25);
     // X4S: CROP 2.727, FOCAL 8.801; coef 2.7, focal 9, 24 mm, 3:2.
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<sensor coef=\"2.7\" ratio=\"3:2\"/>\n")));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("    <focal>9</focal>\n")));
-    QVERIFY(
-        s.plan.xml.contains(QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("<sensor coef=\"2.7\" ratio=\"3:2\"/>\n")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("    <focal>9</focal>\n")));
+    QVERIFY(w.xmlText().contains(
+        QStringLiteral("<preset>DJI GO4 X4S Raster spherical 24mm</preset></header>\n")));
 }
 
 void TestPresets::sparkAndMavic2Tables() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("SPA")));
-    QVector<Entry> list = entries(s.plan.xml);
+    QVector<Entry> list = entries(w.xmlText());
     QCOMPARE(list.size(), 46);
     QVERIFY(!pitches(list).contains(-90));
     QCOMPARE(pitches(list).count(-70), 4);
@@ -208,45 +213,52 @@ void TestPresets::sparkAndMavic2Tables() {
     QCOMPARE(list.last().yaw, -15);
 
     w.loadPreset(*presets::byCode(QStringLiteral("HAS")));
-    list = entries(s.plan.xml);
+    list = entries(w.xmlText());
     QCOMPARE(list.size(), 26);
     QCOMPARE(pitches(list.mid(0, 4)), QVector<int>({-17, 13, -47, -75}));
     QCOMPARE(pitches(list).count(-75), 2);
     QCOMPARE(list.at(16).yaw, -180);
     QCOMPARE(list.at(16).pitch, -75);
-    QCOMPARE(w.controls().mg, 13);
-    QVERIFY(w.zoomLabelEnabled == false && w.zoomEnabled == false);
+    QCOMPARE(w.view().values.mg, 13);
+    QVERIFY(w.view().zoomLabelEnabled == false && w.view().zoomEnabled == false);
 }
 
 void TestPresets::zoomPresetUsesTheZoomSliderAndDisablesIt() {
     AppState s = freshState();
     PlanSession w(s);
-    w.controls().zoom = 48;
+    w.setZoom(48);
     w.loadPreset(*presets::byCode(QStringLiteral("ZOO")));
     // FOCAL round(48 / 5.835, 3) = 8.226: focal 8, 8.226 x 5.835 + 0.5 gives 48 mm.
     QCOMPARE(s.optics.focal, Number::real(8.226));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("    <focal>8</focal>\n")));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<preset>DJI GO4 ZOO Raster spherical 48mm</preset>")));
-    QCOMPARE(entries(s.plan.xml).size(), 26);
-    QVERIFY(!w.zoomEnabled);
-    QVERIFY(!w.zoomLabelEnabled);
-    QCOMPARE(s.plan.xmlFile, QStringLiteral("/home/pilot/Documents/orbisk/ZOO-GO4-ZENITH-0.xml"));
+    QVERIFY(w.xmlText().contains(QStringLiteral("    <focal>8</focal>\n")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("<preset>DJI GO4 ZOO Raster spherical 48mm</preset>")));
+    QCOMPARE(entries(w.xmlText()).size(), 26);
+    QVERIFY(!w.view().zoomEnabled);
+    QVERIFY(!w.view().zoomLabelEnabled);
+    QCOMPARE(s.files.xml, QStringLiteral("/home/pilot/Documents/orbisk/ZOO-GO4-ZENITH-0.xml"));
 }
 
 void TestPresets::cameraAlreadySelectedRunsNoHandler() {
     AppState s = freshState();
     PlanSession w(s);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const int readings = w.getRuns;
-    s.plan.points = {QPointF(1, 2), QPointF(3, 4)};
+    // A reading leaves its "CAM ..." status behind it.
+    const auto readings = [](const QSignalSpy &spy) {
+        int n = 0;
+        for (const QList<QVariant> &args : spy)
+            n += args.at(0).toString().startsWith(QLatin1String("CAM ")) ? 1 : 0;
+        return n;
+    };
+    QSignalSpy statuses(&w, &PlanSession::statusChanged);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    QCOMPARE(w.getRuns, readings);
-    QCOMPARE(s.plan.points.size(), 34);
+    QCOMPARE(readings(statuses), 0);
+    QCOMPARE(s.mappedPlan().mapPoints().size(), 34);
 
     // A different camera goes through the selector's handler, which reads the controls.
+    statuses.clear();
     w.loadPreset(*presets::byCode(QStringLiteral("AIR")));
-    QVERIFY(w.getRuns > readings);
-    QCOMPARE(w.controls().camera, 6);
+    QVERIFY(readings(statuses) > 0);
+    QCOMPARE(w.view().values.camera, 6);
 }
 
 void TestPresets::presetLeavesCsvAndScriptAlone() {
@@ -255,31 +267,32 @@ void TestPresets::presetLeavesCsvAndScriptAlone() {
     w.create();
     const AppState before = s;
     w.loadPreset(*presets::byCode(QStringLiteral("SPA")));
-    QCOMPARE(s.plan.csv, before.plan.csv);
-    QCOMPARE(s.plan.script, before.plan.script);
-    QCOMPARE(s.plan.csvFile, before.plan.csvFile);
-    QCOMPARE(s.plan.scriptFile, before.plan.scriptFile);
-    QCOMPARE(s.plan.svgFile, before.plan.svgFile);
+    QVERIFY(!planCsv(before.listedPlan).isEmpty());
+    QVERIFY(!planScript(before.scriptedPlan).isEmpty());
+    QCOMPARE(w.csvText(), planCsv(before.listedPlan));
+    QCOMPARE(w.scriptText(), planScript(before.scriptedPlan));
+    QCOMPARE(s.files.csv, before.files.csv);
+    QCOMPARE(s.files.script, before.files.script);
+    QCOMPARE(s.files.svg, before.files.svg);
 }
 
 void TestPresets::createAfterPresetMakesNoPlan() {
     AppState s = freshState();
     PlanSession w(s);
     w.create();
-    QVERIFY(w.saveJsEnabled);
+    QVERIFY(w.view().saveJsEnabled);
     w.loadPreset(*presets::byCode(QStringLiteral("MAV")));
-    const QString presetXml = s.plan.xml;
-    w.create();
-    QVERIFY(!w.lastCreateMadePlan);
-    QVERIFY(!w.saveJsEnabled);
-    QCOMPARE(s.plan.xml, presetXml);
-    QCOMPARE(w.status, QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
+    const QString presetXml = w.xmlText();
+    QVERIFY(!w.create());
+    QVERIFY(!w.view().saveJsEnabled);
+    QCOMPARE(w.xmlText(), presetXml);
+    QCOMPARE(w.status(), QStringLiteral("Simulate camera MAV DJI GO4 No AEB"));
 
     w.setZenith(1); // a change of zenith makes a normal plan and frees the slider
-    QVERIFY(w.lastCreateMadePlan);
-    QVERIFY(w.maxGimbalEnabled);
+    QCOMPARE(s.plan.kind, Plan::Kind::Row);
+    QVERIFY(w.view().maxGimbalEnabled);
     QCOMPARE(s.options.gridDirection, QStringLiteral("skarvelSpherical"));
-    QVERIFY(s.plan.xml.contains(QStringLiteral("<title>skarvelSpherical MAV ")));
+    QVERIFY(w.xmlText().contains(QStringLiteral("<title>skarvelSpherical MAV ")));
 }
 
 QTEST_APPLESS_MAIN(TestPresets)

@@ -1,7 +1,7 @@
-#include "app/appstate.h"
-#include "preview/previewbackground.h"
-#include "preview/previewpainter.h"
-#include "preview/previewwidget.h"
+#include "model/appstate.h"
+#include "render/previewbackground.h"
+#include "render/previewpainter.h"
+#include "shell/previewwidget.h"
 
 #include <QPainter>
 #include <QtTest>
@@ -23,7 +23,6 @@ class TestPreviewPainter : public QObject {
     void captionFitsInsideTheMap_data();
     void captionFitsInsideTheMap();
     void captionKeepsItsPlacesWhereTheyFit();
-    void textPaneGrowsWithTheWindow();
     void scaledBackgroundFillsTheArea();
     void widgetMapsDegreesToItsOwnSize();
 };
@@ -52,6 +51,18 @@ AppState x3State() {
 // horizon, and 200 on the top edge.
 QVector<QPointF> fourPoints() {
     return {QPointF(0, 90), QPointF(270, 90), QPointF(90, 90), QPointF(300, 0)};
+}
+
+// A plan on the map with its pictures at `points` (degrees), in shooting order.
+void showPoints(AppState &s, const QVector<QPointF> &points) {
+    s.plan = Plan();
+    s.plan.kind = Plan::Kind::Row;
+    for (const QPointF &point : points) {
+        Shot shot;
+        shot.mapPoint = point;
+        s.plan.shots.append(shot);
+    }
+    s.planOnMap = true;
 }
 
 QImage render(AppState &s) {
@@ -96,7 +107,7 @@ QString describe(const QColor &c) {
 
 void TestPreviewPainter::gridMeridiansAreRed() {
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QImage image = render(s);
     QCOMPARE(image.pixelColor(20, 150), QColor(Qt::red));  // yaw -180
     QCOMPARE(image.pixelColor(155, 180), QColor(Qt::red)); // yaw -90
@@ -114,7 +125,7 @@ void TestPreviewPainter::gridMeridiansAreRed() {
 
 void TestPreviewPainter::firstFootprintYellowSecondBlue() {
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(300, 242), over(previewcolors::yellow)); // picture 1
     QCOMPARE_COLOR(image.pixelColor(165, 242), over(previewcolors::blue));   // picture 2
@@ -124,19 +135,19 @@ void TestPreviewPainter::firstFootprintYellowSecondBlue() {
 
 void TestPreviewPainter::polePictureIsYellow() {
     AppState s = x3State();
-    s.plan.points = fourPoints(); // picture 4 would be blue, but it stands on the zenith
+    showPoints(s, fourPoints()); // picture 4 would be blue, but it stands on the zenith
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(240, 111), over(previewcolors::yellow));
     // The same picture at pitch 60 keeps its even count's blue.
-    s.plan.points = fourPoints();
-    s.plan.points[3] = QPointF(300, 30);
+    showPoints(s, fourPoints());
+    s.plan.shots[3].mapPoint = QPointF(300, 30);
     const QImage lower = render(s);
     QCOMPARE_COLOR(lower.pixelColor(210, 152), over(previewcolors::blue));
 }
 
 void TestPreviewPainter::numberBelowCircleAtTopEdge() {
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QImage image = render(s);
     // Circle of picture 4 at (200, 100); its number starts at (190, 114), below the circle.
     int dark = 0;
@@ -147,7 +158,7 @@ void TestPreviewPainter::numberBelowCircleAtTopEdge() {
     QVERIFY2(dark > 3, qPrintable(QString::number(dark)));
 
     // Moved down to pitch 60 the number goes above and left of the circle instead.
-    s.plan.points[3] = QPointF(300, 30);
+    s.plan.shots[3].mapPoint = QPointF(300, 30);
     const QImage lower = render(s);
     int below = 0;
     for (int x = 186; x < 200; ++x)
@@ -159,16 +170,21 @@ void TestPreviewPainter::numberBelowCircleAtTopEdge() {
 
 void TestPreviewPainter::noPlanShowsOneFootprintInTheMiddle() {
     AppState s = x3State();
-    s.plan.points.clear();
+    showPoints(s, {});
     const QImage image = render(s);
-    QVERIFY(s.plan.points.isEmpty()); // the state is only read
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty()); // the state is only read
     QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
     QCOMPARE_COLOR(image.pixelColor(296, 290), kGrey);
+    // No plan at all shows the same.
+    AppState none = x3State();
+    const QImage noneImage = render(none);
+    QCOMPARE_COLOR(noneImage.pixelColor(296, 240), over(previewcolors::blue));
+    QCOMPARE_COLOR(noneImage.pixelColor(296, 290), kGrey);
 }
 
 void TestPreviewPainter::onePointPlanHasNoCircle() {
     AppState s = x3State();
-    s.plan.points = {QPointF(90, 90)}; // would be drawn at x 425
+    showPoints(s, {QPointF(90, 90)}); // would be drawn at x 425
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(296, 240), over(previewcolors::blue));
     QCOMPARE_COLOR(image.pixelColor(428, 238), kGrey);
@@ -177,7 +193,7 @@ void TestPreviewPainter::onePointPlanHasNoCircle() {
 
 void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
     AppState s = x3State();
-    s.plan.points = {QPointF(0, 90), QPointF(90, 50)}; // drawn at (290, 235) and (425, 175)
+    showPoints(s, {QPointF(0, 90), QPointF(90, 50)}); // drawn at (290, 235) and (425, 175)
     const QImage image = render(s);
     QCOMPARE_COLOR(image.pixelColor(300, 242), kGrey);                       // no footprint
     QCOMPARE_COLOR(image.pixelColor(427, 177), over(previewcolors::blue));   // circle 2
@@ -190,7 +206,7 @@ void TestPreviewPainter::twoPointPlanHasCirclesButNoFootprints() {
 
 void TestPreviewPainter::nothingOutsideTheArea() {
     AppState s = x3State();
-    s.plan.points = fourPoints(); // the zenith footprint is far wider than the map
+    showPoints(s, fourPoints()); // the zenith footprint is far wider than the map
     const QImage image = render(s);
     for (int x = 0; x < image.width(); ++x) {
         QCOMPARE(image.pixelColor(x, 99), QColor(Qt::white));
@@ -245,43 +261,44 @@ void TestPreviewPainter::captionFitsInsideTheMap() {
     QFETCH(QString, pixel);
     const QSize area(540, 270);
     const int textX = int(5 + 180 * 1.5);
-    const CaptionLayout c = captionLayout(QFont(QStringLiteral("Arial"), points), {lens, pixel},
-                                          captionRoom(area, 1.5));
+    const CaptionLayout c =
+        captionLayout(QFont(QStringLiteral("Arial"), points), {lens, pixel}, captionRoom(area, 1.5));
     const QFontMetrics fm(c.font);
     const QRect first = fm.boundingRect(lens).translated(textX, c.baseline1);
     const QRect second = fm.boundingRect(pixel).translated(textX, c.baseline2);
     const QRect map(QPoint(0, 0), area);
     QVERIFY2(map.contains(first), qPrintable(QStringLiteral("first line %1,%2 to %3,%4")
-                                                 .arg(first.left()).arg(first.top())
-                                                 .arg(first.right()).arg(first.bottom())));
+                                                 .arg(first.left())
+                                                 .arg(first.top())
+                                                 .arg(first.right())
+                                                 .arg(first.bottom())));
     QVERIFY2(map.contains(second), qPrintable(QStringLiteral("second line %1,%2 to %3,%4")
-                                                  .arg(second.left()).arg(second.top())
-                                                  .arg(second.right()).arg(second.bottom())));
-    QVERIFY2(first.bottom() < second.top(),
-             qPrintable(QStringLiteral("first ends at %1, second starts at %2").arg(first.bottom()).arg(second.top())));
+                                                  .arg(second.left())
+                                                  .arg(second.top())
+                                                  .arg(second.right())
+                                                  .arg(second.bottom())));
+    QVERIFY2(
+        first.bottom() < second.top(),
+        qPrintable(
+            QStringLiteral("first ends at %1, second starts at %2").arg(first.bottom()).arg(second.top())));
     QVERIFY(c.font.pointSizeF() <= points);
 }
 
 void TestPreviewPainter::captionKeepsItsPlacesWhereTheyFit() {
     QFont small(QStringLiteral("Arial"));
     small.setPixelSize(7);
-    const CaptionLayout c = captionLayout(small, {QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 20mm"),
-                                                  QStringLiteral("CUT 30% Pixel 17148x8042")},
-                                          captionRoom(QSize(540, 270), 1.5));
+    const CaptionLayout c = captionLayout(
+        small,
+        {QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 20mm"), QStringLiteral("CUT 30% Pixel 17148x8042")},
+        captionRoom(QSize(540, 270), 1.5));
     QCOMPARE(c.baseline1, 12);
     QCOMPARE(c.baseline2, 24);
     QCOMPARE(c.font, small);
 }
 
-void TestPreviewPainter::textPaneGrowsWithTheWindow() {
-    QCOMPARE(grownTextPaneSize(801, 701, 520, 300), std::optional<QSize>(QSize(520, 400)));
-    QCOMPARE(grownTextPaneSize(701, 701, 520, 300), std::nullopt);
-    QCOMPARE(grownTextPaneSize(650, 701, 520, 300), std::nullopt);
-}
-
 void TestPreviewPainter::scaledBackgroundFillsTheArea() {
     AppState s = x3State();
-    s.plan.points = {QPointF(0, 0)};
+    s.plan = Plan(); // no plan
     QImage pano(2, 1, QImage::Format_RGB32);
     pano.setPixelColor(0, 0, QColor(200, 0, 0));
     pano.setPixelColor(1, 0, QColor(0, 0, 200));
@@ -300,7 +317,7 @@ void TestPreviewPainter::scaledBackgroundFillsTheArea() {
 void TestPreviewPainter::widgetMapsDegreesToItsOwnSize() {
     // At 720 x 360 the widget has 2 pixels per degree: the same plan, twice as large.
     AppState s = x3State();
-    s.plan.points = {QPointF(0, 90), QPointF(90, 50)}; // circles at (360, 180) and (540, 100)
+    showPoints(s, {QPointF(0, 90), QPointF(90, 50)}); // circles at (360, 180) and (540, 100)
     const AppState before = s;
     QImage grey(2, 1, QImage::Format_RGB32);
     grey.fill(kGrey);
@@ -313,7 +330,7 @@ void TestPreviewPainter::widgetMapsDegreesToItsOwnSize() {
     QCOMPARE_COLOR(image.pixelColor(362, 182), over(previewcolors::yellow)); // circle 1
     QCOMPARE_COLOR(image.pixelColor(542, 102), over(previewcolors::blue));   // circle 2
     QCOMPARE_COLOR(image.pixelColor(455, 182), kGrey);                       // plain background between them
-    QCOMPARE(s.plan.points, before.plan.points);
+    QCOMPARE(s.mappedPlan().mapPoints(), before.mappedPlan().mapPoints());
 }
 
 QTEST_MAIN(TestPreviewPainter)

@@ -1,7 +1,7 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "planfixtures.h"
-#include "plans/plansession.h"
 #include "plans/rowplan.h"
+#include "session/plansession.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -12,6 +12,8 @@ class TestRowPlan : public QObject {
     Q_OBJECT
   private slots:
     void startupPlanMatchesFixtures();
+    void shotsCarryTheirRoles_data();
+    void shotsCarryTheirRoles();
     void plans_data();
     void plans();
     void splitKeepsCsvAndPreviewUnshifted();
@@ -33,21 +35,20 @@ QString fixture(const QString &name) {
     return QString::fromLatin1(f.readAll());
 }
 
-// The window after start with these controls changed, then "Create XML".
-void plan(PlanSession &w, int camera, int app, int zenith, bool nadir, int rows = 0, bool aeb = false,
+// The window after start with these controls changed, then "Create XML"; whether it made a plan.
+bool plan(PlanSession &w, int camera, int app, int zenith, bool nadir, int rows = 0, bool aeb = false,
           bool portrait = false) {
-    Controls &c = w.controls();
+    Controls c = w.view().values;
     c.camera = camera;
     c.app = app;
     c.zenith = zenith;
     c.nadir = nadir;
     c.aeb = aeb;
     c.portrait = portrait;
-    w.get();
-    w.optimize();
+    w.applyControls(c);
     if (rows)
         w.setRows(rows);
-    w.create();
+    return w.create();
 }
 
 const QString x3Rows = QStringLiteral(
@@ -61,16 +62,16 @@ void TestRowPlan::startupPlanMatchesFixtures() {
     AppState s = freshState();
     PlanSession w(s);
     w.create();
-    QCOMPARE(s.plan.xml, fixture(QStringLiteral("x3-skarvel-left-right.xml")));
-    QCOMPARE(s.plan.csv, fixture(QStringLiteral("x3-skarvel-left-right.csv")));
-    QCOMPARE(s.plan.script, fixture(QStringLiteral("x3-skarvel-left-right.js")));
+    QCOMPARE(w.xmlText(), fixture(QStringLiteral("x3-skarvel-left-right.xml")));
+    QCOMPARE(w.csvText(), fixture(QStringLiteral("x3-skarvel-left-right.csv")));
+    QCOMPARE(w.scriptText(), fixture(QStringLiteral("x3-skarvel-left-right.js")));
     const QString base =
         QStringLiteral("/home/pilot/Documents/orbisk/skarvelSpherical X3 20mm 6x3 gimbal=drone "
                        "grid=spherical FOH=67.14 nadir=True zenith=0 01-03-2026_14h05m09s");
-    QCOMPARE(s.plan.xmlFile, base + QStringLiteral(".xml"));
-    QCOMPARE(s.plan.csvFile, base + QStringLiteral(".csv"));
-    QCOMPARE(s.plan.scriptFile, base + QStringLiteral(".js"));
-    QCOMPARE(s.plan.svgFile, base + QStringLiteral(".svg"));
+    QCOMPARE(s.files.xml, base + QStringLiteral(".xml"));
+    QCOMPARE(s.files.csv, base + QStringLiteral(".csv"));
+    QCOMPARE(s.files.script, base + QStringLiteral(".js"));
+    QCOMPARE(s.files.svg, base + QStringLiteral(".svg"));
 }
 
 void TestRowPlan::plans_data() {
@@ -129,30 +130,79 @@ void TestRowPlan::plans() {
     QFETCH(QString, expected);
     AppState s = freshState();
     PlanSession w(s);
-    plan(w, camera, app, zenith, nadir, 0, aeb);
-    QVERIFY(w.lastCreateMadePlan);
+    QVERIFY(plan(w, camera, app, zenith, nadir, 0, aeb));
     if (aeb) {
-        QVERIFY(summary(s.plan.xml).startsWith(expected));
-        QCOMPARE(s.plan.xml.count(QStringLiteral("<pict ")), 16 * 3);
-        QCOMPARE(s.plan.points.size(), 16); // one point per position
+        QVERIFY(summary(w.xmlText()).startsWith(expected));
+        QCOMPARE(w.xmlText().count(QStringLiteral("<pict ")), 16 * 3);
+        QCOMPARE(s.mappedPlan().mapPoints().size(), 16); // one point per position
     } else {
-        QCOMPARE(summary(s.plan.xml), expected);
-        QCOMPARE(s.plan.points.size(), s.plan.xml.count(QStringLiteral("<pict ")));
+        QCOMPARE(summary(w.xmlText()), expected);
+        QCOMPARE(s.mappedPlan().mapPoints().size(), w.xmlText().count(QStringLiteral("<pict ")));
     }
-    QCOMPARE(s.plan.csv.count(QLatin1Char('\n')) - 2, s.plan.points.size());
+    QCOMPARE(w.csvText().count(QLatin1Char('\n')) - 2, s.mappedPlan().mapPoints().size());
+}
+
+void TestRowPlan::shotsCarryTheirRoles_data() {
+    QTest::addColumn<int>("zenith");
+    QTest::addColumn<bool>("nadir");
+    QTest::addColumn<bool>("aeb");
+    QTest::addColumn<int>("zenithShots");
+    QTest::newRow("start") << 0 << true << false << 0;
+    QTest::newRow("no nadir, 2 zenith") << 1 << false << false << 2;
+    QTest::newRow("9 zenith, bracketed") << 3 << true << true << 9;
+}
+
+void TestRowPlan::shotsCarryTheirRoles() {
+    QFETCH(int, zenith);
+    QFETCH(bool, nadir);
+    QFETCH(bool, aeb);
+    QFETCH(int, zenithShots);
+    AppState s = freshState();
+    PlanSession w(s);
+    QVERIFY(plan(w, 0, 3, zenith, nadir, 0, aeb));
+    const Plan &p = s.plan;
+    QCOMPARE(p.kind, Plan::Kind::Row);
+    QCOMPARE(p.options.camera, QStringLiteral("X3"));
+    QCOMPARE(p.optics.horizontalField, s.optics.horizontalField);
+    // The X3's start plan: rows of 5, 6 and 4 pictures, flown in a serpentine.
+    QVector<int> perRow(3, 0);
+    int nadirs = 0, zeniths = 0;
+    for (const Shot &shot : p.shots) {
+        QCOMPARE(shot.exposures(), aeb ? 3 : 1);
+        QCOMPARE(shot.bracket, 0);
+        if (shot.role == Shot::Role::RowPicture) {
+            QVERIFY(shot.row >= 0 && shot.row < 3);
+            QCOMPARE(shot.pitch, 90 - (60 + 40.0 * shot.row));
+            ++perRow[shot.row];
+        } else {
+            QCOMPARE(shot.row, -1);
+            nadirs += shot.role == Shot::Role::Nadir ? 1 : 0;
+            zeniths += shot.role == Shot::Role::Zenith ? 1 : 0;
+        }
+    }
+    QCOMPARE(perRow, QVector<int>({5, 6, 4}));
+    QCOMPARE(nadirs, nadir ? 1 : 0);
+    QCOMPARE(zeniths, zenithShots);
+    // The flight script's rows: the three turns and the nadir row beyond the pictures.
+    QCOMPARE(p.scriptRows.size(), 3);
+    QCOMPARE(p.scriptRows.at(1).pictures, 6);
+    QVERIFY(!p.scriptRows.at(1).leftToRight);
+    // The CSV lists the same shots.
+    QCOMPARE(w.csvText().count(QLatin1Char('\n')) - 2, p.shots.size());
 }
 
 void TestRowPlan::splitKeepsCsvAndPreviewUnshifted() {
     AppState s = freshState();
     PlanSession w(s);
     plan(w, 0, 4, 0, true);
-    const QStringList csv = s.plan.csv.split(QLatin1Char('\n'));
+    const QStringList csv = w.csvText().split(QLatin1Char('\n'));
     QCOMPARE(csv.mid(2, 6), QStringList({"0;30", "72;30", "144;30", "216;30", "288;30", "360;-10"}));
-    QCOMPARE(s.plan.points.mid(0, 5), QVector<QPointF>({{0, 60}, {72, 60}, {144, 60}, {216, 60}, {288, 60}}));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(0, 5),
+             QVector<QPointF>({{0, 60}, {72, 60}, {144, 60}, {216, 60}, {288, 60}}));
     QVERIFY(
-        s.plan.xml.contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
+        w.xmlText().contains(QStringLiteral("<preset>skarvelSpherical X3 Raster spherical 20mm</preset>")));
     QVERIFY(
-        s.plan.xmlFile.contains(QStringLiteral("/skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical")));
+        s.files.xml.contains(QStringLiteral("/skarvelSpherical X3 20mm 6x3 gimbal=drone grid=spherical")));
 }
 
 void TestRowPlan::sevenRowsScriptAndXmlPitches() {
@@ -160,23 +210,23 @@ void TestRowPlan::sevenRowsScriptAndXmlPitches() {
     PlanSession w(s);
     plan(w, 0, 3, 0, true, 7);
     // whc 17.14: the second row at yw 77.14 is pitch 12 in the XML and 13 in the script.
-    QVERIFY(s.plan.xml.contains(
+    QVERIFY(w.xmlText().contains(
         QStringLiteral("<!-- <<<<<<<< right to left  <<<<<<<< -->\n<pict bracket=\"1\" id=\"6\">\n"
                        "    <time>2026-03-01_14h05m09s</time>\n"
                        "    <position pitch=\"12\" roll=\"0\" yaw=\"0\"/></pict>\n")));
-    QVERIFY(s.plan.script.contains(
+    QVERIFY(w.scriptText().contains(
         QStringLiteral("pitchGimbal(13);\nyaw_angle = 60;\nfor (var count = 0; count < 6; "
                        "count++) {\n  takePhoto();\n  yawLeft(yaw_angle, 13);\n}\n")));
     // The last row at 179.98 gets a script block but no pictures.
-    QVERIFY(s.plan.script.endsWith(
+    QVERIFY(w.scriptText().endsWith(
         QStringLiteral("pitchGimbal(-89);\nyaw_angle = 360;\nfor (var count = 0; count < 1; "
                        "count++) {\n  takePhoto();\n  yawLeft(yaw_angle, -89);\n}\n"
                        "pitchGimbal(-90);\ntakePhoto();\npitchGimbal(0);\n")));
-    QCOMPARE(s.plan.script.count(QStringLiteral("pitchGimbal(")), 8 + 2);
-    QVERIFY(s.plan.xml.contains(
+    QCOMPARE(w.scriptText().count(QStringLiteral("pitchGimbal(")), 8 + 2);
+    QVERIFY(w.xmlText().contains(
         QStringLiteral("yaw=\"-180\"/></pict>\n<!-- <<<<<<<< right to left  <<<<<<<< -->\n"
                        "<!-- <<<<<<<< NADIR  <<<<<<<< -->\n<pict bracket=\"1\" id=\"34\">")));
-    QVERIFY(s.plan.xml.contains(
+    QVERIFY(w.xmlText().contains(
         QStringLiteral("<title>skarvelSpherical X3 6x7 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV "
                        "74%</title>")));
 }
@@ -185,15 +235,15 @@ void TestRowPlan::litchiScriptAndClosingPoints() {
     AppState s = freshState();
     PlanSession w(s);
     plan(w, 0, 1, 1, true);
-    QVERIFY(!w.saveJsEnabled); // the Litchi row plan fills the script all the same
-    QVERIFY(s.plan.script.startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 60;\n"
-                                                    "for (var count = 0; count < 6; count++) {\n")));
-    QVERIFY(s.plan.scriptFile.endsWith(
+    QVERIFY(!w.view().saveJsEnabled); // the Litchi row plan fills the script all the same
+    QVERIFY(w.scriptText().startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(30);\nyaw_angle = 60;\n"
+                                                     "for (var count = 0; count < 6; count++) {\n")));
+    QVERIFY(s.files.script.endsWith(
         QStringLiteral("/Litchi X3 20mm 6x3 gimbal=drone grid=spherical FOH=67.14 nadir=True "
                        "zenith=2 01-03-2026_14h05m09s.js")));
     // The first picture at yaw 30; nadir and zenith start at yaw -180, left of the area.
-    QCOMPARE(s.plan.points.first(), QPointF(30, 60));
-    QCOMPARE(s.plan.points.mid(s.plan.points.size() - 3),
+    QCOMPARE(s.mappedPlan().mapPoints().first(), QPointF(30, 60));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(s.mappedPlan().mapPoints().size() - 3),
              QVector<QPointF>({{-180, 180}, {-180, 0}, {-90, 0}}));
 }
 
@@ -202,33 +252,33 @@ void TestRowPlan::previewPointsOfRightToLeftRows() {
     PlanSession w(s);
     w.create();
     // Row 1 (yw 100) from xw 0: the preview's yaw is 360 - xw.
-    QCOMPARE(s.plan.points.mid(5, 6),
+    QCOMPARE(s.mappedPlan().mapPoints().mid(5, 6),
              QVector<QPointF>({{360, 100}, {300, 100}, {240, 100}, {180, 100}, {120, 100}, {60, 100}}));
-    QCOMPARE(s.plan.points.last(), QPointF(0, 180));
+    QCOMPARE(s.mappedPlan().mapPoints().last(), QPointF(0, 180));
 
     // 7 per row: row 0 takes 6, row 1 takes 7 at a step of 51.43; the yaw is cut before scaling.
     w.setColumns(7);
     w.create();
-    QCOMPARE(s.plan.points.mid(6, 3), QVector<QPointF>({{360, 100}, {309, 100}, {258, 100}}));
+    QCOMPARE(s.mappedPlan().mapPoints().mid(6, 3), QVector<QPointF>({{360, 100}, {309, 100}, {258, 100}}));
 }
 
 void TestRowPlan::noNadirNoScriptLines() {
     AppState s = freshState();
     PlanSession w(s);
     plan(w, 0, 3, 1, false);
-    QVERIFY(!s.plan.xml.contains(QStringLiteral("NADIR")));
-    QVERIFY(s.plan.script.endsWith(QStringLiteral("  yawRight(yaw_angle, -50);\n}\n")));
-    QVERIFY(!s.plan.script.contains(QStringLiteral("pitchGimbal(-90)")));
-    QVERIFY(s.plan.xmlFile.contains(QStringLiteral(" nadir=False zenith=2 ")));
+    QVERIFY(!w.xmlText().contains(QStringLiteral("NADIR")));
+    QVERIFY(w.scriptText().endsWith(QStringLiteral("  yawRight(yaw_angle, -50);\n}\n")));
+    QVERIFY(!w.scriptText().contains(QStringLiteral("pitchGimbal(-90)")));
+    QVERIFY(s.files.xml.contains(QStringLiteral(" nadir=False zenith=2 ")));
 }
 
 void TestRowPlan::sparkScriptNadir() {
     AppState s = freshState();
     PlanSession w(s);
     plan(w, 9, 3, 0, true);
-    QVERIFY(s.plan.script.startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(0);\nyaw_angle = 51;\n")));
-    QVERIFY(s.plan.script.endsWith(QStringLiteral("pitchGimbal(-85);\ntakePhoto();\npitchGimbal(0);\n")));
-    QCOMPARE(s.plan.csv.section(QLatin1Char('\n'), 0, 0),
+    QVERIFY(w.scriptText().startsWith(QStringLiteral("var yaw_angle;\npitchGimbal(0);\nyaw_angle = 51;\n")));
+    QVERIFY(w.scriptText().endsWith(QStringLiteral("pitchGimbal(-85);\ntakePhoto();\npitchGimbal(0);\n")));
+    QCOMPARE(w.csvText().section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("skarvelSpherical SPA 7x3 30% 24mm;;;FOH;71.52;FOV;55.94;PIXH;19973;PIXV;9575"));
 }
 

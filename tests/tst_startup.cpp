@@ -1,6 +1,6 @@
-#include "app/appstate.h"
-#include "app/log.h"
 #include "app/startup.h"
+#include "base/log.h"
+#include "model/appstate.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -10,7 +10,7 @@
 
 class TestStartup : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void startValues();
@@ -20,31 +20,29 @@ private slots:
     void plainFileCountsAsExisting();
     void uncreatableFolderWarnsAndGoesOn();
 
-private:
+  private:
     QStringList m_lines;
     LogSink m_previous;
 };
 
-void TestStartup::init()
-{
+void TestStartup::init() {
     m_lines.clear();
     m_previous = setLogSink([this](const QString &line) { m_lines << line; });
 }
 
-void TestStartup::cleanup()
-{
+void TestStartup::cleanup() {
     setLogSink(m_previous);
 }
 
-void TestStartup::startValues()
-{
+void TestStartup::startValues() {
     const QDateTime t(QDate(2026, 12, 15), QTime(9, 3, 7));
     const AppState s = AppState::startValues(fixedClock(t));
-    QCOMPARE(s.plan.firstDate, QStringLiteral("2026-12-15_09h03m07s"));
-    QCOMPARE(s.plan.lastDate, s.plan.firstDate);
-    for (const QString *path : {&s.plan.xmlFile, &s.plan.csvFile, &s.plan.scriptFile, &s.plan.svgFile, &s.LASTFILE})
+    QCOMPARE(s.shoot.firstDate, QStringLiteral("2026-12-15_09h03m07s"));
+    QCOMPARE(s.shoot.lastDate, s.shoot.firstDate);
+    for (const QString *path : {&s.files.xml, &s.files.csv, &s.files.script, &s.files.svg, &s.LASTFILE})
         QVERIFY(path->isEmpty());
-    QCOMPARE(s.plan.points.size(), 1);
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty());
     QCOMPARE(s.options.raster, QStringLiteral("linear"));
     QCOMPARE(s.options.gimbal, QStringLiteral("drone"));
     QCOMPARE(s.options.picturesPerRow, 3);
@@ -58,16 +56,14 @@ void TestStartup::startValues()
     QVERIFY(!s.SYSTEM.isEmpty());
 }
 
-void TestStartup::documentsFolder_data()
-{
+void TestStartup::documentsFolder_data() {
     QTest::addColumn<bool>("hasDocuments");
     QTest::addColumn<QString>("relative");
     QTest::newRow("under Documents") << true << "/Documents/orbisk";
     QTest::newRow("no Documents folder") << false << "/orbisk";
 }
 
-void TestStartup::documentsFolder()
-{
+void TestStartup::documentsFolder() {
     QFETCH(bool, hasDocuments);
     QFETCH(QString, relative);
     QTemporaryDir home;
@@ -86,8 +82,7 @@ void TestStartup::documentsFolder()
     QCOMPARE(int(st.st_mode & 0777), 0755); // 0777 less the creation mask
 }
 
-void TestStartup::existingFolderIsLeftAlone()
-{
+void TestStartup::existingFolderIsLeftAlone() {
     QTemporaryDir home;
     QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents/orbisk")));
     QFile kept(home.path() + QStringLiteral("/Documents/orbisk/plan.xml"));
@@ -97,13 +92,13 @@ void TestStartup::existingFolderIsLeftAlone()
 
     AppState s;
     startup::prepareDocumentsFolder(s, home.path());
-    QCOMPARE(m_lines, QStringList{QStringLiteral("INFO:root:") + s.mydocs + QStringLiteral(" exist allready")});
+    QCOMPARE(m_lines,
+             QStringList{QStringLiteral("INFO:root:") + s.mydocs + QStringLiteral(" exist allready")});
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), QByteArray("<papywizard/>"));
 }
 
-void TestStartup::plainFileCountsAsExisting()
-{
+void TestStartup::plainFileCountsAsExisting() {
     QTemporaryDir home;
     QFile file(home.path() + QStringLiteral("/orbisk"));
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -113,11 +108,11 @@ void TestStartup::plainFileCountsAsExisting()
     startup::prepareDocumentsFolder(s, home.path());
     QCOMPARE(s.mydocs, file.fileName());
     QVERIFY(QFileInfo(s.mydocs).isFile());
-    QCOMPARE(m_lines, QStringList{QStringLiteral("INFO:root:") + s.mydocs + QStringLiteral(" exist allready")});
+    QCOMPARE(m_lines,
+             QStringList{QStringLiteral("INFO:root:") + s.mydocs + QStringLiteral(" exist allready")});
 }
 
-void TestStartup::uncreatableFolderWarnsAndGoesOn()
-{
+void TestStartup::uncreatableFolderWarnsAndGoesOn() {
     // A "home" that is a plain file: nothing can be created beneath it, not even by root.
     QTemporaryDir dir;
     const QString home = dir.path() + QStringLiteral("/not-a-folder");
@@ -130,7 +125,8 @@ void TestStartup::uncreatableFolderWarnsAndGoesOn()
     QCOMPARE(s.mydocs, home + QStringLiteral("/orbisk"));
     QVERIFY(!QFileInfo::exists(s.mydocs));
     QCOMPARE(m_lines.size(), 1);
-    QVERIFY2(m_lines.first().startsWith(QStringLiteral("WARNING:root:") + s.mydocs + QStringLiteral(" could not be created")),
+    QVERIFY2(m_lines.first().startsWith(QStringLiteral("WARNING:root:") + s.mydocs +
+                                        QStringLiteral(" could not be created")),
              qPrintable(m_lines.first()));
 }
 

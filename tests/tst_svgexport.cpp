@@ -1,6 +1,6 @@
-#include "app/appstate.h"
-#include "preview/footprint.h"
-#include "preview/svgexport.h"
+#include "model/appstate.h"
+#include "render/footprint.h"
+#include "render/svgexport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -94,6 +94,18 @@ QVector<QPointF> fourPoints() {
     return {QPointF(0, 90), QPointF(270, 90), QPointF(90, 90), QPointF(300, 0)};
 }
 
+// A plan on the map with its pictures at `points` (degrees), in shooting order.
+void showPoints(AppState &s, const QVector<QPointF> &points) {
+    s.plan = Plan();
+    s.plan.kind = Plan::Kind::Row;
+    for (const QPointF &point : points) {
+        Shot shot;
+        shot.mapPoint = point;
+        s.plan.shots.append(shot);
+    }
+    s.planOnMap = true;
+}
+
 QImage plainBackground() {
     QImage image(2, 1, QImage::Format_RGB32);
     image.fill(Qt::darkGray);
@@ -130,9 +142,10 @@ void TestSvgExport::onePolygonPerPicture() {
     QFETCH(int, pictures);
     QFETCH(int, footprints);
     AppState s = x3State();
-    s.plan.points.clear();
+    QVector<QPointF> points;
     for (int i = 0; i < pictures; ++i)
-        s.plan.points.append(QPointF(18 * i, 9 * (i % 10)));
+        points.append(QPointF(18 * i, 9 * (i % 10)));
+    showPoints(s, points);
     const QVector<Element> all = parse(exportOf(s));
     QCOMPARE(footprintCount(all), footprints);
     QCOMPARE(named(all, QStringLiteral("circle")).size() + named(all, QStringLiteral("ellipse")).size(),
@@ -141,7 +154,7 @@ void TestSvgExport::onePolygonPerPicture() {
 
 void TestSvgExport::noPlanHasNoFootprint() {
     AppState s = x3State();
-    s.plan.points = {QPointF(0, 0)};
+    QCOMPARE(s.plan.kind, Plan::Kind::None);
     const QVector<Element> all = parse(exportOf(s));
     QCOMPARE(footprintCount(all), 0);
     // Its circle lies at yaw 0 (the middle) on the top edge.
@@ -153,9 +166,9 @@ void TestSvgExport::noPlanHasNoFootprint() {
 
 void TestSvgExport::emptyPlanDrawsNothing() {
     AppState s = x3State();
-    s.plan.points.clear();
+    showPoints(s, {});
     const QVector<Element> all = parse(exportOf(s));
-    QVERIFY(s.plan.points.isEmpty()); // not replaced by the export
+    QVERIFY(s.mappedPlan().mapPoints().isEmpty()); // not replaced by the export
     QCOMPARE(footprintCount(all), 0);
     QCOMPARE(named(all, QStringLiteral("circle")).size(), 0);
     // Only the grid (36 + 18) and the two axes.
@@ -165,7 +178,7 @@ void TestSvgExport::emptyPlanDrawsNothing() {
 
 void TestSvgExport::circlesAreNotCutToPixels() {
     AppState s = x3State();
-    s.plan.points = {QPointF(0.5, 90.5), QPointF(90, 90)};
+    showPoints(s, {QPointF(0.5, 90.5), QPointF(90, 90)});
     const QVector<Element> circles = named(parse(exportOf(s)), QStringLiteral("circle"));
     QCOMPARE(circles.size(), 2);
     QCOMPARE(circles.first().attributes.value(QLatin1String("cx")).toDouble(), 270.75);
@@ -176,7 +189,7 @@ void TestSvgExport::circlesAreNotCutToPixels() {
 void TestSvgExport::widerCanvasMapsTheSameDegrees() {
     // At 720 x 360 the map has 2 pixels per degree; the plan's angles stay what they are.
     AppState s = x3State();
-    s.plan.points = {QPointF(0.5, 90.5), QPointF(90, 45)};
+    showPoints(s, {QPointF(0.5, 90.5), QPointF(90, 45)});
     const QVector<Element> circles =
         named(parse(previewSvg(s, plainBackground(), QSize(720, 360))), QStringLiteral("circle"));
     QCOMPARE(circles.size(), 2);
@@ -188,7 +201,7 @@ void TestSvgExport::widerCanvasMapsTheSameDegrees() {
 
 void TestSvgExport::numbersAndPath() {
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QVector<Element> all = parse(exportOf(s));
     const QStringList t = texts(all);
     for (const char *number : {"1", "2", "3", "4"})
@@ -213,7 +226,7 @@ void TestSvgExport::numbersAndPath() {
 
 void TestSvgExport::textLinesUseTheLensFocalLength() {
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QVector<Element> all = parse(exportOf(s));
     const QStringList t = texts(all);
     QVERIFY2(t.contains(QStringLiteral("6x3 X3 FOV 67.14° x FOH 83.97° 4mm")), qPrintable(t.join('|')));
@@ -232,7 +245,7 @@ void TestSvgExport::largeBackgroundIsScaledToTheCanvas() {
     QImage pano(7500, 3750, QImage::Format_Mono);
     pano.fill(0);
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QVector<Element> images = named(parse(previewSvg(s, pano)), QStringLiteral("image"));
     QCOMPARE(images.size(), 1);
     const QXmlStreamAttributes &a = images.first().attributes;
@@ -246,7 +259,7 @@ void TestSvgExport::writesTheFileWhole() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     AppState s = x3State();
-    s.plan.points = fourPoints();
+    showPoints(s, fourPoints());
     const QString path = dir.filePath(QStringLiteral("plan.svg"));
     QString error;
     QVERIFY(writePreviewSvg(path, s, plainBackground(), &error));

@@ -1,4 +1,4 @@
-#include "plans/textfile.h"
+#include "base/textfile.h"
 
 #include "fullfilesystem.h"
 

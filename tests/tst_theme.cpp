@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(std::optional<bool>)
 
 class TestTheme : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase();
     void decision_data();
     void decision();
@@ -30,30 +30,27 @@ private slots:
 namespace {
 
 // Relative luminance and contrast ratio as the accessibility guidelines define them.
-double luminance(const QColor &c)
-{
+double luminance(const QColor &c) {
     auto lin = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
 }
 
-double contrast(const QColor &a, const QColor &b)
-{
+double contrast(const QColor &a, const QColor &b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A colour with alpha as it shows over an opaque ground.
-QColor over(const QColor &c, const QColor &ground)
-{
+QColor over(const QColor &c, const QColor &ground) {
     const double a = c.alphaF();
-    return QColor::fromRgbF(c.redF() * a + ground.redF() * (1 - a), c.greenF() * a + ground.greenF() * (1 - a),
+    return QColor::fromRgbF(c.redF() * a + ground.redF() * (1 - a),
+                            c.greenF() * a + ground.greenF() * (1 - a),
                             c.blueF() * a + ground.blueF() * (1 - a));
 }
 
 } // namespace
 
-void TestTheme::decision_data()
-{
+void TestTheme::decision_data() {
     QTest::addColumn<QString>("platform");
     QTest::addColumn<std::optional<bool>>("systemAnswer");
     QTest::addColumn<int>("hour");
@@ -65,17 +62,18 @@ void TestTheme::decision_data()
     QTest::newRow("linux 16:59") << "Linux" << none << 16 << 59 << false;
     QTest::newRow("linux 17:00") << "Linux" << none << 17 << 0 << true;
     QTest::newRow("linux midnight") << "Linux" << none << 0 << 0 << true;
-    QTest::newRow("linux ignores a system answer") << "Linux" << std::optional<bool>(true) << 12 << 0 << false;
+    QTest::newRow("linux ignores a system answer")
+        << "Linux" << std::optional<bool>(true) << 12 << 0 << false;
     QTest::newRow("windows light at night") << "Windows" << std::optional<bool>(false) << 23 << 0 << false;
     QTest::newRow("windows dark at noon") << "Windows" << std::optional<bool>(true) << 12 << 0 << true;
     QTest::newRow("windows unreadable, clock") << "Windows" << none << 18 << 0 << true;
     QTest::newRow("macos status 0 is dark") << "Darwin" << std::optional<bool>(true) << 10 << 0 << true;
-    QTest::newRow("macos other status is light") << "Darwin" << std::optional<bool>(false) << 22 << 0 << false;
+    QTest::newRow("macos other status is light")
+        << "Darwin" << std::optional<bool>(false) << 22 << 0 << false;
     QTest::newRow("macos defaults missing, clock") << "Darwin" << none << 9 << 0 << false;
 }
 
-void TestTheme::decision()
-{
+void TestTheme::decision() {
     QFETCH(QString, platform);
     QFETCH(std::optional<bool>, systemAnswer);
     QFETCH(int, hour);
@@ -96,14 +94,12 @@ void TestTheme::decision()
     QCOMPARE(theme.should_use_dark(), dark);
 }
 
-void TestTheme::initTestCase()
-{
+void TestTheme::initTestCase() {
     // The images live in a static library: their registration is not pulled in on its own.
     Q_INIT_RESOURCE(images);
 }
 
-void TestTheme::disabledTextReadable_data()
-{
+void TestTheme::disabledTextReadable_data() {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("night") << dark_theme::nightPalette();
     QTest::newRow("day") << dark_theme::dayPalette();
@@ -111,8 +107,7 @@ void TestTheme::disabledTextReadable_data()
 
 // A disabled label stands on its enabled parent's window colour; its text must still read there
 // (contrast 3:1, what the day palette's grey on light grey gives about).
-void TestTheme::disabledTextReadable()
-{
+void TestTheme::disabledTextReadable() {
     QFETCH(QPalette, palette);
     const QColor ground = palette.color(QPalette::Active, QPalette::Window);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
@@ -121,23 +116,22 @@ void TestTheme::disabledTextReadable()
     }
 }
 
-void TestTheme::iconsReadable_data()
-{
+void TestTheme::iconsReadable_data() {
     QTest::addColumn<QString>("icon");
     // Every image that a selector, the toolbar or a menu shows as an icon.
-    for (const char *name : {"xml2.png", "p3p.png", "p4p.png", "i1.png", "i2.png", "mav.png", "air.png",
-                             "mavpro.png", "mavzoom.png", "spark.png", "7R 2.png", "MMI.png", "litchi.png",
-                             "skarvel.png", "optimize.png", "simu.png", "xml-file.png", "exif.png", "inkscape.png",
-                             "csv-file.png", "js_file.png", "droneblocks.png", "logo.png", "tolvane.png", "E2C.png",
-                             "C2E.png"})
+    for (const char *name :
+         {"xml2.png",     "p3p.png",      "p4p.png",      "i1.png",          "i2.png",       "mav.png",
+          "air.png",      "mavpro.png",   "mavzoom.png",  "spark.png",       "7R 2.png",     "MMI.png",
+          "litchi.png",   "skarvel.png",  "optimize.png", "simu.png",        "xml-file.png", "exif.png",
+          "inkscape.png", "csv-file.png", "js_file.png",  "droneblocks.png", "logo.png",     "tolvane.png",
+          "E2C.png",      "C2E.png"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
 // At icon size, a good part of each icon must stand out from the grounds it is shown on: the
 // window and button colours of both palettes (the toolbar and menus, the selectors). Measured as
 // the share of its drawn pixels at a contrast of 1.5:1 or more against the ground.
-void TestTheme::iconsReadable()
-{
+void TestTheme::iconsReadable() {
     QFETCH(QString, icon);
     const QImage image = QImage(QStringLiteral(":/") + icon)
                              .scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation)
@@ -166,20 +160,19 @@ void TestTheme::iconsReadable()
     }
 }
 
-void TestTheme::appliesToTheApplication_data()
-{
+void TestTheme::appliesToTheApplication_data() {
     QTest::addColumn<int>("hour");
     QTest::addColumn<QColor>("disabledText");
     QTest::addColumn<QColor>("window");
     QTest::addColumn<QString>("toolTipRule");
-    QTest::newRow("night") << 17 << QColor(164, 166, 168, 160) << QColor(46, 47, 48)
-                           << "QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid white; }";
+    QTest::newRow("night")
+        << 17 << QColor(164, 166, 168, 160) << QColor(46, 47, 48)
+        << "QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid white; }";
     QTest::newRow("day") << 8 << QColor(120, 120, 120) << QColor(240, 240, 240)
                          << "QToolTip { color: #000000; background-color: #f0f0f0; border: 1px solid #888; }";
 }
 
-void TestTheme::appliesToTheApplication()
-{
+void TestTheme::appliesToTheApplication() {
     QFETCH(int, hour);
     dark_theme theme;
     theme.platformName = [] { return QStringLiteral("Linux"); };
@@ -196,8 +189,7 @@ void TestTheme::appliesToTheApplication()
     QTEST(QApplication::palette().color(QPalette::Active, QPalette::Window), "window");
 }
 
-void TestTheme::fusionStyle()
-{
+void TestTheme::fusionStyle() {
     qApp->setStyleSheet(QString()); // a style sheet wraps the style; look at the style itself
     dark_theme::set_dark(qApp);
     QCOMPARE(QByteArray(QApplication::style()->metaObject()->className()), QByteArray("QFusionStyle"));
@@ -205,8 +197,7 @@ void TestTheme::fusionStyle()
     QCOMPARE(QByteArray(QApplication::style()->metaObject()->className()), QByteArray("QFusionStyle"));
 }
 
-void TestTheme::dayKeepsUnnamedRoles()
-{
+void TestTheme::dayKeepsUnnamedRoles() {
     const QPalette stock;
     const QPalette day = dark_theme::dayPalette();
     for (auto role : {QPalette::Light, QPalette::Midlight, QPalette::Dark, QPalette::Mid, QPalette::NoRole})
@@ -215,8 +206,7 @@ void TestTheme::dayKeepsUnnamedRoles()
     QCOMPARE(day.color(QPalette::Active, QPalette::Highlight), QColor(0, 120, 215));
 }
 
-void TestTheme::nightPaletteRoles()
-{
+void TestTheme::nightPaletteRoles() {
     const QPalette night = dark_theme::nightPalette();
     QCOMPARE(night.color(QPalette::Active, QPalette::Highlight), QColor(0, 0, 0, 102));
     QCOMPARE(night.color(QPalette::Inactive, QPalette::ToolTipBase), QColor(0, 0, 0, 102));

@@ -1,5 +1,6 @@
-#include "app/appstate.h"
+#include "model/appstate.h"
 #include "planfixtures.h"
+#include "plans/plangeometry.h"
 #include "plans/xmlwriter.h"
 
 #include <QtTest>
@@ -22,6 +23,8 @@ class TestXmlWriter : public QObject {
     void csvLines();
     void csvHeading();
     void importedHeaderEscapesOutsideText();
+    void importedModelControlCharacters_data();
+    void importedModelControlCharacters();
     void importedEntries();
     void footerAndComments();
 };
@@ -76,19 +79,70 @@ QString headerText(const QString &title, const QString &gps, const QString &orie
         .arg(title, gps, orientation, nbPicts, coef, ratio, focal, preset);
 }
 
+// A computed plan of the state with the grid values the title prints, no shots yet.
+Plan planOf(const AppState &s, int aho, int ave, int cutH, int cutV, double wb = 80.0, double wh = 60.0,
+            const QString &label = QStringLiteral("L")) {
+    PlanGeometry g;
+    g.aho = aho;
+    g.ave = ave;
+    g.cut_h_real = cutH;
+    g.cut_v_real = cutV;
+    g.wb = wb;
+    g.wh = wh;
+    return computedPlan(s, Plan::Kind::Row, g, label);
+}
+
+QString headerOf(const AppState &s, int aho, int ave, int cutH, int cutV) {
+    return planXmlHeader(planOf(s, aho, ave, cutH, cutV));
+}
+
+// A picture of the plan with one exposure at the fixed time.
+Shot computedShot(double yaw, double pitch, int number, int roll = 0) {
+    Shot shot;
+    shot.yaw = yaw;
+    shot.listYaw = yaw;
+    shot.pitch = pitch;
+    shot.number = number;
+    shot.roll = roll;
+    shot.times = QStringList{QStringLiteral("2026-03-01_14h05m09s")};
+    return shot;
+}
+
+// An imported plan of the state (pattern GENERIC) with the images' texts.
+Plan importedPlan(const AppState &s, const QString &model, const QString &lens, int images,
+                  const QString &coor) {
+    Plan plan;
+    plan.kind = Plan::Kind::Import;
+    plan.options = s.options;
+    plan.optics = s.optics;
+    plan.platform = s.SYSTEM;
+    plan.firstDate = s.shoot.firstDate;
+    plan.lastDate = s.shoot.lastDate;
+    plan.coordinates = coor;
+    plan.model = model;
+    plan.lens = lens;
+    for (int i = 1; i <= images; ++i) {
+        Shot shot;
+        shot.role = Shot::Role::Imported;
+        shot.number = i;
+        shot.bracket = 1;
+        shot.times = QStringList{QString()};
+        plan.shots.append(shot);
+    }
+    return plan;
+}
+
 } // namespace
 
 void TestXmlWriter::computedHeaderOfX3() {
     const AppState s = x3State();
-    const QString prefix = QStringLiteral("kept\n");
-    const QString xml = xmlheader(s, prefix, 6, 4, 34, 40);
+    const QString xml = headerOf(s, 6, 4, 34, 40);
     QCOMPARE(xml,
-             prefix + headerText(
-                          QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%"),
-                          QStringLiteral(" generic coordinates "), QStringLiteral("landscape"),
-                          QStringLiteral("1"), QStringLiteral("5.8"), QStringLiteral("4:3"),
-                          QStringLiteral("3"), QStringLiteral("skarvelSpherical X3 Raster spherical 20mm")));
-    QCOMPARE(xml.count(QLatin1Char('\n')), 26);
+             headerText(QStringLiteral("skarvelSpherical X3 6x3 + 1 Nadir 0 Zenith 20mm CUTH 34% CUTV 40%"),
+                        QStringLiteral(" generic coordinates "), QStringLiteral("landscape"),
+                        QStringLiteral("1"), QStringLiteral("5.8"), QStringLiteral("4:3"),
+                        QStringLiteral("3"), QStringLiteral("skarvelSpherical X3 Raster spherical 20mm")));
+    QCOMPARE(xml.count(QLatin1Char('\n')), 25);
 }
 
 void TestXmlWriter::shortTitles_data() {
@@ -108,7 +162,7 @@ void TestXmlWriter::shortTitles() {
     AppState s = x3State();
     s.options.gridDirection = grid;
     s.options.zenithPictures = 9;
-    const QString xml = xmlheader(s, QString(), 7, 4, 30, 30);
+    const QString xml = headerOf(s, 7, 4, 30, 30);
     QCOMPARE(xml.split(QLatin1Char('\n')).at(4),
              QStringLiteral("    <title>") + title + QStringLiteral("</title>"));
 }
@@ -118,7 +172,7 @@ void TestXmlWriter::portraitAndBracketingHeader() {
     s.options.portrait = true;
     s.options.aeb = true;
     s.optics.ratio = QStringLiteral("1:1");
-    const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
+    const QStringList lines = headerOf(s, 6, 4, 34, 40).split(QLatin1Char('\n'));
     QCOMPARE(lines.at(10), QStringLiteral("    <cameraOrientation>portrait</cameraOrientation>"));
     QCOMPARE(lines.at(18),
              QStringLiteral("    <bracketing nbPicts=\"3\"/><sensor coef=\"5.8\" ratio=\"1:1\"/>"));
@@ -139,7 +193,7 @@ void TestXmlWriter::coefficient() {
     QFETCH(QString, coef);
     AppState s = x3State();
     s.optics.crop = crop;
-    const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
+    const QStringList lines = headerOf(s, 6, 4, 34, 40).split(QLatin1Char('\n'));
     QCOMPARE(lines.at(18),
              QStringLiteral("    <bracketing nbPicts=\"1\"/><sensor coef=\"%1\" ratio=\"4:3\"/>").arg(coef));
 }
@@ -150,13 +204,12 @@ void TestXmlWriter::focalTexts() {
     s.options.camera = QStringLiteral("X5");
     s.optics.focal = Number::integer(12);
     s.optics.crop = 2.081;
-    const QStringList lines = xmlheader(s, QString(), 6, 4, 34, 40).split(QLatin1Char('\n'));
+    const QStringList lines = headerOf(s, 6, 4, 34, 40).split(QLatin1Char('\n'));
     QCOMPARE(lines.at(21), QStringLiteral("    <focal>12</focal>"));
     QCOMPARE(lines.at(23),
              QStringLiteral("<preset>skarvelSpherical X5 Raster spherical 25mm</preset></header>"));
     QVERIFY(lines.at(4).contains(QStringLiteral(" 25mm CUTH ")));
-    QVERIFY(csvheader(s, QString(), QStringLiteral("L"), 6, 4, 80.0, 60.0)
-                .startsWith(QStringLiteral("L 6x3 30% 24mm;")));
+    QVERIFY(planCsv(planOf(s, 6, 4, 34, 40)).startsWith(QStringLiteral("L 6x3 30% 24mm;")));
 }
 
 void TestXmlWriter::entry_data() {
@@ -178,10 +231,8 @@ void TestXmlWriter::entry() {
     QFETCH(double, y);
     QFETCH(int, roll);
     QFETCH(QString, position);
-    AppState s = x3State();
-    s.options.roll = roll;
-    QCOMPARE(xml_line(s, QStringLiteral("a\n"), x, y, 7),
-             QStringLiteral("a\n<pict bracket=\"1\" id=\"7\">\n    <time>2026-03-01_14h05m09s</time>\n"
+    QCOMPARE(shotXml(computedShot(x, y, 7, roll)),
+             QStringLiteral("<pict bracket=\"1\" id=\"7\">\n    <time>2026-03-01_14h05m09s</time>\n"
                             "    <position ") +
                  position + QStringLiteral("/></pict>\n"));
 }
@@ -191,7 +242,11 @@ void TestXmlWriter::bracketingGivesNineLinesAndReadsTheClockEachTime() {
     s.options.aeb = true;
     int reads = 0;
     s.clock = [&reads] { return when.addSecs(reads++); };
-    const QString xml = xml_line(s, QString(), 216, 30, 4);
+    Plan plan;
+    PlanPictures pictures(s, plan);
+    pictures.add(Shot::Role::RowPicture, 0, 216, 30, 4, QPointF(216, 60));
+    QCOMPARE(plan.shots.size(), 1);
+    const QString xml = shotXml(plan.shots.first());
     QCOMPARE(xml, QStringLiteral("<pict bracket=\"1\" id=\"4\">\n    <time>2026-03-01_14h05m09s</time>\n"
                                  "    <position pitch=\"30\" roll=\"0\" yaw=\"-144\"/></pict>\n"
                                  "<pict bracket=\"2\" id=\"4\">\n    <time>2026-03-01_14h05m10s</time>\n"
@@ -215,12 +270,18 @@ void TestXmlWriter::csvLines() {
     QFETCH(double, x);
     QFETCH(double, y);
     QFETCH(QString, line);
-    QCOMPARE(csv_line(QStringLiteral("YAW;PITCH\n"), x, y), QStringLiteral("YAW;PITCH\n") + line);
+    // The CSV lists the yaw as computed: a split plan's XML turns it, its list does not.
+    const AppState s = x3State();
+    Plan plan = planOf(s, 6, 4, 34, 40);
+    Shot shot = computedShot(x + 180, y, 1);
+    shot.listYaw = x;
+    plan.shots.append(shot);
+    QCOMPARE(planCsv(plan).section(QLatin1Char('\n'), 1), QStringLiteral("YAW;PITCH\n") + line);
 }
 
 void TestXmlWriter::csvHeading() {
     const AppState s = x3State();
-    QCOMPARE(csvheader(s, QString(), QStringLiteral("skarvelSpherical X3"), 6, 4, 83.97, 67.14),
+    QCOMPARE(planCsv(planOf(s, 6, 4, 34, 40, 83.97, 67.14, QStringLiteral("skarvelSpherical X3"))),
              QStringLiteral(
                  "skarvelSpherical X3 6x3 30% 20mm;;;FOH;83.97;FOV;67.14;PIXH;17148;PIXV;8042\nYAW;PITCH\n"));
 }
@@ -235,21 +296,62 @@ void TestXmlWriter::importedHeaderEscapesOutsideText() {
     const QString lens = QStringLiteral("26");
     const QString coor = QStringLiteral("8.5° 47.3° 512.1m");
     QCOMPARE(
-        xmlheaderG(s, QString(), model, lens, 12, coor),
+        planXmlHeader(importedPlan(s, model, lens, 12, coor)),
         headerText(QStringLiteral(
                        "26mm model FC220&lt;/title&gt;&lt;x a=&quot;1&quot;&gt;&amp; CAM MAV 12 pictures"),
                    QStringLiteral("8.5° 47.3° 512.1m"), QStringLiteral("landscape"), QStringLiteral("1"),
                    QStringLiteral("1"), QStringLiteral("4:3"), QStringLiteral("26"),
                    QStringLiteral("GENERIC MAV Raster linear 28mm")));
     // A line break from outside must not break the one-line elements.
-    const QString header = xmlheaderG(s, QString(), QStringLiteral("a\nb"), lens, 2, QString());
+    const QString header = planXmlHeader(importedPlan(s, QStringLiteral("a\nb"), lens, 2, QString()));
     QVERIFY(header.contains(QStringLiteral("model a&#10;b CAM")));
 }
+
+void TestXmlWriter::importedModelControlCharacters_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("carriage return") << QStringLiteral("a\rb") << QStringLiteral("a&#13;b");
+    QTest::newRow("line feed") << QStringLiteral("a\nb") << QStringLiteral("a&#10;b");
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a&#13;&#10;b");
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a&#9;b");
+    QTest::newRow("apostrophe") << QStringLiteral("a'b") << QStringLiteral("a&apos;b");
+    QTest::newRow("other controls dropped")
+        << QStringLiteral("a\x01\x1f") + QChar(0xFFFE) + QStringLiteral("b") << QStringLiteral("ab");
+}
+
+void TestXmlWriter::importedModelControlCharacters() {
+    QFETCH(QString, model);
+    QFETCH(QString, title);
+    AppState s = x3State();
+    s.options.gridDirection = QStringLiteral("GENERIC");
+    s.options.camera = QStringLiteral("MAV");
+    const QString header = planXmlHeader(importedPlan(s, model, QStringLiteral("26"), 2, QString()));
+    QVERIFY2(header.contains(QStringLiteral("    <title>26mm model ") + title +
+                             QStringLiteral(" CAM MAV 2 pictures</title>\n")),
+             qPrintable(header.section(QLatin1Char('\n'), 4, 4)));
+}
+
+namespace {
+
+// An imported image's entry as the import makes it.
+QString importedEntryXml(double yaw, double pitch, int counter, bool aeb, const QString &date) {
+    Shot shot;
+    shot.role = Shot::Role::Imported;
+    shot.yaw = yaw;
+    shot.pitch = pitch;
+    shot.number = counter;
+    shot.bracket = aeb ? (counter % 3 == 0 ? 3 : counter % 3) : 1;
+    shot.times = QStringList{date};
+    return shotXml(shot);
+}
+
+} // namespace
 
 void TestXmlWriter::importedEntries() {
     QString xml;
     for (int counter = 1; counter <= 6; ++counter)
-        xml = xml_lineR(xml, 216, -36.67, counter, true, QStringLiteral("2019:05:01 10:00:0%1").arg(counter));
+        xml +=
+            importedEntryXml(216, -36.67, counter, true, QStringLiteral("2019:05:01 10:00:0%1").arg(counter));
     QRegularExpression bracket(QStringLiteral("bracket=\"(\\d)\" id=\"(\\d)\""));
     QStringList seen;
     auto it = bracket.globalMatch(xml);
@@ -261,13 +363,25 @@ void TestXmlWriter::importedEntries() {
     QCOMPARE(xml.count(QStringLiteral("<position pitch=\"-36\" roll=\"0\" yaw=\"-144\"/></pict>")), 6);
     QVERIFY(xml.contains(QStringLiteral("    <time>2019:05:01 10:00:03</time>\n")));
 
-    QCOMPARE(xml_lineR(QString(), 10, 20, 3, false, QStringLiteral("<d>")),
+    QCOMPARE(importedEntryXml(10, 20, 3, false, QStringLiteral("<d>")),
              QStringLiteral("<pict bracket=\"1\" id=\"3\">\n    <time>&lt;d&gt;</time>\n"
                             "    <position pitch=\"20\" roll=\"0\" yaw=\"10\"/></pict>\n"));
 }
 
 void TestXmlWriter::footerAndComments() {
-    QCOMPARE(xmlfooter(QStringLiteral("x\n")), QStringLiteral("x\n</shoot>\n</papywizard>\n"));
+    // Marks go before the shot they stand in front of; those after the last shot close the list.
+    const AppState s = x3State();
+    Plan plan = planOf(s, 6, 4, 34, 40);
+    plan.marks = {{0, PlanMark::Kind::LeftToRight}, {1, PlanMark::Kind::Nadir}, {1, PlanMark::Kind::Zenith2}};
+    plan.shots = {computedShot(0, 30, 1)};
+    const QString body = planXml(plan).mid(planXmlHeader(plan).size());
+    QCOMPARE(body, QStringLiteral("<!-- >>>>>>>> left to right  >>>>>>>> -->\n"
+                                  "<pict bracket=\"1\" id=\"1\">\n    <time>2026-03-01_14h05m09s</time>\n"
+                                  "    <position pitch=\"30\" roll=\"0\" yaw=\"0\"/></pict>\n"
+                                  "<!-- <<<<<<<< NADIR  <<<<<<<< -->\n"
+                                  "<!-- <<<<<<<< 2 ZENITH  <<<<<<<< -->\n"
+                                  "</shoot>\n</papywizard>\n"));
+    QVERIFY(planXml(Plan()).isEmpty());
     QCOMPARE(QString::fromLatin1(xmlcomment::leftToRight),
              QStringLiteral("<!-- >>>>>>>> left to right  >>>>>>>> -->"));
     QCOMPARE(QString::fromLatin1(xmlcomment::rightToLeft),

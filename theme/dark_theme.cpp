@@ -1,6 +1,6 @@
 #include "theme/dark_theme.h"
 
-#include "app/platform.h"
+#include "base/platform.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -8,12 +8,11 @@
 #include <QTime>
 
 #if defined(Q_OS_WIN)
-#include <windows.h>
 #include <dwmapi.h>
+#include <windows.h>
 
 // Asks the desktop window manager for a dark or light title bar; failures leave it as it is.
-static void _set_windows_dark_titlebar(HWND hwnd, bool enabled)
-{
+static void _set_windows_dark_titlebar(HWND hwnd, bool enabled) {
     const DWORD DWMWA_USE_IMMERSIVE_DARK_MODE_ATTR = 20;
     const INT32 value = enabled ? 1 : 0;
     DwmSetWindowAttribute(hwnd, DWMWA_USE_IMMERSIVE_DARK_MODE_ATTR, &value, sizeof value);
@@ -22,18 +21,17 @@ static void _set_windows_dark_titlebar(HWND hwnd, bool enabled)
 
 namespace {
 
-std::optional<bool> readWindowsSetting()
-{
+std::optional<bool> readWindowsSetting() {
 #if defined(Q_OS_WIN)
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
-                      KEY_READ, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                      0, KEY_READ, &key) != ERROR_SUCCESS)
         return std::nullopt;
     DWORD value = 0;
     DWORD size = sizeof value;
     DWORD type = 0;
-    const LONG rc = RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, &type,
-                                     reinterpret_cast<LPBYTE>(&value), &size);
+    const LONG rc =
+        RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size);
     RegCloseKey(key);
     if (rc != ERROR_SUCCESS)
         return std::nullopt;
@@ -44,8 +42,7 @@ std::optional<bool> readWindowsSetting()
 #endif
 }
 
-std::optional<bool> readMacosSetting()
-{
+std::optional<bool> readMacosSetting() {
     // "defaults read -g AppleInterfaceStyle" ends with 0 only when the dark style is set.
     QProcess defaults;
     defaults.start(QStringLiteral("defaults"),
@@ -61,17 +58,13 @@ std::optional<bool> readMacosSetting()
 
 dark_theme::dark_theme()
     : platformName(platform::osName), currentHour([] { return QTime::currentTime().hour(); }),
-      windowsQuery(readWindowsSetting), macosQuery(readMacosSetting)
-{
-}
+      windowsQuery(readWindowsSetting), macosQuery(readMacosSetting) {}
 
-void dark_theme::register_window(QWidget *window)
-{
+void dark_theme::register_window(QWidget *window) {
     _window = window;
 }
 
-void dark_theme::apply_time_theme()
-{
+void dark_theme::apply_time_theme() {
     auto *app = qobject_cast<QApplication *>(QCoreApplication::instance());
     if (!app)
         return;
@@ -86,15 +79,13 @@ void dark_theme::apply_time_theme()
     _apply_native_titlebar(dark);
 }
 
-bool dark_theme::should_use_dark() const
-{
+bool dark_theme::should_use_dark() const {
     if (const auto answer = is_system_dark_mode())
         return *answer;
     return is_dark_time();
 }
 
-std::optional<bool> dark_theme::is_system_dark_mode() const
-{
+std::optional<bool> dark_theme::is_system_dark_mode() const {
     const QString name = platformName();
     if (name == QLatin1String("Windows"))
         return is_windows_dark_mode();
@@ -103,49 +94,35 @@ std::optional<bool> dark_theme::is_system_dark_mode() const
     return std::nullopt;
 }
 
-std::optional<bool> dark_theme::is_windows_dark_mode() const
-{
+std::optional<bool> dark_theme::is_windows_dark_mode() const {
     return windowsQuery();
 }
 
-std::optional<bool> dark_theme::is_macos_dark_mode() const
-{
+std::optional<bool> dark_theme::is_macos_dark_mode() const {
     return macosQuery();
 }
 
-bool dark_theme::is_dark_time() const
-{
+bool dark_theme::is_dark_time() const {
     const int hour = currentHour();
     return hour >= 17 || hour < 8;
 }
 
-QPalette dark_theme::nightPalette()
-{
+QPalette dark_theme::nightPalette() {
     QPalette p;
     const struct {
         QPalette::ColorRole role;
         QColor colour;
     } roles[] = {
-        {QPalette::Window, QColor(46, 47, 48)},
-        {QPalette::WindowText, QColor(208, 208, 208)},
-        {QPalette::Light, QColor(255, 255, 255)},
-        {QPalette::Midlight, QColor(227, 227, 227)},
-        {QPalette::Dark, QColor(64, 66, 68)},
-        {QPalette::Mid, QColor(160, 160, 160)},
-        {QPalette::Text, QColor(208, 208, 208)},
-        {QPalette::BrightText, QColor(255, 51, 51)},
-        {QPalette::Button, QColor(64, 66, 68)},
-        {QPalette::ButtonText, QColor(208, 208, 208)},
-        {QPalette::Base, QColor(46, 47, 48)},
-        {QPalette::Shadow, QColor(105, 105, 105)},
-        {QPalette::Highlight, QColor(0, 0, 0, 102)},
-        {QPalette::HighlightedText, QColor(255, 255, 255)},
-        {QPalette::Link, QColor(0, 122, 244)},
-        {QPalette::LinkVisited, QColor(165, 122, 255)},
-        {QPalette::AlternateBase, QColor(53, 54, 55)},
-        {QPalette::NoRole, QColor(0, 0, 0)},
-        {QPalette::ToolTipBase, QColor(0, 0, 0, 102)},
-        {QPalette::ToolTipText, QColor(208, 208, 208)},
+        {QPalette::Window, QColor(46, 47, 48)},        {QPalette::WindowText, QColor(208, 208, 208)},
+        {QPalette::Light, QColor(255, 255, 255)},      {QPalette::Midlight, QColor(227, 227, 227)},
+        {QPalette::Dark, QColor(64, 66, 68)},          {QPalette::Mid, QColor(160, 160, 160)},
+        {QPalette::Text, QColor(208, 208, 208)},       {QPalette::BrightText, QColor(255, 51, 51)},
+        {QPalette::Button, QColor(64, 66, 68)},        {QPalette::ButtonText, QColor(208, 208, 208)},
+        {QPalette::Base, QColor(46, 47, 48)},          {QPalette::Shadow, QColor(105, 105, 105)},
+        {QPalette::Highlight, QColor(0, 0, 0, 102)},   {QPalette::HighlightedText, QColor(255, 255, 255)},
+        {QPalette::Link, QColor(0, 122, 244)},         {QPalette::LinkVisited, QColor(165, 122, 255)},
+        {QPalette::AlternateBase, QColor(53, 54, 55)}, {QPalette::NoRole, QColor(0, 0, 0)},
+        {QPalette::ToolTipBase, QColor(0, 0, 0, 102)}, {QPalette::ToolTipText, QColor(208, 208, 208)},
     };
     for (const auto &r : roles)
         p.setColor(r.role, r.colour);
@@ -160,8 +137,7 @@ QPalette dark_theme::nightPalette()
     return p;
 }
 
-QPalette dark_theme::dayPalette()
-{
+QPalette dark_theme::dayPalette() {
     QPalette p;
     const struct {
         QPalette::ColorRole role;
@@ -193,40 +169,33 @@ QPalette dark_theme::dayPalette()
     return p;
 }
 
-QString dark_theme::nightStyleSheet()
-{
+QString dark_theme::nightStyleSheet() {
     return QStringLiteral("QToolTip { color: #ffffff; background-color: #2a82da; border: 1px solid white; }");
 }
 
-QString dark_theme::dayStyleSheet()
-{
+QString dark_theme::dayStyleSheet() {
     return QStringLiteral("QToolTip { color: #000000; background-color: #f0f0f0; border: 1px solid #888; }");
 }
 
-void dark_theme::set_dark(QApplication *app)
-{
+void dark_theme::set_dark(QApplication *app) {
     app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app->setPalette(nightPalette());
 }
 
-void dark_theme::set_light(QApplication *app)
-{
+void dark_theme::set_light(QApplication *app) {
     app->setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app->setPalette(dayPalette());
 }
 
-void dark_theme::nightCSS(QApplication *app)
-{
+void dark_theme::nightCSS(QApplication *app) {
     app->setStyleSheet(nightStyleSheet());
 }
 
-void dark_theme::dayCSS(QApplication *app)
-{
+void dark_theme::dayCSS(QApplication *app) {
     app->setStyleSheet(dayStyleSheet());
 }
 
-void dark_theme::_apply_native_titlebar(bool dark)
-{
+void dark_theme::_apply_native_titlebar(bool dark) {
     if (!_window)
         return;
 #if defined(Q_OS_WIN)

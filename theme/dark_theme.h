@@ -13,7 +13,7 @@ class QApplication;
 // Day or night appearance, chosen once at start: the system's setting where it can be read
 // (Windows registry, macOS `defaults`), otherwise the clock (night from 17:00 to 07:59).
 class dark_theme {
-public:
+  public:
     void register_window(QWidget *window);
     void apply_time_theme();
     bool should_use_dark() const;
@@ -44,6 +44,6 @@ public:
 
     dark_theme();
 
-private:
+  private:
     QPointer<QWidget> _window;
 };

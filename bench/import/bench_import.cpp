@@ -6,6 +6,7 @@
 #include "peakmemory.h"
 
 #include "import/folderimport.h"
+#include "plans/xmlwriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -22,8 +23,7 @@
 namespace {
 
 // A DJI-like image: the EXIF a drone writes and a packet with the usual DJI properties.
-QByteArray droneImage(int i)
-{
+QByteArray droneImage(int i) {
     using namespace testimages;
     Exif e;
     e.model = "FC6310";
@@ -82,8 +82,7 @@ struct Timing {
 };
 
 // Best of `runs` runs of an outside program, output thrown away.
-Timing timeProgram(const QString &program, const QStringList &arguments, int runs)
-{
+Timing timeProgram(const QString &program, const QStringList &arguments, int runs) {
     Timing t;
     const QString exe = QStandardPaths::findExecutable(program);
     if (exe.isEmpty()) {
@@ -109,15 +108,18 @@ Timing timeProgram(const QString &program, const QStringList &arguments, int run
 }
 
 // Best of `runs` imports of the folder.
-double timeImport(const QString &folder, int runs, int *images)
-{
+double timeImport(const QString &folder, int runs, int *images) {
     double best = -1;
     for (int i = 0; i < runs; ++i) {
         AppState s = AppState::startValues();
         s.mydocs = QDir::tempPath();
         QElapsedTimer clock;
         clock.start();
-        const ImportResult r = importFolder(s, folder, LensControls());
+        // The import as the window runs it: read, applied, and the plan's XML written.
+        const ImportResult r = importFolder(s, folder);
+        applyImport(s, folder, r, LensControls());
+        completeImportedPlan(s, r);
+        const QString xml = planXml(s.plan);
         const double seconds = clock.nsecsElapsed() / 1e9;
         *images = r.images;
         if (best < 0 || seconds < best)
@@ -126,8 +128,7 @@ double timeImport(const QString &folder, int runs, int *images)
     return best;
 }
 
-void row(const char *what, double seconds, int images, const QString &note = QString())
-{
+void row(const char *what, double seconds, int images, const QString &note = QString()) {
     if (seconds < 0)
         std::printf("%-44s %s\n", what, qPrintable(note));
     else
@@ -136,8 +137,7 @@ void row(const char *what, double seconds, int images, const QString &note = QSt
 
 } // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the folder import of DJI-like JPEGs."));

@@ -6,9 +6,10 @@
 #include "importimages.h"
 #include "peakmemory.h"
 
+#include "base/clock.h"
 #include "import/folderimport.h"
 #include "import/metadatareader.h"
-#include "app/clock.h"
+#include "plans/xmlwriter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,8 +19,7 @@
 
 #include <cstdio>
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -37,9 +37,12 @@ int main(int argc, char *argv[])
     using testimages::djiJpeg;
     using testimages::writeFile;
     const QString zero = temporary.filePath(QStringLiteral("DJI_0000.JPG"));
-    if (!writeFile(temporary.filePath(QStringLiteral("DJI_0001.JPG")), djiJpeg("FC6310", "2024:05:01 10:00:01", 10)) ||
-        !writeFile(temporary.filePath(QStringLiteral("DJI_0002.JPG")), djiJpeg("FC6310", "2024:05:01 10:00:02", 20)) ||
-        !writeFile(zero, QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20))) {
+    if (!writeFile(temporary.filePath(QStringLiteral("DJI_0001.JPG")),
+                   djiJpeg("FC6310", "2024:05:01 10:00:01", 10)) ||
+        !writeFile(temporary.filePath(QStringLiteral("DJI_0002.JPG")),
+                   djiJpeg("FC6310", "2024:05:01 10:00:02", 20)) ||
+        !writeFile(zero,
+                   QByteArray("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20))) {
         std::fprintf(stderr, "bench_sparsejpeg: cannot write the images\n");
         return 1;
     }
@@ -60,7 +63,11 @@ int main(int argc, char *argv[])
         AppState s = AppState::startValues(systemClock());
         QElapsedTimer timer;
         timer.start();
-        r = importFolder(s, temporary.path(), LensControls());
+        // The import as the window runs it: read, applied, and the plan's XML written.
+        r = importFolder(s, temporary.path());
+        applyImport(s, temporary.path(), r, LensControls());
+        completeImportedPlan(s, r);
+        const QString xml = planXml(s.plan);
         const double t = timer.nsecsElapsed() / 1e9;
         best = qMin(best, t);
         worst = qMax(worst, t);
@@ -68,9 +75,10 @@ int main(int argc, char *argv[])
     const double seconds = best;
     const double extra = peakMegabytes() - before;
 
-    std::printf("folder: 2 good images and one %.0f GB zero-filled DJI_*.JPG (sparse)\n", size / 1073741824.0);
-    std::printf("import: %.4f s (best of 5; worst %.4f s), %d images read, %d skipped", seconds, worst, r.images,
-                int(r.skipped.size()));
+    std::printf("folder: 2 good images and one %.0f GB zero-filled DJI_*.JPG (sparse)\n",
+                size / 1073741824.0);
+    std::printf("import: %.4f s (best of 5; worst %.4f s), %d images read, %d skipped", seconds, worst,
+                r.images, int(r.skipped.size()));
     for (int i = 0; i < r.skipped.size(); ++i)
         std::printf(" (%s)", qPrintable(r.problems.value(i)));
     std::printf("\npeak memory (maxrss): %.1f MB before, %.1f MB extra\n", before, extra);

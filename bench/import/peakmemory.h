@@ -8,8 +8,7 @@
 #include <sys/resource.h>
 #endif
 
-inline double peakMegabytes()
-{
+inline double peakMegabytes() {
 #ifdef Q_OS_UNIX
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -1,0 +1,157 @@
+#include "coverage/cellmarking.h"
+
+#include "coverage/checkgeometry.h"
+#include "coverage/spheregrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <queue>
+#include <utility>
+
+namespace coverage {
+
+void markPicture(const SphereGrid &grid, const Frame &f, std::vector<unsigned char> &covered) {
+    grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(), [&](int c) {
+        if (!covered[c] && f.contains(grid.point(c)))
+            covered[c] = 1;
+    });
+}
+
+// Overlapping pictures would test the same cells again and again; instead each band keeps, for
+// every cell, a link to the next cell still open (with path halving), so that a picture only
+// visits open cells.
+void markPictures(const SphereGrid &grid, const std::vector<Frame> &frames,
+                  std::vector<unsigned char> &covered) {
+    // Slot of cell c in band b is c + b; each band ends in a slot of its own.
+    std::vector<int> next(grid.size() + grid.bands());
+    for (size_t i = 0; i < next.size(); ++i)
+        next[i] = int(i);
+    auto find = [&](int slot) {
+        while (next[slot] != slot) {
+            next[slot] = next[next[slot]];
+            slot = next[slot];
+        }
+        return slot;
+    };
+    // First the cells round each axis that lie inside for sure, without a test: with the
+    // pictures' usual overlap they are most of the sky, and the full tests below then skip them.
+    SphereGrid::CapWidths innerWidths, outerWidths;
+    for (const Frame &f : frames) {
+        grid.forInnerCapRanges(
+            f.axis(), f.innerRadiusDeg(),
+            [&](int band, int first, int last) {
+                const int base = grid.bandStart(band) + band;
+                for (int slot = find(base + first); slot <= base + last; slot = find(slot + 1)) {
+                    covered[slot - band] = 1;
+                    next[slot] = slot + 1;
+                }
+            },
+            &innerWidths);
+    }
+    for (const Frame &f : frames) {
+        grid.forCapRanges(
+            f.axis(), f.capRadiusDeg(),
+            [&](int band, int first, int last) {
+                const int base = grid.bandStart(band) + band;
+                for (int slot = find(base + first); slot <= base + last; slot = find(slot + 1)) {
+                    const int c = slot - band;
+                    if (f.contains(grid.point(c))) {
+                        covered[c] = 1;
+                        next[slot] = slot + 1;
+                    }
+                }
+            },
+            &outerWidths);
+    }
+}
+
+double coveredShare(const SphereGrid &grid, const std::vector<unsigned char> &covered) {
+    double share = 0;
+    for (int b = 0; b < grid.bands(); ++b) {
+        const double cellShare = grid.cellShare(b);
+        const int end = grid.bandStart(b) + grid.bandCount(b);
+        for (int c = grid.bandStart(b); c < end; ++c)
+            if (covered[c])
+                share += cellShare;
+    }
+    return share;
+}
+
+std::vector<std::vector<int>> openRegions(const SphereGrid &grid, const std::vector<unsigned char> &covered) {
+    const int n = grid.size();
+    std::vector<int> region(n, -1);
+    std::vector<std::vector<int>> regions;
+    for (int c = 0; c < n; ++c) {
+        // Most of the sky is covered: skip to the next open cell at once.
+        const void *open = std::memchr(covered.data() + c, 0, size_t(n - c));
+        if (!open)
+            break;
+        c = int(static_cast<const unsigned char *>(open) - covered.data());
+        if (region[c] >= 0)
+            continue;
+        const int id = int(regions.size());
+        regions.emplace_back();
+        std::vector<int> &cells = regions.back();
+        region[c] = id;
+        cells.push_back(c);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            grid.forNeighbours(cells[i], [&](int nb) {
+                if (!covered[nb] && region[nb] < 0) {
+                    region[nb] = id;
+                    cells.push_back(nb);
+                }
+            });
+        }
+    }
+    return regions;
+}
+
+// Spread from the edges inwards with the nearest covered cell handed on (close to exact on a fine
+// grid).
+std::vector<double> edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
+                                  const std::vector<std::vector<int>> &regions) {
+    const int n = grid.size();
+    std::vector<double> nearDot(n, -2);
+    std::vector<int> seed(n, -1);
+    using Item = std::pair<double, int>;
+    std::priority_queue<Item> queue;
+    for (const auto &cells : regions)
+        for (int c : cells)
+            grid.forNeighbours(c, [&](int nb) {
+                if (covered[nb]) {
+                    const double d = dot(grid.point(c), grid.point(nb));
+                    if (d > nearDot[c]) {
+                        nearDot[c] = d;
+                        seed[c] = nb;
+                    }
+                }
+            });
+    for (const auto &cells : regions)
+        for (int c : cells)
+            if (seed[c] >= 0)
+                queue.push({nearDot[c], c});
+    while (!queue.empty()) {
+        const auto [d, c] = queue.top();
+        queue.pop();
+        if (d < nearDot[c])
+            continue;
+        grid.forNeighbours(c, [&](int nb) {
+            if (covered[nb])
+                return;
+            const double nd = dot(grid.point(nb), grid.point(seed[c]));
+            if (nd > nearDot[nb] + 1e-15) {
+                nearDot[nb] = nd;
+                seed[nb] = seed[c];
+                queue.push({nd, nb});
+            }
+        });
+    }
+    std::vector<double> distance(n, 0);
+    for (int c = 0; c < n; ++c)
+        if (!covered[c])
+            distance[c] = std::acos(std::clamp(nearDot[c], -1.0, 1.0)) / kRad;
+    return distance;
+}
+
+} // namespace coverage

@@ -1,0 +1,24 @@
+#pragma once
+
+// The extra pictures that close a gap of a plan's coverage.
+
+#include "coverage/coverage.h"
+#include "coverage/frame.h"
+
+#include <vector>
+
+namespace coverage {
+
+class SphereGrid;
+
+// Pictures in whole degrees that leave no cell of `cells` open; they are marked in `covered`.
+// Two ways are tried and the one with fewer pictures wins: pictures aimed one by one at the
+// open point farthest from covered sky (best for round gaps), and rows of pictures laid
+// across the gap's band of pitches, then the same aiming for what they leave (best for
+// rings between rows). Either way pictures that turn out to add nothing are dropped.
+// `centre` is the gap's point farthest from covered sky, `edgeDistance` what edgeDistances gives.
+QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
+                           std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
+                           const std::vector<double> &edgeDistance);
+
+} // namespace coverage
