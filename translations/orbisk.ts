@@ -2,6 +2,54 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>CoverageStatusField</name>
+    <message>
+        <location filename="../shell/coveragestatusfield.cpp" line="+25"/>
+        <source>Coverage 100 % of the planned area</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Coverage %1 % - %2 gap%3, largest %4 deg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>%1 % of the sphere covered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Open %1 cap (no %1 picture): %2 % of the sphere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>zenith</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>nadir</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Row %1: %2 picture%3, overlap %4 (asked %5 %)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Coverage not checked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DialogDroneBlocks</name>
     <message>
         <location filename="../ui/mission.ui" line="+14"/>
@@ -12,12 +60,12 @@
 <context>
     <name>FolderImport</name>
     <message>
-        <location filename="../import/folderimport.cpp" line="+143"/>
+        <location filename="../import/folderimport.cpp" line="+18"/>
         <source>Create generic xml from image folder with xmp-exif data, %1 %2mm, %3 images</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+17"/>
         <source> (%1 unreadable files skipped)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -32,7 +80,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../import/folderimport.h" line="+17"/>
+        <location filename="../import/folderimport.h" line="+18"/>
         <source>Choose Directory</source>
         <translation type="unfinished"></translation>
     </message>
@@ -55,12 +103,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+74"/>
         <source>Choose your aircraft</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+34"/>
         <source>Choose your APP</source>
         <translation type="unfinished"></translation>
     </message>
@@ -90,27 +138,27 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+18"/>
+        <location line="+108"/>
         <source>How many horizontal pictures </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+227"/>
         <source>How many vertical pictures</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="-243"/>
         <source>6</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+221"/>
         <source>4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+105"/>
         <source>Add nadir picture</source>
         <translation type="unfinished"></translation>
     </message>
@@ -120,7 +168,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+10"/>
         <source>OSMO gimbal</source>
         <translation type="unfinished"></translation>
     </message>
@@ -130,28 +178,28 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+39"/>
+        <location line="-410"/>
         <source>Select focal length</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+492"/>
         <source>Enter the picture overlapping</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location line="+47"/>
         <source>Optimize the grid structure</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+3"/>
-        <location line="+498"/>
+        <location line="+506"/>
         <source>Optimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-481"/>
+        <location line="-572"/>
         <source>Picture overlapping 20% to 30%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -161,7 +209,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="-59"/>
         <source>Linear grid for DroneBlocks</source>
         <translation type="unfinished"></translation>
     </message>
@@ -171,7 +219,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+10"/>
         <source>Square CCD, distortion optimization</source>
         <translation type="unfinished"></translation>
     </message>
@@ -181,7 +229,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+10"/>
         <source>Mavic portrait mode</source>
         <translation type="unfinished"></translation>
     </message>
@@ -191,7 +239,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-430"/>
         <source>Select how many zenith shots</source>
         <translation type="unfinished"></translation>
     </message>
@@ -216,34 +264,34 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
-        <location line="+40"/>
-        <location line="+56"/>
+        <location line="+549"/>
+        <location line="+25"/>
+        <location line="+69"/>
         <source>Maximum gimbal overwrite</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-93"/>
+        <location line="-66"/>
         <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;&lt;span style=&quot; font-weight:600;&quot;&gt;Maximum gimbal overwrite&lt;/span&gt;&lt;/p&gt;&lt;p&gt;&lt;br/&gt;&lt;/p&gt;&lt;p&gt;This function is only supported in skarvel APP. Calibrate your gimbal, if you like to use this function. Overwrite maximum gimbal can cause mal function and freeze the mission. &lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="-25"/>
         <source>30°</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+116"/>
         <source>35mm focal length</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="-22"/>
         <source>24mm</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="-306"/>
         <source>Add 3 AEB bracket</source>
         <translation type="unfinished"></translation>
     </message>
@@ -253,7 +301,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+431"/>
         <source>File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -339,7 +387,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../shell/mainwindow.cpp" line="+236"/>
+        <location filename="../shell/mainwindow.cpp" line="+245"/>
         <source>Save XML File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -590,12 +638,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../shell/mainwindow.cpp" line="-171"/>
+        <location filename="../shell/mainwindow.cpp" line="-184"/>
         <source>Running orbisk on platform %1, %2 version %3 QT %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+158"/>
+        <location line="+171"/>
         <source>File %1saved</source>
         <translation type="unfinished"></translation>
     </message>
@@ -610,22 +658,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>The file could not be saved.&lt;p&gt;%1&lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+15"/>
         <source>Save CSV File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+8"/>
         <source>Save DroneScript JavaScript File</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>&lt;p&gt;&lt;b&gt;orbisk&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Plans spherical drone panoramas and writes them for PTGui, Autopano Giga and Hugin.&lt;/p&gt;&lt;p&gt;Qt %2, running on %3 %4&lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -635,13 +683,13 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+38"/>
+        <location line="+31"/>
         <location line="+5"/>
         <source>Coming soon </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-5"/>
+        <location line="-4"/>
         <source>Equirectangular to Cube panorama tool, coming soon...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -656,17 +704,17 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+22"/>
         <source>Open Pano picture 2:1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+13"/>
         <source>Save SVG File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -676,7 +724,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+86"/>
+        <location line="+43"/>
         <source>View</source>
         <translation type="unfinished"></translation>
     </message>
@@ -701,52 +749,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+20"/>
-        <source>Coverage not checked: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>Coverage 100 % of the planned area</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Coverage %1 % - %2 gap%3, largest %4 deg</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+6"/>
-        <source>%1 % of the sphere covered</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Open %1 cap (no %1 picture): %2 % of the sphere</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>zenith</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>nadir</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location line="+4"/>
-        <source>Row %1: %2 picture%3, overlap %4 (asked %5 %)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <location filename="../plans/plansession.cpp" line="+186"/>
+        <location filename="../session/plansession.cpp" line="+260"/>
         <source>Close coverage gaps: %1 picture%2 added</source>
         <translation type="unfinished"></translation>
     </message>
@@ -754,7 +757,7 @@
 <context>
     <name>Optics</name>
     <message>
-        <location filename="../optics/optics.cpp" line="+97"/>
+        <location filename="../optics/optics.cpp" line="+89"/>
         <source>Optimize camera %1, estimated size %2x%3, FOH %4° FOV %5°</source>
         <translation type="unfinished"></translation>
     </message>
@@ -762,7 +765,7 @@
 <context>
     <name>PanoLoader</name>
     <message>
-        <location filename="../preview/panoloader.cpp" line="+24"/>
+        <location filename="../render/panoloader.cpp" line="+18"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -772,12 +775,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+4"/>
         <source>Picture ratio is not 2:1 &lt;p&gt; this is not a panorama &lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>Picture could not be read &lt;p&gt; the background is unchanged &lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -790,7 +793,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+76"/>
         <source>Simulate camera %1 %2 AEB 3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -800,12 +803,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../plans/controls.h" line="+80"/>
+        <location filename="../plans/controls.h" line="+61"/>
         <source>Create file...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+2"/>
         <source>XML file created in your home folder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -813,7 +816,7 @@
 <context>
     <name>Presets</name>
     <message>
-        <location filename="../plans/presets.h" line="+46"/>
+        <location filename="../plans/presets.h" line="+50"/>
         <source>DJI GO4</source>
         <translation type="unfinished"></translation>
     </message>
