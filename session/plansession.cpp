@@ -1,6 +1,8 @@
 #include "session/plansession.h"
 
 #include "coverage/plancoverage.h"
+#include "mission/litchimission.h"
+#include "mission/missionpictures.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
 #include "plans/controls.h"
@@ -29,6 +31,7 @@ PlanSession::Step::~Step() {
     if (--m_session->m_depth > 0)
         return;
     m_session->m_view.values = m_session->m_controls;
+    m_session->m_view.missionsEnabled = m_session->missionsPossible();
     emit m_session->controlsChanged(m_session->m_view);
     if (m_session->m_previewChanged) {
         m_session->m_previewChanged = false;
@@ -271,6 +274,71 @@ QString PlanSession::xmlSaveFolder() const {
 
 void PlanSession::xmlSaveChosen(const QString &startFolder) {
     m_state.LASTFILE = startFolder; // the start folder, not the one the user chose
+}
+
+bool PlanSession::missionsPossible() const {
+    return m_state.options.gimbal != QLatin1String("osmo") && !m_state.checkedPlan().isEmpty();
+}
+
+MissionPlace PlanSession::missionPlace() const {
+    const Plan &plan = m_state.checkedPlan();
+    if (plan.kind != Plan::Kind::Import || !plan.position)
+        return m_missionPlace;
+    MissionPlace place = m_missionPlace;
+    place.latitude = plan.position->latitude;
+    place.longitude = plan.position->longitude;
+    place.height = plan.position->height;
+    place.facing = 0;
+    return place;
+}
+
+std::optional<Plan> PlanSession::missionPlan(const MissionPlace &place, QString *error) {
+    if (m_state.options.gimbal == QLatin1String("osmo")) {
+        *error = tr("a hand-held gimbal plan (OSMO) has no mission to fly");
+        return std::nullopt;
+    }
+    const Plan &plan = m_state.checkedPlan();
+    if (plan.isEmpty()) {
+        *error = tr("there is no plan to fly");
+        return std::nullopt;
+    }
+    const QString problem = mission::placeProblem(place);
+    if (!problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    m_missionPlace = place;
+    if (plan.kind == Plan::Kind::Import) {
+        Plan gaps = mission::gapShotsOnly(plan);
+        if (!gaps.shots.isEmpty())
+            return gaps;
+    }
+    return plan;
+}
+
+MissionResult PlanSession::litchiMissionOf(const MissionPlace &place) {
+    MissionResult result;
+    const std::optional<Plan> plan = missionPlan(place, &result.error);
+    if (!plan)
+        return result;
+    LitchiMission mission = litchiMission(*plan, place);
+    result.bytes = mission.csv;
+    result.notes = mission.notes;
+    result.error = mission.error;
+    return result;
+}
+
+MissionResult PlanSession::djiMissionOf(const MissionPlace &place,
+                                        const std::optional<mission::DroneEnum> &given) {
+    MissionResult result;
+    const std::optional<Plan> plan = missionPlan(place, &result.error);
+    if (!plan)
+        return result;
+    DjiWaypointMission mission = djiWaypointMission(*plan, place, given);
+    result.bytes = mission.kmz;
+    result.notes = mission.notes;
+    result.error = mission.error;
+    return result;
 }
 
 void PlanSession::setCamera(int index) {

@@ -2,6 +2,8 @@
 
 #include "coverage/coverage.h"
 #include "import/folderimport.h"
+#include "mission/djiwaypointmission.h"
+#include "mission/missionplace.h"
 #include "model/appstate.h"
 #include "model/controls.h"
 #include "plans/presets.h"
@@ -9,6 +11,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -26,6 +29,8 @@ struct ControlView {
     bool zoomLabelEnabled = true; // its label, which the start-up leaves disabled on its own
     bool maxGimbalEnabled = true;
     bool saveJsEnabled = true; // "Save JS ..." in the file menu and the toolbar
+    // The two mission saves: a plan on show that an aircraft can fly (not the hand-held gimbal's).
+    bool missionsEnabled = false;
 };
 Q_DECLARE_METATYPE(ControlView)
 
@@ -43,6 +48,13 @@ struct CoverageState {
     QString why; // when there is no report
 };
 Q_DECLARE_METATYPE(CoverageState)
+
+// A waypoint mission of the plan on show, or why there is none (bytes empty then).
+struct MissionResult {
+    QByteArray bytes;  // Litchi's CSV or DJI's KMZ
+    QStringList notes; // pictures left out, settings to make on the aircraft
+    QString error;
+};
 
 // The one controller of the planner, shared by the window and orbisk-plan: it holds the controls
 // as values and runs the cascade a user action sets off. A control that an action sets runs its
@@ -116,6 +128,15 @@ class PlanSession : public QObject {
     QString xmlSaveFolder() const;
     void xmlSaveChosen(const QString &startFolder);
 
+    // Where the mission dialog starts: where an imported plan on show was shot (facing north, as
+    // its yaw is a compass heading), otherwise the place the last mission of this run used.
+    MissionPlace missionPlace() const;
+    // The missions of the plan on show; the place becomes the last used when it can be flown. An
+    // import whose gaps were closed flies only the pictures that close them.
+    MissionResult litchiMissionOf(const MissionPlace &place);
+    MissionResult djiMissionOf(const MissionPlace &place,
+                               const std::optional<mission::DroneEnum> &given = std::nullopt);
+
   signals:
     void controlsChanged(const ControlView &view);
     void statusChanged(const QString &text);
@@ -150,6 +171,9 @@ class PlanSession : public QObject {
     void showPlan();
     void planChanged();
     void announceCoverage();
+    bool missionsPossible() const;
+    // The plan a mission flies, or an error when there is none; remembers a flyable place.
+    std::optional<Plan> missionPlan(const MissionPlace &place, QString *error);
 
     AppState &m_state;
     Controls m_controls;
@@ -163,4 +187,5 @@ class PlanSession : public QObject {
     quint64 m_planVersion = 0;
     QString m_checkedKey;
     CoverageState m_coverage;
+    MissionPlace m_missionPlace{0, 0, 30, 0, 1};
 };

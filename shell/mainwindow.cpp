@@ -19,6 +19,7 @@
 #include "shell/helptext.h"
 #include "shell/links.h"
 #include "shell/mission.h"
+#include "shell/missionplacedialog.h"
 #include "shell/previewwidget.h"
 #include "ui_mainwindow.h"
 
@@ -138,6 +139,8 @@ void MainWindow::connectControls() {
     connect(ui->actionOptimize, &QAction::triggered, session, &PlanSession::optimize);
     connect(ui->actionLoad_Pano, &QAction::triggered, this, &MainWindow::openPano);
     connect(ui->actionSave_CSV, &QAction::triggered, this, &MainWindow::saveCSV);
+    connect(ui->actionSave_Litchi, &QAction::triggered, this, &MainWindow::saveLitchi);
+    connect(ui->actionSave_DJI, &QAction::triggered, this, &MainWindow::saveDJI);
     connect(ui->actionReadme, &QAction::triggered, this, &MainWindow::onHelp);
     const std::pair<QAction *, const char *> presetActions[] = {
         {ui->actionMavic, "MAV"}, {ui->actionMavic_Air, "AIR"},   {ui->actionSpark, "SPA"},
@@ -215,6 +218,8 @@ void MainWindow::showControls(const ControlView &view) {
     ui->label_ZO->setEnabled(view.zoomLabelEnabled);
     ui->verticalSlider_MG->setEnabled(view.maxGimbalEnabled);
     ui->actionSave_JavaScript->setEnabled(view.saveJsEnabled);
+    ui->actionSave_Litchi->setEnabled(view.missionsEnabled);
+    ui->actionSave_DJI->setEnabled(view.missionsEnabled);
 }
 
 void MainWindow::showText(const QString &text, PaneText kind) {
@@ -262,6 +267,43 @@ void MainWindow::saveJavaScript() {
     if (path.isEmpty())
         return;
     writeText(path, textfile::plainFileBytes(m_session->scriptText()));
+}
+
+void MainWindow::saveLitchi() {
+    saveMission(MissionKind::Litchi);
+}
+
+void MainWindow::saveDJI() {
+    saveMission(MissionKind::Dji);
+}
+
+void MainWindow::saveMission(MissionKind kind) {
+    const bool litchi = kind == MissionKind::Litchi;
+    MissionPlaceDialog placeDialog(m_session->missionPlace(), this);
+    placeDialog.setWindowTitle(litchi ? tr("Litchi mission") : tr("DJI waypoint mission"));
+    if (placeDialog.exec() != QDialog::Accepted)
+        return;
+    const MissionPlace place = placeDialog.place();
+    // Made before the save dialog: a plan that cannot fly asks for no file name.
+    const MissionResult mission = litchi ? m_session->litchiMissionOf(place) : m_session->djiMissionOf(place);
+    if (!mission.error.isEmpty()) {
+        const QString text = tr("No mission saved: %1").arg(mission.error);
+        statusBar()->showMessage(text);
+        desktop().warning(this, tr("Warning"), text.toHtmlEscaped());
+        return;
+    }
+    // Beside the XML's default file: name-litchi.csv, name.kmz.
+    const QString xml =
+        m_state.files.xml.isEmpty() ? m_state.mydocs + QStringLiteral("/orbisk.xml") : m_state.files.xml;
+    const QFileInfo info(xml);
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const QString path =
+        desktop().saveFileName(this, litchi ? tr("Save Litchi Mission") : tr("Save DJI Waypoint Mission"),
+                               base + (litchi ? QStringLiteral("-litchi.csv") : QStringLiteral(".kmz")));
+    if (path.isEmpty())
+        return;
+    if (writeText(path, mission.bytes) && !mission.notes.isEmpty())
+        statusBar()->showMessage(tr("File %1saved; %2").arg(path, mission.notes.join(QStringLiteral("; "))));
 }
 
 void MainWindow::onHelp() {

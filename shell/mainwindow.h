@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow {
     void save();
     void saveCSV();
     void saveJavaScript();
+    // The waypoint missions of the plan on show: the place dialog, the save dialog, the file.
+    void saveLitchi();
+    void saveDJI();
     void onHelp();
     void onAbout();
     void onMission();
@@ -81,6 +84,8 @@ class MainWindow : public QMainWindow {
     void showText(const QString &text, PaneText kind);
     void showCoverage(const CoverageState &coverage);
     bool writeText(const QString &path, const QByteArray &bytes);
+    enum class MissionKind { Litchi, Dji };
+    void saveMission(MissionKind kind);
 
     AppState &m_state;
     Ui::MainWindow *m_ui;

@@ -698,6 +698,10 @@ void TestMainWindowForm::actions_data() {
                                     << "Save CSV ..."
                                     << "Save Excel CSV file"
                                     << ":/csv-file.png";
+    QTest::newRow("actionSave_Litchi") << "actionSave_Litchi"
+                                       << "Save Litchi mission ..." << none << ":/litchi.png";
+    QTest::newRow("actionSave_DJI") << "actionSave_DJI"
+                                    << "Save DJI waypoint mission ..." << none << ":/mav.png";
     QTest::newRow("actionLoad_Pano") << "actionLoad_Pano"
                                      << "Load Pano image ..."
                                      << "Load Pano image, max 7500x3750 pixel"
@@ -816,7 +820,8 @@ void TestMainWindowForm::menus_data() {
                                << "File" << QStringList{"actionVersion",    "separator",
                                                         "actionCreate_XML", "actionCreate_XML_from_Exif",
                                                         "actionSave_XML",   "actionSave_SVG",
-                                                        "actionSave_CSV",   "separator",
+                                                        "actionSave_CSV",   "actionSave_Litchi",
+                                                        "actionSave_DJI",   "separator",
                                                         "actionLoad_Pano"};
     QTest::newRow("menuDroneBlocks") << "menuDroneBlocks"
                                      << "DroneBlocks"

@@ -1,3 +1,5 @@
+#include "mission/litchimission.h"
+#include "mission/missionpictures.h"
 #include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "plans/controls.h"
@@ -39,7 +41,14 @@ class TestPlanSession : public QObject {
     void helpTextIsTheTextASaveWrites();
     void closingGapsAppendsFixShots();
     void coverageFollowsThePlanOnShow();
+    void missionPlaceStartsFromTheImportOrTheLastUsed();
+    void missionOfAnImportFliesOnlyTheClosedGaps();
+    void missionsNeedAFlyablePlanOnShow();
+    void missionErrorsPassThrough_data();
+    void missionErrorsPassThrough();
 };
+
+Q_DECLARE_METATYPE(MissionPlace)
 
 namespace {
 
@@ -50,6 +59,26 @@ AppState freshState() {
     s.SYSTEM = QStringLiteral("Linux");
     s.mydocs = QStringLiteral("/docs");
     return s;
+}
+
+// The three Mavic Pro images, shot from one place, whose coverage leaves gaps.
+const QString mavicPro = QStringLiteral(ORBISK_TEST_DATA "/import/mavicpro");
+
+// The take-photo actions of a Litchi mission.
+int litchiPhotos(const QByteArray &csv) {
+    int photos = 0;
+    const QList<QByteArray> lines = csv.trimmed().split('\n');
+    for (int i = 1; i < lines.size(); ++i) {
+        const QList<QByteArray> f = lines[i].split(',');
+        for (int a = 0; a < mission::litchiActionSlots; ++a)
+            photos += f.value(8 + 2 * a) == "1" ? 1 : 0;
+    }
+    return photos;
+}
+
+bool samePlace(const MissionPlace &a, const MissionPlace &b) {
+    return a.latitude == b.latitude && a.longitude == b.longitude && a.height == b.height &&
+           a.facing == b.facing && a.settle == b.settle;
 }
 
 // Counts the control readings of a session: each leaves its "CAM ..." status behind it.
@@ -691,6 +720,136 @@ void TestPlanSession::coverageFollowsThePlanOnShow() {
     w.setCamera(cameraIndex(QStringLiteral("MAV")));
     QCOMPARE(coverage.size(), 4);
     QVERIFY(!coverage.last().at(0).value<CoverageState>().report);
+}
+
+void TestPlanSession::missionPlaceStartsFromTheImportOrTheLastUsed() {
+    AppState s = freshState();
+    PlanSession w(s);
+    const MissionPlace start{0, 0, 30, 0, 1};
+    QVERIFY(samePlace(w.missionPlace(), start));
+    QVERIFY(w.create());
+    QVERIFY(samePlace(w.missionPlace(), start)); // a computed plan has no place of its own
+
+    const MissionPlace used{47.5, 8.25, 42, 90, 2};
+    QVERIFY(!w.litchiMissionOf(used).bytes.isEmpty());
+    QVERIFY(samePlace(w.missionPlace(), used));
+    // A place that cannot be flown is not remembered.
+    QVERIFY(!w.litchiMissionOf({91, 0, 30, 0, 1}).error.isEmpty());
+    QVERIFY(samePlace(w.missionPlace(), used));
+
+    // An import flies where its images were taken, facing north: their yaw is a compass heading.
+    QVERIFY(w.importFolder(mavicPro).created);
+    const MissionPlace imported = w.missionPlace();
+    QVERIFY(qAbs(imported.latitude - 53.9191332) < 1e-6);
+    QVERIFY(qAbs(imported.longitude - 27.5762314) < 1e-6);
+    QVERIFY(qAbs(imported.height - 105.9) < 0.05);
+    QCOMPARE(imported.facing, 0.0);
+    QCOMPARE(imported.settle, used.settle);
+
+    // Back on a plan of the program's own, the last place used.
+    w.loadPreset(QStringLiteral("SPA"));
+    QVERIFY(samePlace(w.missionPlace(), used));
+}
+
+void TestPlanSession::missionOfAnImportFliesOnlyTheClosedGaps() {
+    AppState s = freshState();
+    PlanSession w(s);
+    QVERIFY(w.importFolder(mavicPro).created);
+    const MissionPlace place = w.missionPlace();
+    // Before the gaps are closed: the images' own three positions.
+    MissionResult all = w.litchiMissionOf(place);
+    QVERIFY2(all.error.isEmpty(), qPrintable(all.error));
+    QCOMPARE(litchiPhotos(all.bytes), 3);
+
+    QCOMPARE(w.closeCoverageGaps(), 22);
+    const MissionResult gaps = w.litchiMissionOf(place);
+    QVERIFY2(gaps.error.isEmpty(), qPrintable(gaps.error));
+    QCOMPARE(gaps.bytes, litchiMission(mission::gapShotsOnly(s.plan), place).csv);
+    QCOMPARE(litchiPhotos(gaps.bytes), 22 - 10); // the fixes within the gimbal's reach
+    QVERIFY(
+        gaps.notes.contains(QStringLiteral("10 pictures above the gimbal's reach are not in the mission")));
+
+    // A plan of the program's own flies all of its pictures, fixes and all: the Air 3 tele's
+    // split plan with two zenith pictures leaves a ring open below the top.
+    Controls c = w.view().values;
+    c.camera = cameraIndex(QStringLiteral("AI3T"));
+    c.zenith = 1;
+    w.applyControls(c);
+    w.setApp(4);
+    QCOMPARE(s.plan.kind, Plan::Kind::Row);
+    const int own = s.plan.shots.size();
+    QVERIFY(w.closeCoverageGaps() > 0);
+    QVERIFY(s.plan.shots.size() > own);
+    QCOMPARE(w.litchiMissionOf(place).bytes, litchiMission(s.plan, place).csv);
+}
+
+void TestPlanSession::missionsNeedAFlyablePlanOnShow() {
+    AppState s = freshState();
+    PlanSession w(s);
+    QVERIFY(!w.view().missionsEnabled); // the help text is on show
+    QSignalSpy controls(&w, &PlanSession::controlsChanged);
+    QVERIFY(w.create());
+    QVERIFY(w.view().missionsEnabled);
+    QVERIFY(controls.last().at(0).value<ControlView>().missionsEnabled);
+
+    // The hand-held gimbal flies no mission.
+    w.setOsmo(true);
+    QVERIFY(!w.view().missionsEnabled);
+    const MissionResult osmo = w.litchiMissionOf(w.missionPlace());
+    QVERIFY(osmo.bytes.isEmpty());
+    QVERIFY(!osmo.error.isEmpty());
+    QVERIFY(w.djiMissionOf(w.missionPlace()).bytes.isEmpty());
+    w.setOsmo(false);
+    QVERIFY(w.view().missionsEnabled);
+
+    // A change of camera takes the plan off the preview; the help text off the pane.
+    w.setCamera(cameraIndex(QStringLiteral("M3E")));
+    QVERIFY(!w.view().missionsEnabled);
+    QVERIFY(w.create());
+    QVERIFY(w.view().missionsEnabled);
+    w.showHelp(QStringLiteral("help"));
+    QVERIFY(!w.view().missionsEnabled);
+    const MissionResult none = w.litchiMissionOf(w.missionPlace());
+    QVERIFY(none.bytes.isEmpty());
+    QCOMPARE(none.error, QStringLiteral("there is no plan to fly"));
+}
+
+void TestPlanSession::missionErrorsPassThrough_data() {
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<bool>("dji");
+    QTest::addColumn<MissionPlace>("place");
+    QTest::addColumn<QString>("error"); // empty: a mission is made
+
+    const MissionPlace fine{47.5, 8.25, 40, 0, 1};
+    QTest::newRow("litchi") << "X3" << false << fine << QString();
+    QTest::newRow("dji, known aircraft") << "M3E" << true << fine << QString();
+    QTest::newRow("dji, unknown aircraft")
+        << "X3" << true << fine << mission::aircraftProblem(QStringLiteral("X3"), QString());
+    QTest::newRow("latitude") << "X3" << false << MissionPlace{90.5, 0, 30, 0, 1}
+                              << mission::placeProblem({90.5, 0, 30, 0, 1});
+    QTest::newRow("height") << "M3E" << true << MissionPlace{0, 0, 600, 0, 1}
+                            << mission::placeProblem({0, 0, 600, 0, 1});
+    QTest::newRow("settle") << "X3" << false << MissionPlace{0, 0, 30, 0, -1}
+                            << mission::placeProblem({0, 0, 30, 0, -1});
+}
+
+void TestPlanSession::missionErrorsPassThrough() {
+    QFETCH(QString, camera);
+    QFETCH(bool, dji);
+    QFETCH(MissionPlace, place);
+    QFETCH(QString, error);
+
+    AppState s = freshState();
+    PlanSession w(s);
+    Controls c = w.view().values;
+    c.camera = cameraIndex(camera);
+    w.applyControls(c);
+    QVERIFY(w.create());
+    const MissionResult m = dji ? w.djiMissionOf(place) : w.litchiMissionOf(place);
+    QCOMPARE(m.error, error);
+    QCOMPARE(m.bytes.isEmpty(), !error.isEmpty());
+    if (error.isEmpty())
+        QVERIFY(m.bytes.startsWith(dji ? QByteArray("PK") : mission::litchiHeader()));
 }
 
 QTEST_APPLESS_MAIN(TestPlanSession)
