@@ -194,12 +194,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+506"/>
+        <location line="+532"/>
         <source>Optimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-572"/>
+        <location line="-598"/>
         <source>Picture overlapping 20% to 30%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -306,7 +306,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+16"/>
         <source>DroneBlocks</source>
         <translation type="unfinished"></translation>
     </message>
@@ -387,7 +387,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../shell/mainwindow.cpp" line="+245"/>
+        <location filename="../shell/mainwindow.cpp" line="+250"/>
         <source>Save XML File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -414,6 +414,26 @@
     <message>
         <location line="+3"/>
         <source>Save Excel CSV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Save Litchi mission ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save the plan as a waypoint mission for Litchi&apos;s mission editor (CSV)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Save DJI waypoint mission ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save the plan as a DJI waypoint mission (KMZ) for DJI Pilot 2 and DJI Fly</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -638,12 +658,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../shell/mainwindow.cpp" line="-184"/>
+        <location filename="../shell/mainwindow.cpp" line="-188"/>
         <source>Running orbisk on platform %1, %2 version %3 QT %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+171"/>
+        <location line="+175"/>
         <source>File %1saved</source>
         <translation type="unfinished"></translation>
     </message>
@@ -654,11 +674,12 @@
     </message>
     <message>
         <location line="+1"/>
+        <location line="+50"/>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-49"/>
         <source>The file could not be saved.&lt;p&gt;%1&lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -673,7 +694,37 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+17"/>
+        <source>Litchi mission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>DJI waypoint mission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>No mission saved: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Save Litchi Mission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Save DJI Waypoint Mission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>File %1saved; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>&lt;p&gt;&lt;b&gt;orbisk&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Plans spherical drone panoramas and writes them for PTGui, Autopano Giga and Hugin.&lt;/p&gt;&lt;p&gt;Qt %2, running on %3 %4&lt;/p&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -749,8 +800,91 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../session/plansession.cpp" line="+260"/>
+        <location filename="../session/plansession.cpp" line="+263"/>
         <source>Close coverage gaps: %1 picture%2 added</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MissionPlaceDialog</name>
+    <message>
+        <location filename="../ui/missionplace.ui" line="+14"/>
+        <source>Where the mission flies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Latitude (degrees)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Decimal degrees, -90 to 90, north positive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Longitude (degrees)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Decimal degrees, -180 to 180, east positive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Height above take-off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source> m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Yaw 0 faces</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Compass heading of the plan&apos;s yaw 0, degrees clockwise from north</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Wait before each picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source> s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../shell/missionplacedialog.cpp" line="+55"/>
+        <source>The latitude &quot;%1&quot; is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The longitude &quot;%1&quot; is not a number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The mission cannot fly there: %1.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -810,6 +944,19 @@
     <message>
         <location line="+2"/>
         <source>XML file created in your home folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlanSession</name>
+    <message>
+        <location filename="../session/plansession.cpp" line="+34"/>
+        <source>a hand-held gimbal plan (OSMO) has no mission to fly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>there is no plan to fly</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
