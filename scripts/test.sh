@@ -43,8 +43,11 @@ if ! skip "${ORBISK_CI_SKIP_ASAN:-}"; then
   bash scripts/build.sh build-asan -DORBISK_SANITIZE=ON -DORBISK_IMPORT_BENCH=OFF
   stage "testing under the sanitizers"
   # Any finding fails its test. The only leak suppressed is the Qt offscreen platform's own
-  # (see the file); a leak of ours still fails. Whole allocation stacks let the suppression
+  # (see the file); a leak of ours still fails. GLib (Qt's event loop on Linux) keeps small
+  # blocks in per-thread caches unless G_SLICE=always-malloc, and LeakSanitizer crashed at exit
+  # scanning them after a modal dialog's loop; from malloc it sees every block. Whole allocation stacks let the suppression
   # see past Qt's frames, which have no frame pointers.
+  G_SLICE=always-malloc \
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0 \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
