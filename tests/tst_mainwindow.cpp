@@ -217,7 +217,7 @@ void TestMainWindow::everyToolBarEntryIsVisible() {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto *bar = child<QToolBar>(w, "toolBar");
-    QCOMPARE(bar->actions().size(), 9);
+    QCOMPARE(bar->actions().size(), 11);
     for (QAction *a : bar->actions()) {
         QWidget *button = bar->widgetForAction(a);
         QVERIFY2(button && button->isVisible(), qPrintable(a->objectName()));

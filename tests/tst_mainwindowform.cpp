@@ -860,8 +860,13 @@ void TestMainWindowForm::toolBar() {
     QCOMPARE(m_ui.toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
     QCOMPARE(objectNames(m_ui.toolBar->actions()),
              QStringList({"actionCreate_XML", "actionOptimize", "actionSave_XML", "actionSave_JavaScript",
-                          "actionSave_SVG", "actionSave_CSV", "actionCreate_XML_from_Exif",
+                          "actionSave_SVG", "actionSave_CSV", "actionSave_Litchi", "actionSave_DJI",
+                          "actionCreate_XML_from_Exif",
                           "actionEqui_2_Cube", "actionCube_2_Equi"}));
+
+    // The mission commands keep the toolbar inside the window's width with short button texts.
+    QCOMPARE(m_ui.actionSave_Litchi->iconText(), QStringLiteral("Litchi"));
+    QCOMPARE(m_ui.actionSave_DJI->iconText(), QStringLiteral("DJI KMZ"));
 
     // Optimize and the two cube tools are on the toolbar only.
     for (const char *name : {"actionOptimize", "actionEqui_2_Cube", "actionCube_2_Equi"}) {

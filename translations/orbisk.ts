@@ -194,12 +194,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+532"/>
+        <location line="+546"/>
         <source>Optimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-598"/>
+        <location line="-612"/>
         <source>Picture overlapping 20% to 30%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -336,7 +336,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+33"/>
+        <location line="+35"/>
         <source>Version ...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -423,12 +423,32 @@
     </message>
     <message>
         <location line="+3"/>
+        <source>Litchi</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save Litchi mission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Save the plan as a waypoint mission for Litchi&apos;s mission editor (CSV)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <location line="+9"/>
         <source>Save DJI waypoint mission ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>DJI KMZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Save DJI waypoint mission</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
