@@ -861,8 +861,7 @@ void TestMainWindowForm::toolBar() {
     QCOMPARE(objectNames(m_ui.toolBar->actions()),
              QStringList({"actionCreate_XML", "actionOptimize", "actionSave_XML", "actionSave_JavaScript",
                           "actionSave_SVG", "actionSave_CSV", "actionSave_Litchi", "actionSave_DJI",
-                          "actionCreate_XML_from_Exif",
-                          "actionEqui_2_Cube", "actionCube_2_Equi"}));
+                          "actionCreate_XML_from_Exif", "actionEqui_2_Cube", "actionCube_2_Equi"}));
 
     // The mission commands keep the toolbar inside the window's width with short button texts.
     QCOMPARE(m_ui.actionSave_Litchi->iconText(), QStringLiteral("Litchi"));
