@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -95,7 +96,16 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildLayout() {
-    m_ui->setupUi(this);
+    {
+        // A command link button looks its arrow up in the desktop's icon theme as it is made, a
+        // walk through the theme's folders that costs a tenth of the window's start-up; the XML
+        // button replaces that arrow with its own picture at once, so the theme is out of reach
+        // while the form is built (an empty list would bring back the default folders).
+        const QStringList themePaths = QIcon::themeSearchPaths();
+        QIcon::setThemeSearchPaths({QStringLiteral(":/no-icon-theme")});
+        m_ui->setupUi(this);
+        QIcon::setThemeSearchPaths(themePaths);
+    }
     // The camera and focal selectors list the catalogue, so their items come from it.
     // Several cameras share a picture: each is decoded once (a QIcon decodes its file as it is made).
     QHash<QString, QIcon> icons;

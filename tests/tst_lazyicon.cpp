@@ -76,6 +76,9 @@ void TestLazyIcon::scaledCopiesSpareTheDecoding_data() {
     QTest::newRow("toolbar, disabled") << ":/js_file.png" << QSize(25, 25) << int(QIcon::Disabled);
     QTest::newRow("selector, wide") << ":/p3p.png" << QSize(20, 20) << int(QIcon::Normal);
     QTest::newRow("button") << ":/optimize.png" << QSize(16, 16) << int(QIcon::Normal);
+    QTest::newRow("toolbar, wide") << ":/mav.png" << QSize(25, 25) << int(QIcon::Normal);
+    QTest::newRow("toolbar, mission") << ":/litchi.png" << QSize(25, 25) << int(QIcon::Normal);
+    QTest::newRow("XML button") << ":/xml2.png" << QSize(72, 72) << int(QIcon::Normal);
 }
 
 void TestLazyIcon::scaledCopiesSpareTheDecoding() {

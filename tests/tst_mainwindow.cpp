@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QCommandLinkButton>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,6 +35,7 @@ class TestMainWindow : public QObject {
     void nothingClippedAtLargerFonts_data();
     void nothingClippedAtLargerFonts();
     void everyToolBarEntryIsVisible();
+    void leavesTheIconThemeAsItWas();
     void textPaneEndsAboveTheStatusBar();
     void everyActionHasAStatusTip();
     void textsGoThroughTranslation();
@@ -228,6 +231,17 @@ void TestMainWindow::everyToolBarEntryIsVisible() {
     // Nothing behind the overflow button: it is not even shown.
     for (QToolButton *b : bar->findChildren<QToolButton *>(QStringLiteral("qt_toolbar_ext_button")))
         QVERIFY(!b->isVisible());
+}
+
+void TestMainWindow::leavesTheIconThemeAsItWas() {
+    // The window keeps the icon theme out of reach while its form is built; dialogs opened later
+    // (file choosers, message boxes) look their icons up in it again.
+    const QStringList before = QIcon::themeSearchPaths();
+    QVERIFY(!before.isEmpty());
+    AppState s = AppState::startValues();
+    MainWindow w(s);
+    QCOMPARE(QIcon::themeSearchPaths(), before);
+    QVERIFY(!child<QCommandLinkButton>(w, "commandLinkButton")->icon().isNull());
 }
 
 void TestMainWindow::textPaneEndsAboveTheStatusBar() {

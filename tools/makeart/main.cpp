@@ -69,8 +69,8 @@ bool drawDesktopIcons(const QDir &out) {
 
 // Copies of the pictures the window's first frame draws, made smaller as Qt's icon makes them
 // smaller, at the sizes that frame draws them at a scale of 1: the toolbar's 25 pixels, the
-// optimize button's 16 and the selectors' 20. The window's icons (shell/lazyicon) draw these
-// instead of decoding the whole picture; they are in sized/WxH/, WxH being the copy's size.
+// optimize button's 16, the selectors' 20 and the XML button's 72. The window's icons (shell/lazyicon) draw
+// these instead of decoding the whole picture; they are in sized/WxH/, WxH being the copy's size.
 bool drawScaledCopies(const QDir &out) {
     const struct {
         const char *file;
@@ -79,6 +79,7 @@ bool drawScaledCopies(const QDir &out) {
         {"simu.png", 25},     {"optimize.png", 25}, {"xml-file.png", 25}, {"js_file.png", 25},
         {"inkscape.png", 25}, {"csv-file.png", 25}, {"exif.png", 25},     {"E2C.png", 25},
         {"C2E.png", 25},      {"optimize.png", 16}, {"p3p.png", 20},      {"skarvel.png", 20},
+        {"litchi.png", 25},   {"mav.png", 25},      {"xml2.png", 72},
     };
     bool ok = true;
     for (const auto &c : copies) {
