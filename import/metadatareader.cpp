@@ -6,6 +6,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -28,8 +30,9 @@ const std::vector<ExifWanted> &exifWanted() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
         Exiv2::XmpParser::initialize();
         std::vector<ExifWanted> w;
-        for (const char *key : {metakey::model, metakey::dateTime, metakey::focal35, metakey::latitude,
-                                metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
+        for (const char *key :
+             {metakey::model, metakey::dateTime, metakey::focal35, metakey::pixelX, metakey::pixelY,
+              metakey::latitude, metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
             const Exiv2::ExifKey k(key);
             w.push_back({exiv2compat::ifdNumber(k), k.tag(), QString::fromLatin1(key)});
         }
@@ -326,6 +329,9 @@ ImageMetadata readImageBytes(const char *data, qint64 size) {
             // table Unknown): such an image reads as one without DJI properties.
             pickExif(image->exifData(), m.exif);
             pickXmp(image->xmpData(), m.xmp);
+            // exiv2 0.27 gives int, 0.28 uint32_t.
+            m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
+            m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
             m.readable = true;
         }
     } catch (const exiv2compat::Error &e) {
