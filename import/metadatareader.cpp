@@ -3,6 +3,7 @@
 #include "base/regularfile.h"
 #include "import/exiv2compat.h"
 #include "import/jpegsegments.h"
+#include "import/tiffxmp.h"
 
 #include <QFile>
 
@@ -282,6 +283,15 @@ ImageMetadata readImageBytes(const char *data, qint64 size) {
     if (!data || size <= 0)
         return notReadable(QStringLiteral("empty file"));
     size = qMin(size, exiv2compat::maxSize);
+    // exiv2 decodes a raw file's packet whole, at about ten times its size in memory.
+    if (!(size >= 2 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8)) {
+        const qint64 packet = tiffXmpLength(data, size);
+        if (packet > xmpPacketLimit)
+            return notReadable(
+                QStringLiteral("XMP packet of %1 MB, more than the %2 MB an image's metadata may take")
+                    .arg(packet / (1024 * 1024) + (packet % (1024 * 1024) != 0))
+                    .arg(xmpPacketLimit / (1024 * 1024)));
+    }
     exifWanted(); // sets exiv2 up before its first use
 
     const PacketPreview preview = previewPacket(data, size);
