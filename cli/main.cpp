@@ -12,6 +12,7 @@
 #include "mission/litchimission.h"
 #include "mission/missionpictures.h"
 #include "model/appstate.h"
+#include "plans/huginproject.h"
 #include "plans/presets.h"
 #include "render/svgexport.h"
 #include "session/plansession.h"
@@ -234,7 +235,8 @@ int main(int argc, char *argv[]) {
     const bool toOutDir = !options.outDir.isEmpty();
     if (!options.xmlPath.isEmpty() || toOutDir ||
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
-         options.coveragePath.isEmpty() && options.litchiPath.isEmpty() && options.kmzPath.isEmpty())) {
+         options.coveragePath.isEmpty() && options.litchiPath.isEmpty() && options.kmzPath.isEmpty() &&
+         options.huginPath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.files.xml
                                                         : QStringLiteral("-");
@@ -262,6 +264,24 @@ int main(int argc, char *argv[]) {
     if (!options.coveragePath.isEmpty())
         outputs.append(
             {QStringLiteral("--coverage"), options.coveragePath, coverage::planCoverageJson(state)});
+
+    if (!options.huginPath.isEmpty()) {
+        // The images by their paths relative to the project's folder (the working folder for
+        // standard output), so that the project and the images can move together.
+        const QDir projectFolder = options.huginPath == QLatin1String("-")
+                                       ? QDir::current()
+                                       : QFileInfo(options.huginPath).absoluteDir();
+        const QString folder = QDir::cleanPath(QFileInfo(options.importDir).absoluteFilePath());
+        QStringList names;
+        for (const Shot &shot : state.plan.shots)
+            if (shot.role == Shot::Role::Imported)
+                names << projectFolder.relativeFilePath(folder + QLatin1Char('/') + shot.fileName);
+        const QString problem = huginProjectProblem(state.plan, names);
+        if (!problem.isEmpty())
+            return fail(UsageError, QStringLiteral("--hugin: %1; nothing written").arg(problem));
+        outputs.append(
+            {QStringLiteral("--hugin"), options.huginPath, huginProject(state.plan, names).toUtf8()});
+    }
 
     const auto addNotes = [&notes](const QStringList &more) {
         for (const QString &note : more)

@@ -46,6 +46,8 @@ QString planUsage() {
         "  --preset NAME     MAV | AIR | HAS | ZOO | SPA | X4S  (a DJI GO4 menu entry instead of a computed "
         "plan)\n"
         "  --import DIR      folder of DJI images (\"Create XML from Exif...\")\n"
+        "  --hugin FILE      with --import, a Hugin project (.pto) placing the images, named relative to\n"
+        "                    FILE's folder, ready to stitch\n"
         "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output)\n"
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
@@ -81,12 +83,12 @@ QString planUsage() {
 namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
-const char *const valuedOptions[] = {"camera",  "app",  "focal",      "zoom",     "zenith",  "overlap",
-                                     "columns", "rows", "max-gimbal", "preset",   "import",  "xml",
-                                     "csv",     "js",   "svg",        "coverage", "out-dir", "litchi",
-                                     "kmz",     "at",   "height",     "facing",   "settle",  "drone-enum"};
-const char *const pathOptions[] = {"import",   "xml",     "csv",    "js", "svg",
-                                   "coverage", "out-dir", "litchi", "kmz"};
+const char *const valuedOptions[] = {
+    "camera", "app",    "focal",  "zoom",   "zenith", "overlap",    "columns",  "rows",    "max-gimbal",
+    "preset", "import", "xml",    "csv",    "js",     "svg",        "coverage", "out-dir", "litchi",
+    "kmz",    "at",     "height", "facing", "settle", "drone-enum", "hugin"};
+const char *const pathOptions[] = {"import",   "xml",     "csv",    "js",  "svg",
+                                   "coverage", "out-dir", "litchi", "kmz", "hugin"};
 
 // The name of the encoding file names are read in, as the C library has it from the locale.
 QByteArray localeEncoding() {
@@ -325,6 +327,7 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("max-gimbal", "DEG"),
         valued("preset", "NAME"),
         valued("import", "DIR"),
+        valued("hugin", "FILE"),
         valued("xml", "FILE"),
         valued("csv", "FILE"),
         valued("js", "FILE"),
@@ -460,8 +463,13 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
     };
     if (!path("xml", &options->xmlPath) || !path("csv", &options->csvPath) || !path("js", &options->jsPath) ||
         !path("svg", &options->svgPath) || !path("coverage", &options->coveragePath) ||
-        !path("litchi", &options->litchiPath) || !path("kmz", &options->kmzPath))
+        !path("litchi", &options->litchiPath) || !path("kmz", &options->kmzPath) ||
+        !path("hugin", &options->huginPath))
         return false;
+    if (!options->huginPath.isEmpty() && options->importDir.isEmpty()) {
+        *error = QStringLiteral("--hugin places the images of an import: give --import DIR too");
+        return false;
+    }
     options->closeGaps = p.isSet(QStringLiteral("close-gaps"));
     options->gapsOnly = p.isSet(QStringLiteral("gaps-only"));
     if (options->gapsOnly &&
@@ -476,7 +484,7 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         int(options->coveragePath == QLatin1String("-")) + int(options->xmlPath == QLatin1String("-")) +
         int(options->csvPath == QLatin1String("-")) + int(options->jsPath == QLatin1String("-")) +
         int(options->svgPath == QLatin1String("-")) + int(options->litchiPath == QLatin1String("-")) +
-        int(options->kmzPath == QLatin1String("-"));
+        int(options->kmzPath == QLatin1String("-")) + int(options->huginPath == QLatin1String("-"));
     if (toStdout > 1) {
         *error = QStringLiteral("only one output can go to standard output ('-')");
         return false;

@@ -134,6 +134,17 @@ QString coordinatesText(const ImageValues &values) {
            QLatin1Char('m');
 }
 
+PixelSize imagePixelSize(const ImageMetadata &image) {
+    bool xOk = false, yOk = false;
+    const int x = checkKey(image.exif, QLatin1String(metakey::pixelX)).trimmed().toInt(&xOk);
+    const int y = checkKey(image.exif, QLatin1String(metakey::pixelY)).trimmed().toInt(&yOk);
+    if (xOk && yOk && x > 0 && y > 0)
+        return {x, y};
+    if (image.pixelWidth > 0 && image.pixelHeight > 0)
+        return {image.pixelWidth, image.pixelHeight};
+    return {};
+}
+
 ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,
                             bool AEB) {
     const ImageValues values = imageValues(image);
@@ -152,6 +163,9 @@ ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, i
     }
     e.shot.times = QStringList{date};
     e.shot.mapPoint = previewPoint(angles.yaw, angles.pitch);
+    const PixelSize size = imagePixelSize(image);
+    e.shot.pixelWidth = size.width;
+    e.shot.pixelHeight = size.height;
     e.coordinates = coordinatesText(values);
     // The GPS values turn floating once read; an image without them keeps the integer 0.
     if (!values.latitude.isInteger() && !values.longitude.isInteger())

@@ -64,6 +64,14 @@ QPointF previewPoint(double yaw, double pitch);
 // "8.5417° 47.376266666666666° 52.3m": longitude, latitude, altitude.
 QString coordinatesText(const ImageValues &values);
 
+// The picture's size in pixels: Exif.Photo.PixelXDimension and PixelYDimension when both are
+// whole numbers above 0, else the size exiv2 found in the file; 0 x 0 when neither is known.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+PixelSize imagePixelSize(const ImageMetadata &image);
+
 // One image as a shot of the imported plan and the coordinates text of where it was taken.
 struct ImportedEntry {
     Shot shot;

@@ -14,6 +14,10 @@ struct ImageMetadata {
     QString problem;       // why not, for the list of skipped files
     MetadataMap exif;
     MetadataMap xmp;
+    // The picture's own size as exiv2 finds it in the file (a JPEG's frame, a raw file's main
+    // image); 0 where it finds none.
+    int pixelWidth = 0;
+    int pixelHeight = 0;
 };
 
 // The text the map holds under `key`, or "" when the key is absent.
@@ -24,6 +28,8 @@ namespace metakey {
 inline constexpr char dateTime[] = "Exif.Image.DateTime";
 inline constexpr char model[] = "Exif.Image.Model";
 inline constexpr char focal35[] = "Exif.Photo.FocalLengthIn35mmFilm";
+inline constexpr char pixelX[] = "Exif.Photo.PixelXDimension";
+inline constexpr char pixelY[] = "Exif.Photo.PixelYDimension";
 inline constexpr char latitude[] = "Exif.GPSInfo.GPSLatitude";
 inline constexpr char latitudeRef[] = "Exif.GPSInfo.GPSLatitudeRef";
 inline constexpr char longitude[] = "Exif.GPSInfo.GPSLongitude";

@@ -3,9 +3,12 @@
 #include "base/regularfile.h"
 #include "import/exiv2compat.h"
 #include "import/jpegsegments.h"
+#include "import/tiffxmp.h"
 
 #include <QFile>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -28,8 +31,9 @@ const std::vector<ExifWanted> &exifWanted() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
         Exiv2::XmpParser::initialize();
         std::vector<ExifWanted> w;
-        for (const char *key : {metakey::model, metakey::dateTime, metakey::focal35, metakey::latitude,
-                                metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
+        for (const char *key :
+             {metakey::model, metakey::dateTime, metakey::focal35, metakey::pixelX, metakey::pixelY,
+              metakey::latitude, metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
             const Exiv2::ExifKey k(key);
             w.push_back({exiv2compat::ifdNumber(k), k.tag(), QString::fromLatin1(key)});
         }
@@ -279,6 +283,15 @@ ImageMetadata readImageBytes(const char *data, qint64 size) {
     if (!data || size <= 0)
         return notReadable(QStringLiteral("empty file"));
     size = qMin(size, exiv2compat::maxSize);
+    // exiv2 decodes a raw file's packet whole, at about ten times its size in memory.
+    if (!(size >= 2 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8)) {
+        const qint64 packet = tiffXmpLength(data, size);
+        if (packet > xmpPacketLimit)
+            return notReadable(
+                QStringLiteral("XMP packet of %1 MB, more than the %2 MB an image's metadata may take")
+                    .arg(packet / (1024 * 1024) + (packet % (1024 * 1024) != 0))
+                    .arg(xmpPacketLimit / (1024 * 1024)));
+    }
     exifWanted(); // sets exiv2 up before its first use
 
     const PacketPreview preview = previewPacket(data, size);
@@ -326,6 +339,9 @@ ImageMetadata readImageBytes(const char *data, qint64 size) {
             // table Unknown): such an image reads as one without DJI properties.
             pickExif(image->exifData(), m.exif);
             pickXmp(image->xmpData(), m.xmp);
+            // exiv2 0.27 gives int, 0.28 uint32_t.
+            m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
+            m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
             m.readable = true;
         }
     } catch (const exiv2compat::Error &e) {

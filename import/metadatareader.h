@@ -23,6 +23,10 @@ ImageMetadata readImageFile(const QString &path);
 // few MB. Beyond this nothing is looked for.
 inline constexpr qint64 jpegMetadataLimit = 8 * 1024 * 1024;
 
+// DJI's XMP packets take a few kilobytes. A raw file (DNG) whose packet, as its TIFF structure
+// declares it, is larger comes back not readable, before exiv2 would decode it.
+inline constexpr qint64 xmpPacketLimit = jpegMetadataLimit;
+
 // The same for an image's bytes in memory.
 ImageMetadata readImageBytes(const char *data, qint64 size);
 inline ImageMetadata readImageBytes(const QByteArray &bytes) {

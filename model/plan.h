@@ -32,6 +32,9 @@ struct Shot {
     int bracket = 0;  // an imported image's place in a bracket sequence (1..3); 0 for computed ones
     double zoom = 0;  // 35 mm-equivalent focal length the picture is taken at; 0 where the plan has none
     QString fileName; // Imported: the image's file name
+    // Imported: the picture's size in pixels as its metadata gives it; 0 where unknown (computed
+    // pictures take the optics' pixel size).
+    int pixelWidth = 0, pixelHeight = 0;
     // Where the preview marks the picture, in degrees: x the yaw (0 to 360, yaw 0 at the left
     // edge before the preview turns it by half a turn), y the angle below the zenith. The plans
     // place it on grids of their own, which is why it is kept rather than derived.

@@ -23,7 +23,7 @@ stage() {
 }
 skip() { [ "${1:-}" = 1 ]; }
 
-extra=(clang-format)
+extra=(clang-format hugin-tools exiv2) # nona and exiv2 judge the Hugin projects
 skip "${ORBISK_CI_SKIP_PACKAGE:-}" || extra+=(dpkg-dev file desktop-file-utils appstream)
 skip "${ORBISK_CI_SKIP_DEBIAN13:-}" || extra+=(debootstrap)
 stage "installing what is missing"

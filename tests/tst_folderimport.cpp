@@ -140,6 +140,7 @@ class TestFolderImport : public QObject {
     void hemispheresInHeader();
     void textsFromImagesAreEscaped();
     void unreadableFilesSkipped();
+    void hugeRawPacketIsSkipped();
     void oddEntriesAreSkipped_data();
     void oddEntriesAreSkipped();
     void unrepresentableNameIsNamed();
@@ -938,6 +939,25 @@ void TestFolderImport::leavesOtherPlanTexts() {
     QCOMPARE(planScript(s.scriptedPlan), script);
     QCOMPARE(s.options.gridDirection, QString());
     QVERIFY(lines(planXml(s.plan), "<preset>")[0].startsWith(QLatin1String("<preset>GENERIC MAV Raster ")));
+}
+
+void TestFolderImport::hugeRawPacketIsSkipped() {
+    QTemporaryDir dir;
+    QVERIFY(put(dir.path(), "DJI_0001.JPG", dated("FC220", "10:00:01")));
+    QVERIFY(put(dir.path(), "DJI_0003.JPG", dated("FC220", "10:00:03")));
+    // A raw file whose XMP packet exiv2 would decode whole: 50 MB, where DJI writes a few KB.
+    QByteArray packet = xmpPacket({djiSet("+1.00", "-2.00", "+3.00", "+0.00", "+5.000")});
+    packet += QByteArray(50 * 1024 * 1024 - packet.size(), ' ');
+    Exif e;
+    e.model = "FC220";
+    e.dateTime = "2024:05:01 10:00:02";
+    QVERIFY(put(dir.path(), "DJI_0002.DNG", dng(e, packet)));
+    AppState s = startState();
+    const ImportResult r = runImport(s, dir.path());
+    QCOMPARE(r.images, 2);
+    QCOMPARE(r.skipped, QStringList{dir.filePath("DJI_0002.DNG")});
+    QCOMPARE(r.problems, QStringList{QStringLiteral(
+                             "XMP packet of 50 MB, more than the 8 MB an image's metadata may take")});
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)

@@ -5,12 +5,16 @@
 
 #include "import/imagemetadata.h"
 #include "import/metadatareader.h"
+#include "import/tiffxmp.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +80,10 @@ class TestImageMetadata : public QObject {
     void zeroFilledJpeg_data();
     void zeroFilledJpeg();
     void namedPipeIsNotOpened();
+    void tiffXmpLength_data();
+    void tiffXmpLength();
+    void hugeRawPacketIsRefused();
+    void pixelSize();
 };
 
 void TestImageMetadata::realImages_data() {
@@ -595,6 +603,101 @@ void TestImageMetadata::namedPipeIsNotOpened() {
     const ImageMetadata m = readImageFile(path);
     QVERIFY(!m.readable);
     QCOMPARE(m.problem, QStringLiteral("not a regular file"));
+}
+
+namespace {
+
+// A TIFF of one IFD with one entry, in either byte order, classic or BigTIFF.
+QByteArray oneEntryTiff(bool bigEndian, bool bigTiff, quint16 tag, quint16 type, quint64 count) {
+    QByteArray out;
+    const auto put = [&](quint64 v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+            out += char((v >> shift) & 0xff);
+        }
+    };
+    out += bigEndian ? "MM" : "II";
+    if (bigTiff) {
+        put(43, 2);
+        put(8, 2);
+        put(0, 2);
+        put(16, 8); // the IFD
+        put(1, 8);
+        put(tag, 2);
+        put(type, 2);
+        put(count, 8);
+        put(0, 8);
+        put(0, 8);
+    } else {
+        put(42, 2);
+        put(8, 4);
+        put(1, 2);
+        put(tag, 2);
+        put(type, 2);
+        put(count, 4);
+        put(0, 4);
+        put(0, 4);
+    }
+    return out;
+}
+
+} // namespace
+
+void TestImageMetadata::tiffXmpLength_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<qint64>("length");
+    const QByteArray packet = xmpPacket({djiSet("+1.00", "-2.00", "+3.00", "+0.00", "+5.000")});
+    QTest::newRow("DNG with a packet") << dng(Exif(), packet) << qint64(packet.size());
+    QTest::newRow("DNG without one") << dng(Exif()) << qint64(-1);
+    QTest::newRow("JPEG") << jpeg(Exif(), packet) << qint64(-1);
+    QTest::newRow("too short") << QByteArray("II*\0", 4) << qint64(-1);
+    QTest::newRow("big-endian") << oneEntryTiff(true, false, 700, 7, 1000) << qint64(1000);
+    QTest::newRow("as SHORTs") << oneEntryTiff(false, false, 700, 3, 1000) << qint64(2000);
+    QTest::newRow("unknown type") << oneEntryTiff(false, false, 700, 99, 1000) << qint64(-1);
+    QTest::newRow("other tag") << oneEntryTiff(false, false, 701, 7, 1000) << qint64(-1);
+    QTest::newRow("BigTIFF") << oneEntryTiff(false, true, 700, 1, 60000000) << qint64(60000000);
+    QTest::newRow("BigTIFF, count beyond reason")
+        << oneEntryTiff(true, true, 700, 16, ~quint64(0)) << std::numeric_limits<qint64>::max();
+    QByteArray farIfd = oneEntryTiff(false, false, 700, 7, 1000);
+    farIfd[4] = '\xff';
+    QTest::newRow("IFD beyond the data") << farIfd << qint64(-1);
+    QTest::newRow("entries cut") << oneEntryTiff(false, false, 700, 7, 1000).left(16) << qint64(-1);
+}
+
+void TestImageMetadata::tiffXmpLength() {
+    QFETCH(QByteArray, data);
+    QFETCH(qint64, length);
+    QCOMPARE(::tiffXmpLength(data.constData(), data.size()), length);
+}
+
+void TestImageMetadata::hugeRawPacketIsRefused() {
+    // DJI's packets take a few kilobytes; this one is padded to 50 MB.
+    QByteArray packet = xmpPacket({djiSet("+1.00", "-2.00", "+3.00", "+0.00", "+5.000")});
+    packet += QByteArray(50 * 1024 * 1024 - packet.size(), ' ');
+    Exif e;
+    e.model = "FC6310";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DJI_0001.DNG"));
+    QVERIFY(writeFile(path, dng(e, packet)));
+    const ImageMetadata m = readImageFile(path);
+    QVERIFY(!m.readable);
+    QCOMPARE(m.problem,
+             QStringLiteral("XMP packet of 50 MB, more than the 8 MB an image's metadata may take"));
+    // A packet of DJI's size in the same file reads.
+    QVERIFY(writeFile(path, dng(e, xmpPacket({djiSet("+1.00", "-2.00", "+3.00", "+0.00", "+5.000")}))));
+    QVERIFY(readImageFile(path).readable);
+}
+
+void TestImageMetadata::pixelSize() {
+    // The picture's own size as exiv2 finds it: a JPEG's frame, a DNG's main image.
+    const ImageMetadata fromJpeg = readImageBytes(djiJpeg("FC6310", "2024:05:01 11:00:00"));
+    QVERIFY(fromJpeg.readable);
+    const QImage frame = QImage::fromData(djiJpeg("FC6310", "2024:05:01 11:00:00"));
+    QCOMPARE(fromJpeg.pixelWidth, frame.width());
+    QCOMPARE(fromJpeg.pixelHeight, frame.height());
+    const ImageMetadata fromDng = readImageBytes(dng(Exif()));
+    QCOMPARE(fromDng.pixelWidth, 2);
+    QCOMPARE(fromDng.pixelHeight, 2);
 }
 
 QTEST_GUILESS_MAIN(TestImageMetadata)

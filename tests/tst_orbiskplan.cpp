@@ -295,6 +295,13 @@ void TestOrbiskPlan::usageErrors_data() {
     QTest::newRow("import of no folder") << QStringList({"--import", "no-such-folder"}) << "is not a folder";
     QTest::newRow("csv of an import") << QStringList({"--import", ".", "--csv", "-"}) << "no CSV";
     QTest::newRow("import and preset") << QStringList({"--import", ".", "--preset", "MAV"}) << "choose one";
+    QTest::newRow("hugin without an import")
+        << QStringList({"--hugin", "p.pto"})
+        << "--hugin places the images of an import: give --import DIR too";
+    QTest::newRow("hugin twice") << QStringList({"--import", ".", "--hugin", "a.pto", "--hugin", "b.pto"})
+                                 << "--hugin is given more than once";
+    QTest::newRow("hugin and xml to standard output")
+        << QStringList({"--import", ".", "--hugin", "-", "--xml", "-"}) << "only one output";
     QTest::newRow("two outputs to standard output")
         << QStringList({"--xml", "-", "--csv", "-"}) << "standard output";
     QTest::newRow("camera twice") << QStringList({"--camera", "X3", "--camera", "MAV"})
@@ -404,6 +411,23 @@ void TestOrbiskPlan::importOfAFolder() {
     QVERIFY(xml.contains("<title>mm model FLIR CAM  5 pictures</title>"));
     QCOMPARE(xml.count("<pict "), 5);
     QVERIFY(xml.contains("\xb0 ")); // the position's degree signs as single ISO-8859-1 bytes
+
+    // The Hugin project names the images relative to its own folder, in the XML's order.
+    const QString project = m_out->filePath(QStringLiteral("pano.pto"));
+    r = run({"--import", images.path(), "--hugin", project});
+    QCOMPARE(r.status, 0);
+    const QString pto = QString::fromUtf8(readAll(project));
+    QVERIFY2(pto.startsWith(QLatin1String("# hugin project file\n")), qPrintable(pto));
+    QCOMPARE(pto.count(QLatin1String("\ni ")), 5);
+    const QString relative = QDir(m_out->path()).relativeFilePath(images.path());
+    QVERIFY2(pto.contains(QStringLiteral(" n\"%1/").arg(relative)), qPrintable(pto));
+    QFile::remove(project);
+
+    // The project and the XML in one file: nothing written.
+    r = run({"--import", images.path(), "--xml", project, "--hugin", project});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains("--xml '" + project.toUtf8() + "' and --hugin"), r.err.constData());
+    QVERIFY(!QFile::exists(project));
 
     QTemporaryDir empty;
     r = run({"--import", empty.path(), "--xml", "plan.xml"});
@@ -794,7 +818,7 @@ void TestOrbiskPlan::help() {
     for (const char *option :
          {"--camera CODE", "--app NAME", "--focal MM", "--zoom MM", "--zenith N", "--no-nadir", "--osmo",
           "--portrait", "--square", "--aeb", "--overlap P", "--columns H", "--rows V", "--max-gimbal DEG",
-          "--preset NAME", "--import DIR", "--xml FILE", "--out-dir DIR"})
+          "--preset NAME", "--import DIR", "--hugin FILE", "--xml FILE", "--out-dir DIR"})
         QVERIFY2(r.out.contains(option), option);
     QCOMPARE(outDirEntries(), QStringList());
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "model/plan.h"
+
+#include <QString>
+#include <QStringList>
+
+// A Hugin project (.pto) of an imported plan: the images named, sized and placed, ready for
+// Hugin's stitcher or nona to render.
+
+// A Hugin project placing the imported shots of `plan` in order: one rectilinear lens with
+// the plan's horizontal angle of view (plan.optics.horizontalField), each image's size from
+// the shot (Shot::pixelWidth/pixelHeight, else the plan's optics pixel size), yaw, pitch and
+// roll from the shot; `imageFiles[i]` is the file name the project gives the i-th imported
+// shot, relative to the project's folder. An equirectangular 360 x 180 output.
+//
+// Empty when no project can be written (huginProjectProblem says why). Numbers are written in
+// the C locale; the text holds the names as given, to be saved as UTF-8.
+QString huginProject(const Plan &plan, const QStringList &imageFiles);
+
+// Why huginProject(plan, imageFiles) writes nothing, in a phrase ("no imported images", "the
+// file name 'a"b.jpg' holds a double quote, which a Hugin project cannot name"); empty when it
+// writes a project.
+QString huginProjectProblem(const Plan &plan, const QStringList &imageFiles);
+
+// The output's size: the pictures' own pixels per degree across 360 x 180 degrees, 2:1, capped
+// at huginOutputWidthLimit.
+struct HuginOutputSize {
+    int width = 0;
+    int height = 0;
+};
+HuginOutputSize huginOutputSize(double pixelsPerDegree);
+
+// A full sphere at this width holds about 134 megapixels (half a gigabyte as 8-bit RGBA) already,
+// the first stitch of a default project should fit a desktop's memory; sharper ones are one
+// setting away in Hugin's stitcher.
+inline constexpr int huginOutputWidthLimit = 16384;

@@ -1,0 +1,314 @@
+#include "model/appstate.h"
+#include "model/controls.h"
+#include "optics/catalogue.h"
+#include "session/plansession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+// The Hugin project of an import, judged by Hugin's own renderer: views of a known sphere are
+// rendered with nona at a plan's positions, given DJI's gimbal angles with the exiv2 program,
+// imported with orbisk-plan, and the project it writes is rendered back with nona. Where the
+// pictures cover the sphere, the result must show the sphere again.
+class TestHuginRoundTrip : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void folderImportRendersBack();
+
+  private:
+    QString m_nona, m_exiv2;
+};
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double rad = pi / 180;
+
+// The known sphere: three waves across the sphere in 3D, one per channel, about 8 degrees from
+// crest to crest. Defined on directions, it has detail everywhere and no seam or pole.
+QRgb sphereColour(double yawDeg, double pitchDeg) {
+    const double x = std::cos(pitchDeg * rad) * std::sin(yawDeg * rad);
+    const double y = std::sin(pitchDeg * rad);
+    const double z = std::cos(pitchDeg * rad) * std::cos(yawDeg * rad);
+    const auto wave = [&](double kx, double ky, double kz, double phase) {
+        return int(std::lround(127.5 + 100 * std::sin(kx * x + ky * y + kz * z + phase)));
+    };
+    return qRgb(wave(40, 17, -9, 0.3), wave(-12, 43, 21, 1.1), wave(23, -8, 38, 2.0));
+}
+
+// The sphere as an equirectangular picture: yaw -180 at the left, pitch +90 at the top.
+QImage spherePicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int row = 0; row < height; ++row) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+        for (int col = 0; col < width; ++col)
+            line[col] = sphereColour((col + 0.5) / width * 360 - 180, 90 - (row + 0.5) / height * 180);
+    }
+    return image;
+}
+
+// Rotations as a picture's yaw and pitch place it: the view axis z, x to the right, y up; yaw
+// turns z toward x, pitch turns z toward y.
+struct Matrix {
+    double m[3][3];
+    Matrix operator*(const Matrix &o) const {
+        Matrix r{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                for (int k = 0; k < 3; ++k)
+                    r.m[i][j] += m[i][k] * o.m[k][j];
+        return r;
+    }
+    Matrix transposed() const {
+        Matrix r{};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                r.m[i][j] = m[j][i];
+        return r;
+    }
+};
+Matrix yawMatrix(double deg) {
+    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
+    return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
+}
+Matrix pitchMatrix(double deg) {
+    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
+    return {{{1, 0, 0}, {0, c, s}, {0, -s, c}}};
+}
+struct Placement {
+    double yaw = 0, pitch = 0, roll = 0;
+};
+
+// The placement of the sphere picture that shows, straight ahead, the view at `yaw` and `pitch`:
+// the inverse of the view's own turn, written as yaw, then pitch, then roll (nona's roll turns
+// the other way than the turn taking x toward y).
+Placement sphereFacing(double yaw, double pitch) {
+    const Matrix m = (yawMatrix(yaw) * pitchMatrix(pitch)).transposed();
+    Placement p;
+    p.yaw = std::atan2(m.m[0][2], m.m[2][2]) / rad;
+    p.pitch = std::asin(std::max(-1.0, std::min(1.0, m.m[1][2]))) / rad;
+    const Matrix rest = (yawMatrix(p.yaw) * pitchMatrix(p.pitch)).transposed() * m;
+    p.roll = -std::atan2(rest.m[1][0], rest.m[0][0]) / rad;
+    return p;
+}
+
+QString number(double v) {
+    return QString::number(v, 'f', 6);
+}
+
+bool writeText(const QString &path, const QString &text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
+struct Run {
+    bool ok = false;
+    QString output;
+};
+
+Run run(const QString &program, const QStringList &args, const QString &folder = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SOURCE_DATE_EPOCH"), QStringLiteral("1772373909"));
+    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(program, args);
+    const bool finished = p.waitForFinished(300000);
+    Run r;
+    r.output = QString::fromLocal8Bit(p.readAll());
+    r.ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (!r.ok)
+        r.output = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.output;
+    return r;
+}
+
+// What a rendering back shows against the known sphere, over the pixels a picture covers fully.
+struct Comparison {
+    double meanDifference = 0; // mean absolute difference per channel, 8-bit levels
+    double coveredShare = 0;   // share of the panorama's pixels that some picture covers
+};
+
+// Compares nona's remapped layers (PREFIX0000.png ...) with the sphere.
+Comparison compareLayers(const QString &folder, const QString &prefix, int layers) {
+    Comparison c;
+    double sum = 0;
+    qint64 samples = 0;
+    QVector<bool> covered;
+    int width = 0, height = 0;
+    for (int i = 0; i < layers; ++i) {
+        const QString path = folder + QStringLiteral("/%1%2.png").arg(prefix).arg(i, 4, 10, QLatin1Char('0'));
+        const QImage layer = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        if (layer.isNull()) {
+            qWarning() << "no layer" << path;
+            return {};
+        }
+        if (covered.isEmpty()) {
+            width = layer.width();
+            height = layer.height();
+            covered.fill(false, width * height);
+        }
+        for (int row = 0; row < height && row < layer.height(); ++row) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(layer.constScanLine(row));
+            for (int col = 0; col < width && col < layer.width(); ++col) {
+                if (qAlpha(line[col]) != 255)
+                    continue;
+                const QRgb expected =
+                    sphereColour((col + 0.5) / width * 360 - 180, 90 - (row + 0.5) / height * 180);
+                sum += std::abs(qRed(line[col]) - qRed(expected)) +
+                       std::abs(qGreen(line[col]) - qGreen(expected)) +
+                       std::abs(qBlue(line[col]) - qBlue(expected));
+                samples += 3;
+                covered[row * width + col] = true;
+            }
+        }
+    }
+    if (samples == 0)
+        return c;
+    c.meanDifference = sum / samples;
+    c.coveredShare = double(covered.count(true)) / covered.size();
+    return c;
+}
+
+// The project with every picture's yaw moved by `degrees`: what a wrong placement would look like.
+QString turned(const QString &project, double degrees) {
+    QStringList lines = project.split(QLatin1Char('\n'));
+    static const QRegularExpression yaw(QStringLiteral(" y(-?[0-9.]+) "));
+    for (QString &line : lines) {
+        if (!line.startsWith(QLatin1String("i ")))
+            continue;
+        const QRegularExpressionMatch m = yaw.match(line);
+        if (m.hasMatch())
+            line.replace(m.capturedStart(1), m.capturedLength(1), number(m.captured(1).toDouble() + degrees));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TestHuginRoundTrip::initTestCase() {
+    m_nona = QStandardPaths::findExecutable(QStringLiteral("nona"));
+    m_exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (m_nona.isEmpty())
+        QSKIP("nona (Debian package hugin-tools) is not installed: the Hugin round trip is skipped");
+    if (m_exiv2.isEmpty())
+        QSKIP("the exiv2 program (Debian package exiv2) is not installed: the Hugin round trip is skipped");
+}
+
+void TestHuginRoundTrip::folderImportRendersBack() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("sphere.png"));
+    QVERIFY(spherePicture(1440, 720).save(source));
+
+    // A column plan of the Mavic 2 Pro (L1D-20c), computed by the program's own generator.
+    AppState state = AppState::startValues(systemClock());
+    PlanSession session(state);
+    Controls controls;
+    controls.camera = cameraIndex(QStringLiteral("HAS"));
+    controls.app = 0; // Litchi up down
+    controls.overlap = 30;
+    QVERIFY(controls.camera >= 0);
+    session.applyControls(controls);
+    QVERIFY(session.create());
+    const Plan plan = session.state().plan;
+    const Optics optics = session.state().optics;
+    QVERIFY(plan.shots.size() >= 6);
+
+    // Small views of the camera's angles: 240 pixels across, as high as the angles make them.
+    const int viewWidth = 240;
+    const int viewHeight = int(std::lround(viewWidth * std::tan(optics.verticalField / 2 * rad) /
+                                           std::tan(optics.horizontalField / 2 * rad)));
+    const QString card = dir.filePath(QStringLiteral("card/DCIM/100MEDIA"));
+    QVERIFY(QDir().mkpath(card));
+    for (int i = 0; i < plan.shots.size(); ++i) {
+        const Shot &shot = plan.shots[i];
+        const Placement p = sphereFacing(shot.yaw, shot.pitch);
+        const QString pto = dir.filePath(QStringLiteral("view%1.pto").arg(i));
+        QVERIFY(writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
+                                              "i w1440 h720 f4 v360 y%4 p%5 r%6 n\"%7\"\n")
+                                   .arg(viewWidth)
+                                   .arg(viewHeight)
+                                   .arg(number(optics.horizontalField), number(p.yaw), number(p.pitch),
+                                        number(p.roll), source)));
+        const QString prefix = dir.filePath(QStringLiteral("view%1").arg(i));
+        const Run rendered = run(m_nona, {QStringLiteral("-o"), prefix, pto});
+        QVERIFY2(rendered.ok, qPrintable(rendered.output));
+        const QImage view(prefix + QStringLiteral(".png"));
+        QCOMPARE(view.size(), QSize(viewWidth, viewHeight));
+        const QString jpeg = card + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'));
+        QVERIFY(view.convertToFormat(QImage::Format_RGB32).save(jpeg, "JPEG", 95));
+
+        // DJI's angles: yaw as a compass heading in [-180, 180), the gimbal's and the aircraft's.
+        const double yaw = std::fmod(shot.yaw + 540, 360) - 180;
+        const QString yawText = QString::asprintf("%+.2f", yaw);
+        const Run tagged =
+            run(m_exiv2,
+                {QStringLiteral("-q"), QStringLiteral("-Mset Exif.Image.Model Ascii L1D-20c"),
+                 QStringLiteral("-Mset Exif.Image.DateTime Ascii 2026:03:01 10:%1:%2")
+                     .arg(i / 60, 2, 10, QLatin1Char('0'))
+                     .arg(i % 60, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("-Mreg drone-dji http://www.dji.com/drone-dji/1.0/"),
+                 QStringLiteral("-Mset Xmp.drone-dji.GimbalYawDegree ") + yawText,
+                 QStringLiteral("-Mset Xmp.drone-dji.GimbalPitchDegree ") +
+                     QString::asprintf("%+.2f", shot.pitch),
+                 QStringLiteral("-Mset Xmp.drone-dji.GimbalRollDegree +0.00"),
+                 QStringLiteral("-Mset Xmp.drone-dji.FlightYawDegree ") + yawText,
+                 QStringLiteral("-Mset Xmp.drone-dji.FlightPitchDegree +0.00"),
+                 QStringLiteral("-Mset Xmp.drone-dji.RelativeAltitude +40.00"), QStringLiteral("mo"), jpeg});
+        QVERIFY2(tagged.ok, qPrintable(tagged.output));
+    }
+
+    // The import with its project in another folder: the images are named relative to it.
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(out));
+    const QString project = out + QStringLiteral("/pano.pto");
+    const Run imported = run(QStringLiteral(ORBISK_PLAN_EXE),
+                             {QStringLiteral("--import"), card, QStringLiteral("--xml"),
+                              out + QStringLiteral("/pano.xml"), QStringLiteral("--hugin"), project});
+    QVERIFY2(imported.ok, qPrintable(imported.output));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("n\"../card/DCIM/100MEDIA/DJI_0001.JPG\"")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("\ni ")), plan.shots.size());
+
+    const Run back = run(m_nona,
+                         {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"),
+                          QStringLiteral("back"), project},
+                         out);
+    QVERIFY2(back.ok, qPrintable(back.output));
+    const Comparison c = compareLayers(out, QStringLiteral("back"), plan.shots.size());
+    qInfo("rendered back: mean difference %.2f levels over %.1f %% of the sphere", c.meanDifference,
+          100 * c.coveredShare);
+    // The views went through nona twice and a JPEG once: a few levels of the waves' 200.
+    // The column plan leaves the zenith open: about three quarters of the sphere are covered.
+    QVERIFY2(c.coveredShare > 0.7, qPrintable(QString::number(c.coveredShare)));
+    QVERIFY2(c.meanDifference < 4, qPrintable(QString::number(c.meanDifference)));
+
+    // The measure sees a placement two degrees off.
+    const QString wrong = out + QStringLiteral("/wrong.pto");
+    QVERIFY(writeText(wrong, turned(text, 2)));
+    const Run off = run(
+        m_nona,
+        {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"), QStringLiteral("wrong"), wrong},
+        out);
+    QVERIFY2(off.ok, qPrintable(off.output));
+    const Comparison w = compareLayers(out, QStringLiteral("wrong"), plan.shots.size());
+    qInfo("two degrees off: mean difference %.2f levels", w.meanDifference);
+    QVERIFY(w.meanDifference > 4 * c.meanDifference);
+}
+
+QTEST_GUILESS_MAIN(TestHuginRoundTrip)
+#include "tst_huginroundtrip.moc"
