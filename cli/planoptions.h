@@ -21,6 +21,8 @@ struct PlanOptions {
     QString xmlPath, csvPath, jsPath, svgPath; // '-' for standard output, empty when not asked for
     QString outDir;
     QString importDir;           // a folder of images to rebuild the XML from, or empty
+    QString importCardDir;       // a memory card (folder tree) whose panoramas to write, or empty
+    int gapSeconds = 30;         // --gap: the pause that starts a new panorama on a card
     QString coveragePath;        // the coverage check as JSON ('-' standard output), empty when not asked for
     bool closeGaps = false;      // append the pictures that close the coverage gaps before any output
     QString litchiPath, kmzPath; // the missions ('-' standard output), empty when not asked for
@@ -36,7 +38,8 @@ struct PlanOptions {
 // `error` that names the problem.
 bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error);
 
-// The first path option (--xml, --csv, --js, --svg, --coverage, --litchi, --kmz, --out-dir, --import) among
+// The first path option (--xml, --csv, --js, --svg, --coverage, --litchi, --kmz, --out-dir, --import,
+// --import-card) among
 // the program's `arguments`, as the system handed them over (program name first), whose bytes do not survive
 // the file-name encoding: QString arguments have already lost them, and the file would be written under
 // another name. Returns a one-line message that shows the path as given, or nothing when all paths are sound.
