@@ -45,6 +45,7 @@ struct Walk {
     QVector<CardFile> skipped;
     std::set<std::pair<quint64, quint64>> seen; // (device, inode) of the folders listed
     QSet<QString> seenPaths;                    // their canonical paths, where there are no inodes
+    const std::atomic_bool *cancel = nullptr;   // stops the walk when set
 };
 
 // Why a folder cannot be listed, or "" when it can. Marks it as seen; `seenAlready` is set for a
@@ -89,6 +90,8 @@ bool isFolder(const QString &path) {
 
 // Lists `path` and the folders below it, depth first: a folder's images come before its subfolders.
 void walkFolder(Walk &walk, const QString &path, bool panoramaFolder) {
+    if (walk.cancel && walk.cancel->load())
+        return;
     const int index = walk.folders.size();
     walk.folders.append({path, panoramaFolder});
     QVector<ListedName> names = listFolder(path);
@@ -126,17 +129,12 @@ void walkFolder(Walk &walk, const QString &path, bool panoramaFolder) {
 // The reader of the card: empty files and cloud placeholders are named, not read (reading a
 // placeholder would download it).
 ImageMetadata readCardFile(const QString &path) {
-    const QFileInfo info(path);
+    if (isFileLocal(path))
+        return readImageFile(path);
     ImageMetadata m;
-    if (info.size() == 0) {
-        m.problem = QStringLiteral("empty file");
-        return m;
-    }
-    if (!isFileLocal(path)) {
-        m.problem = QStringLiteral("not on the local disk (a cloud placeholder)");
-        return m;
-    }
-    return readImageFile(path);
+    m.problem = QFileInfo(path).size() == 0 ? QStringLiteral("empty file")
+                                            : QStringLiteral("not on the local disk (a cloud placeholder)");
+    return m;
 }
 
 // What grouping needs of one readable image.
@@ -276,13 +274,41 @@ qint64 CardPanorama::spanSeconds() const {
 }
 
 std::optional<qint64> captureSeconds(const QString &date) {
+    // Read by hand: QDateTime's parser costs as much as reading the image's metadata.
     if (date.size() != 19)
         return std::nullopt;
-    QDateTime t = QDateTime::fromString(date, QStringLiteral("yyyy:MM:dd HH:mm:ss"));
-    if (!t.isValid())
+    const auto number = [&date](int from, int digits) {
+        int value = 0;
+        for (int i = from; i < from + digits; ++i) {
+            const ushort c = date[i].unicode();
+            if (c < '0' || c > '9')
+                return -1;
+            value = value * 10 + (c - '0');
+        }
+        return value;
+    };
+    for (const int at : {4, 7})
+        if (date[at] != QLatin1Char(':'))
+            return std::nullopt;
+    if (date[10] != QLatin1Char(' ') || date[13] != QLatin1Char(':') || date[16] != QLatin1Char(':'))
         return std::nullopt;
-    t.setTimeSpec(Qt::UTC);
-    return t.toSecsSinceEpoch();
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (year < 0 || month < 1 || month > 12 || day < 1 || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second > 59)
+        return std::nullopt;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int monthDays[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > monthDays[month - 1])
+        return std::nullopt;
+    // Days since 1970-01-01 of the civil date (March-based years, so that leap days come last).
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = y / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const qint64 days = qint64(era) * 146097 + dayOfEra - 719468;
+    return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
 double distanceMetres(const GeoPosition &a, const GeoPosition &b) {
@@ -318,6 +344,7 @@ CardReading readCard(const QString &root, const CardOptions &options, const Card
     CardReading out;
     out.root = root;
     Walk walk;
+    walk.cancel = cancel;
     bool seenAlready = false;
     const QString problem = openFolder(walk, root, &seenAlready);
     if (!problem.isEmpty()) {

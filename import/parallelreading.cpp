@@ -47,7 +47,7 @@ QVector<FolderImage> readInOrder(int total, const std::function<FolderImage(int 
     std::atomic<bool> stop{false};
     std::mutex lock;
     std::condition_variable grown;
-    int count = 0; // entries made, under `lock`
+    int prefix = 0; // entries made from the first on without a hole, under `lock`
 
     const auto work = [&] {
         for (;;) {
@@ -60,8 +60,11 @@ QVector<FolderImage> readInOrder(int total, const std::function<FolderImage(int 
             std::lock_guard<std::mutex> guard(lock);
             out[i] = std::move(image);
             made[std::size_t(i)] = 1;
-            ++count;
-            grown.notify_one();
+            const int before = prefix;
+            while (prefix < total && made[std::size_t(prefix)])
+                ++prefix;
+            if (prefix != before)
+                grown.notify_one();
         }
     };
     std::vector<std::thread> workers;
@@ -69,29 +72,31 @@ QVector<FolderImage> readInOrder(int total, const std::function<FolderImage(int 
     for (int t = 0; t < threads; ++t)
         workers.emplace_back(work);
 
-    bool stopped = false;
+    // `progress` sees the same calls as on one thread: 0, 1, ... total - 1 entries made, each once
+    // the entries before it are; stopped at k, the first k entries come back, as on one thread.
+    int kept = -1;
     int shown = -1;
-    for (;;) {
+    while (kept < 0) {
         int now = 0;
         {
             std::unique_lock<std::mutex> guard(lock);
-            grown.wait(guard, [&] { return count != shown; });
-            now = count;
+            grown.wait(guard, [&] { return prefix > shown || prefix == total; });
+            now = prefix;
+        }
+        for (int k = shown + 1; k <= qMin(now, total - 1) && kept < 0; ++k) {
+            if (progress && !progress(k, total)) {
+                kept = k;
+                stop.store(true);
+            }
+            shown = k;
         }
         if (now == total)
             break;
-        if (progress && !progress(now, total)) {
-            stopped = true;
-            stop.store(true);
-            break;
-        }
-        shown = now;
     }
     for (std::thread &t : workers)
         t.join();
-    if (stopped) {
-        const int firstMissing = int(std::find(made.begin(), made.end(), 0) - made.begin());
-        out.resize(firstMissing);
+    if (kept >= 0) {
+        out.resize(kept);
         if (cancelled)
             *cancelled = true;
     } else if (progress) {

@@ -3,6 +3,7 @@
 #include "base/numbertext.h"
 #include "base/textfile.h"
 #include "coverage/coveragejson.h"
+#include "import/parallelreading.h"
 #include "plans/huginproject.h"
 #include "session/plansession.h"
 
@@ -12,7 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -103,13 +110,51 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
     CardSave save;
     QStringList taken;
     const int total = card.panoramas.size();
+
+    // The outputs are made on every core, a few ahead of the writing, and written in order.
+    const int threads = qMin(readingThreads(), total);
+    std::vector<std::optional<PanoramaOutput>> made(static_cast<std::size_t>(total));
+    std::mutex lock;
+    std::condition_variable changed;
+    int writing = 0; // the panorama written next, under `lock`
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= total)
+                return;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return stop.load() || i < writing + 2 * threads; });
+            }
+            if (stop.load())
+                return;
+            PanoramaOutput output = panoramaOutput(start, card.panoramas[i], outDir);
+            std::lock_guard<std::mutex> guard(lock);
+            made[std::size_t(i)] = std::move(output);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
             save.cancelled = true;
             break;
         }
         const CardPanorama &panorama = card.panoramas[i];
-        const PanoramaOutput output = panoramaOutput(start, panorama, outDir);
+        PanoramaOutput output;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return made[std::size_t(i)].has_value(); });
+            output = std::move(*made[std::size_t(i)]);
+            made[std::size_t(i)].reset();
+            writing = i + 1;
+            changed.notify_all();
+        }
         SavedPanorama saved;
         saved.number = i + 1;
         saved.stem = freeStem(outDir, panorama.name, panoramaSuffixes, &taken);
@@ -137,6 +182,13 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
         if (perPanorama)
             perPanorama(panorama, saved);
     }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread &t : workers)
+        t.join();
     if (progress && !save.cancelled)
         progress(total, total);
 

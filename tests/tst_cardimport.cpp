@@ -1,6 +1,7 @@
 #include "base/clock.h"
 #include "import/cardimport.h"
 #include "import/folderimport.h"
+#include "import/parallelreading.h"
 #include "session/cardoutput.h"
 
 #include "importimages.h"
@@ -31,6 +32,8 @@ class TestCardImport : public QObject {
     void cancelStopsTheReading();
     void oneThreadAndManyWriteTheSameFiles();
     void folderImportOnOneThreadAndMany();
+    void progressAsOnOneThread_data();
+    void progressAsOnOneThread();
     void namesNeverOverwrite();
     void stems_data();
     void stems();
@@ -378,6 +381,46 @@ void TestCardImport::folderImportOnOneThreadAndMany() {
         QCOMPARE(b.plan.shots[i].yaw, a.plan.shots[i].yaw);
         QCOMPARE(b.plan.shots[i].pitch, a.plan.shots[i].pitch);
     }
+}
+
+void TestCardImport::progressAsOnOneThread_data() {
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<int>("stopAt"); // -1: never
+    for (int threads : {1, 2, 8}) {
+        QTest::addRow("%d threads, to the end", threads) << threads << -1;
+        QTest::addRow("%d threads, stopped at 7", threads) << threads << 7;
+        QTest::addRow("%d threads, stopped at 0", threads) << threads << 0;
+    }
+}
+
+void TestCardImport::progressAsOnOneThread() {
+    QFETCH(int, threads);
+    QFETCH(int, stopAt);
+    const int total = 40;
+    QStringList calls;
+    bool cancelled = false;
+    const QVector<FolderImage> made = readInOrder(
+        total,
+        [](int i) {
+            FolderImage image;
+            image.name = QString::number(i);
+            QThread::usleep(i % 3 == 0 ? 300 : 0); // an uneven pace, so that workers overtake
+            return image;
+        },
+        [&](int done, int all) {
+            calls << QStringLiteral("%1/%2").arg(done).arg(all);
+            return done != stopAt;
+        },
+        &cancelled, threads);
+    QStringList expected;
+    const int last = stopAt < 0 ? total : stopAt;
+    for (int k = 0; k <= last; ++k)
+        expected << QStringLiteral("%1/%2").arg(k).arg(total);
+    QCOMPARE(calls, expected);
+    QCOMPARE(cancelled, stopAt >= 0);
+    QCOMPARE(made.size(), last);
+    for (int i = 0; i < made.size(); ++i)
+        QCOMPARE(made[i].name, QString::number(i));
 }
 
 void TestCardImport::namesNeverOverwrite() {
