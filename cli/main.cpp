@@ -2,11 +2,13 @@
 
 #include "base/clock.h"
 #include "base/documentsfolder.h"
+#include "base/numbertext.h"
 #include "base/platform.h"
 #include "base/textfile.h"
 #include "cli/planoptions.h"
 #include "coverage/coveragejson.h"
 #include "coverage/plancoverage.h"
+#include "import/cardimport.h"
 #include "import/folderimport.h"
 #include "mission/djiwaypointmission.h"
 #include "mission/litchimission.h"
@@ -15,6 +17,7 @@
 #include "plans/huginproject.h"
 #include "plans/presets.h"
 #include "render/svgexport.h"
+#include "session/cardoutput.h"
 #include "session/plansession.h"
 
 #include <QDateTime>
@@ -107,6 +110,63 @@ void holdClosedStandardStreams() {
 }
 #endif
 
+// --import-card: every panorama of the card into the output folder, one line each on standard
+// output, what was passed over on standard error.
+int importCard(const PlanOptions &options, const Clock &clock) {
+    if (!QFileInfo(options.outDir).isDir())
+        return fail(
+            NotWritten,
+            QStringLiteral("--out-dir %1 is not an existing folder; nothing written").arg(options.outDir));
+    CardStart start;
+    start.state = AppState::startValues(clock);
+    start.state.SYSTEM = platform::osName();
+    start.state.mydocs = options.outDir;
+    start.controls = options.controls;
+    CardOptions grouping;
+    grouping.gapSeconds = options.gapSeconds;
+    const QString root = QDir::cleanPath(QFileInfo(options.importCardDir).absoluteFilePath());
+    const CardReading card = readCard(root, grouping);
+    for (const CardFile &file : card.skipped)
+        say(QStringLiteral("skipped %1: %2").arg(file.path, file.reason));
+    for (const CardPanorama &p : card.panoramas)
+        if (!p.undated.isEmpty())
+            say(QStringLiteral("%1: no valid capture time in %2; grouped with the pictures beside them")
+                    .arg(p.folder, p.undated.join(QStringLiteral(", "))));
+    if (!card.singles.isEmpty())
+        say(QStringLiteral("%1 single picture%2 in no panorama (listed in the summary)")
+                .arg(card.singles.size())
+                .arg(QLatin1String(card.singles.size() == 1 ? "" : "s")));
+
+    const QString outDir = QDir::cleanPath(QFileInfo(options.outDir).absoluteFilePath());
+    const auto line = [&card](const CardPanorama &p, const SavedPanorama &saved) {
+        QString text = QStringLiteral("%1 %2: %3 pictures in %4")
+                           .arg(saved.number)
+                           .arg(saved.stem)
+                           .arg(p.images.size())
+                           .arg(QDir(card.root).relativeFilePath(p.folder));
+        if (!p.firstTime.isEmpty())
+            text += QStringLiteral(", %1 to %2").arg(p.firstTime, p.lastTime);
+        if (saved.checked)
+            text += QStringLiteral(", covered %1 %, largest gap %2 deg")
+                        .arg(numtext::real(numtext::round(saved.coveredPercent, 2)),
+                             numtext::real(numtext::round(saved.largestGapDeg, 2)));
+        else
+            text += QStringLiteral(", coverage not checked");
+        if (!saved.error.isEmpty())
+            text += QStringLiteral(", not written: ") + saved.error;
+        std::printf("%s\n", shown(text).toLocal8Bit().constData());
+        std::fflush(stdout);
+    };
+    const CardSave save = saveCard(card, start, outDir, {}, line);
+    if (!save.csvFile.isEmpty())
+        say(QStringLiteral("summary: %1 and %2").arg(save.csvFile, save.jsonFile));
+    if (!save.error.isEmpty())
+        return fail(NotWritten, save.error);
+    if (card.imagesRead == 0)
+        return fail(NotWritten, QStringLiteral("no DJI image could be read below %1").arg(root));
+    return Written;
+}
+
 QList<QByteArray> rawArguments(int argc, char *argv[]) {
     QList<QByteArray> raw;
     for (int i = 0; i < argc; ++i)
@@ -151,6 +211,9 @@ int main(int argc, char *argv[]) {
                                         .arg(QString::fromLocal8Bit(epoch)));
         clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds));
     }
+
+    if (!options.importCardDir.isEmpty())
+        return importCard(options, clock);
 
     if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
         // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so

@@ -48,6 +48,11 @@ QString planUsage() {
         "  --import DIR      folder of DJI images (\"Create XML from Exif...\")\n"
         "  --hugin FILE      with --import, a Hugin project (.pto) placing the images, named relative to\n"
         "                    FILE's folder, ready to stitch\n"
+        "  --import-card DIR every panorama on a memory card (the folder tree below DIR): with --out-dir,\n"
+        "                    per panorama its XML, Hugin project and coverage check, and the summary\n"
+        "                    panoramas.csv and panoramas.json; one line per panorama on standard output\n"
+        "  --gap SECONDS     with --import-card, a longer pause between pictures starts a new panorama\n"
+        "                    (0..86400, default 30)\n"
         "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output)\n"
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
@@ -84,11 +89,11 @@ namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
 const char *const valuedOptions[] = {
-    "camera", "app",    "focal",  "zoom",   "zenith", "overlap",    "columns",  "rows",    "max-gimbal",
-    "preset", "import", "xml",    "csv",    "js",     "svg",        "coverage", "out-dir", "litchi",
-    "kmz",    "at",     "height", "facing", "settle", "drone-enum", "hugin"};
+    "camera", "app",    "focal",  "zoom",   "zenith", "overlap",    "columns", "rows",        "max-gimbal",
+    "preset", "import", "xml",    "csv",    "js",     "svg",        "coverage", "out-dir",    "litchi",
+    "kmz",    "at",     "height", "facing", "settle", "drone-enum", "hugin",   "import-card", "gap"};
 const char *const pathOptions[] = {"import",   "xml",     "csv",    "js",  "svg",
-                                   "coverage", "out-dir", "litchi", "kmz", "hugin"};
+                                   "coverage", "out-dir", "litchi", "kmz", "hugin", "import-card"};
 
 // The name of the encoding file names are read in, as the C library has it from the locale.
 QByteArray localeEncoding() {
@@ -328,6 +333,8 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("preset", "NAME"),
         valued("import", "DIR"),
         valued("hugin", "FILE"),
+        valued("import-card", "DIR"),
+        valued("gap", "SECONDS"),
         valued("xml", "FILE"),
         valued("csv", "FILE"),
         valued("js", "FILE"),
@@ -368,6 +375,34 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
     if (!p.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first());
         return false;
+    }
+    if (p.isSet(QStringLiteral("gap")) && !p.isSet(QStringLiteral("import-card"))) {
+        *error = QStringLiteral("--gap groups the pictures of a card: give --import-card DIR too");
+        return false;
+    }
+    if (p.isSet(QStringLiteral("import-card"))) {
+        options->importCardDir = p.value(QStringLiteral("import-card"));
+        if (!QFileInfo(options->importCardDir).isDir()) {
+            *error = QStringLiteral("--import-card '%1' is not a folder").arg(options->importCardDir);
+            return false;
+        }
+        // The card writes its own files under its own names: no other output, plan or place.
+        for (const char *name :
+             {"import", "preset", "xml", "csv", "js", "svg", "coverage", "close-gaps", "gaps-only", "litchi",
+              "kmz", "at", "height", "facing", "settle", "drone-enum"})
+            if (p.isSet(QLatin1String(name))) {
+                *error = QStringLiteral("--%1 cannot go with --import-card, which writes the files of "
+                                        "every panorama into --out-dir")
+                             .arg(QLatin1String(name));
+                return false;
+            }
+        if (!p.isSet(QStringLiteral("out-dir")) || p.value(QStringLiteral("out-dir")).isEmpty()) {
+            *error = QStringLiteral("--import-card needs --out-dir DIR: the folder for the panoramas' files");
+            return false;
+        }
+        if (p.isSet(QStringLiteral("gap")) &&
+            !rangedValue(p, QStringLiteral("gap"), 0, 86400, &options->gapSeconds, error))
+            return false;
     }
     if (p.isSet(QStringLiteral("import"))) {
         options->importDir = p.value(QStringLiteral("import"));

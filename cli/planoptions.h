@@ -22,6 +22,8 @@ struct PlanOptions {
     QString outDir;
     QString importDir;           // a folder of images to rebuild the XML from, or empty
     QString huginPath;           // with an import: its Hugin project ('-' standard output)
+    QString importCardDir;       // a memory card (folder tree) whose panoramas to write, or empty
+    int gapSeconds = 30;         // --gap: the pause that starts a new panorama on a card
     QString coveragePath;        // the coverage check as JSON ('-' standard output), empty when not asked for
     bool closeGaps = false;      // append the pictures that close the coverage gaps before any output
     QString litchiPath, kmzPath; // the missions ('-' standard output), empty when not asked for
@@ -38,10 +40,10 @@ struct PlanOptions {
 bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error);
 
 // The first path option (--xml, --csv, --js, --svg, --coverage, --litchi, --kmz, --hugin, --out-dir,
-// --import) among the program's `arguments`, as the system handed them over (program name first), whose bytes
-// do not survive the file-name encoding: QString arguments have already lost them, and the file would be
-// written under another name. Returns a one-line message that shows the path as given, or nothing when all
-// paths are sound.
+// --import, --import-card) among the program's `arguments`, as the system handed them over (program name
+// first), whose bytes do not survive the file-name encoding: QString arguments have already lost them, and
+// the file would be written under another name. Returns a one-line message that shows the path as given, or
+// nothing when all paths are sound.
 QByteArray unrepresentablePath(const QList<QByteArray> &arguments);
 
 // The --help text.

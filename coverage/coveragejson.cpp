@@ -68,6 +68,10 @@ QJsonObject toJson(const Report &report) {
 }
 
 QByteArray planCoverageJson(const AppState &s) {
+    return planCoverageJson(s, nullptr);
+}
+
+QByteArray planCoverageJson(const AppState &s, std::optional<Report> *checked) {
     Options options;
     options.withFixes = true;
     QString why;
@@ -83,6 +87,8 @@ QByteArray planCoverageJson(const AppState &s) {
     o.insert(QStringLiteral("camera"), s.options.camera);
     o.insert(QStringLiteral("foh"), s.optics.horizontalField);
     o.insert(QStringLiteral("fov"), s.optics.verticalField);
+    if (checked)
+        *checked = report;
     return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 

@@ -20,5 +20,7 @@ QJsonObject toJson(const Report &report);
 // The JSON document orbisk-plan writes for the plan in the state: the check with its fixes and
 // "checked": true, or "checked": false with the "reason" when the plan cannot be checked.
 QByteArray planCoverageJson(const AppState &s);
+// The same, and the check itself in `report` (nothing when the plan cannot be checked).
+QByteArray planCoverageJson(const AppState &s, std::optional<Report> *report);
 
 } // namespace coverage

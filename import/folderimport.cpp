@@ -5,6 +5,7 @@
 #include "import/folderlisting.h"
 #include "import/imageentry.h"
 #include "import/metadatareader.h"
+#include "import/parallelreading.h"
 #include "optics/catalogue.h"
 
 #include <QCoreApplication>
@@ -66,10 +67,7 @@ bool keepImageName(const QString &name) {
     return extension && (name.contains(QLatin1String("DJI")) || name.contains(QLatin1String("PAN")));
 }
 
-QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, const ImportProgress &progress,
-                               bool *cancelled) {
-    if (cancelled)
-        *cancelled = false;
+QVector<ListedName> listImageNames(const QString &folder) {
     // Every entry counts, hidden ones and subfolders too: a subfolder with an image's name is
     // skipped later as unreadable.
     QVector<ListedName> names = listFolder(folder);
@@ -78,34 +76,38 @@ QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, c
     names.erase(std::remove_if(names.begin(), names.end(),
                                [](const ListedName &n) { return !keepImageName(n.name); }),
                 names.end());
+    return names;
+}
 
-    const int total = names.size();
-    QVector<FolderImage> images;
-    images.reserve(total);
-    for (int i = 0; i < total; ++i) {
-        if (progress && !progress(i, total)) {
-            if (cancelled)
-                *cancelled = true;
-            break;
-        }
-        const QString path = folder + QLatin1Char('/') + names[i].name;
-        FolderImage image;
-        image.name = names[i].name;
-        image.notAFile = names[i].notAFile.isEmpty() ? notARegularFile(path) : names[i].notAFile;
-        if (image.notAFile.isEmpty()) {
-            image.metadata = read ? read(path) : readImageFile(path);
-            image.date = getImageDate(image.metadata);
-        } else {
-            image.metadata.problem = image.notAFile;
-        }
-        images.append(std::move(image));
+FolderImage readFolderImage(const QString &folder, const ListedName &entry, const ImageReader &read) {
+    const QString path = folder + QLatin1Char('/') + entry.name;
+    FolderImage image;
+    image.name = entry.name;
+    image.notAFile = entry.notAFile.isEmpty() ? notARegularFile(path) : entry.notAFile;
+    if (image.notAFile.isEmpty()) {
+        image.metadata = read ? read(path) : readImageFile(path);
+        image.date = getImageDate(image.metadata);
+    } else {
+        image.metadata.problem = image.notAFile;
     }
-    if (progress && images.size() == total)
-        progress(total, total);
+    return image;
+}
 
+void sortByDate(QVector<FolderImage> &images) {
     std::stable_sort(images.begin(), images.end(), [](const FolderImage &a, const FolderImage &b) {
         return codePointLess(a.date, b.date);
     });
+}
+
+QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read, const ImportProgress &progress,
+                               bool *cancelled, int threads) {
+    const QVector<ListedName> names = listImageNames(folder);
+    if (threads <= 0 && read)
+        threads = 1; // a test's reader need not be safe on several threads
+    QVector<FolderImage> images = readInOrder(
+        names.size(), [&](int i) { return readFolderImage(folder, names[i], read); }, progress, cancelled,
+        threads);
+    sortByDate(images);
     return images;
 }
 
@@ -122,13 +124,21 @@ QString statusSuffixes(const ImportResult &r) {
 } // namespace
 
 ImportResult importFolder(const AppState &s, const QString &folder, const ImportHooks &hooks) {
+    bool cancelled = false;
+    const QVector<FolderImage> images =
+        sortFiles(folder, hooks.read, hooks.progress, &cancelled, hooks.threads);
+    return importImages(s, folder, images, hooks, cancelled);
+}
+
+ImportResult importImages(const AppState &s, const QString &folder, const QVector<FolderImage> &images,
+                          const ImportHooks &hooks, bool cancelled) {
     ImportResult r;
+    r.cancelled = cancelled;
     int count = 1;
     bool sync = true;
     QString date;
     QVector<GeoPosition> positions;
 
-    const QVector<FolderImage> images = sortFiles(folder, hooks.read, hooks.progress, &r.cancelled);
     for (const FolderImage &image : images) {
         const QString path = folder + QLatin1Char('/') + image.name;
         // Entries that are no files to read say nothing about the cloud: they are passed over.

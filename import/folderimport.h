@@ -67,8 +67,19 @@ using ImportProgress = std::function<bool(int done, int total)>;
 // The folder is listed by the names as the file system holds them: an entry whose name is not
 // valid in the file-name encoding is kept (when its shown name passes the filter) with notAFile
 // set, as are entries that are no regular files; neither is read.
+// The images are read on `threads` threads (0: readingThreads(), or 1 with a test's `read`); the
+// result does not depend on how many.
 QVector<FolderImage> sortFiles(const QString &folder, const ImageReader &read = {},
-                               const ImportProgress &progress = {}, bool *cancelled = nullptr);
+                               const ImportProgress &progress = {}, bool *cancelled = nullptr,
+                               int threads = 0);
+
+// The steps of sortFiles, for imports that gather their images elsewhere (a memory card).
+// The entries of `folder` that keepImageName keeps, in code-point order.
+QVector<ListedName> listImageNames(const QString &folder);
+// One listed entry of `folder` read into a FolderImage (an entry that is no file is not read).
+FolderImage readFolderImage(const QString &folder, const ListedName &entry, const ImageReader &read = {});
+// The stable sort by date text into import order (no date first, equal dates keep their order).
+void sortByDate(QVector<FolderImage> &images);
 
 // What the import calls back into the window (or orbisk-plan). Each may be left empty.
 struct ImportHooks {
@@ -79,6 +90,8 @@ struct ImportHooks {
     // Test seams: readImageFile and isFileLocal when empty.
     ImageReader read;
     std::function<bool(const QString &path)> isLocal;
+    // Threads that read the images: 0 for readingThreads(), or 1 when `read` is set.
+    int threads = 0;
 };
 
 // What the import found. The caller applies it: the first image's camera and dates to the state,
@@ -111,6 +124,11 @@ struct ImportResult {
 // Reads the images of `folder` (already accepted by acceptChosenFolder) into an imported plan.
 // Reads the state (AEB, the documents folder, the clock) but changes nothing.
 ImportResult importFolder(const AppState &s, const QString &folder, const ImportHooks &hooks = {});
+
+// The part of importFolder after the reading: the result for `images` of `folder` in import
+// order (as sortFiles gives them); `cancelled` says the reading was stopped.
+ImportResult importImages(const AppState &s, const QString &folder, const QVector<FolderImage> &images,
+                          const ImportHooks &hooks = {}, bool cancelled = false);
 
 // Applies what the import found to the state, as the window's import leaves it: LASTFILE, the
 // first image's camera with the optics of `lens` (when the catalogue knows it), the dates and the

@@ -11,7 +11,9 @@
 #include <climits>
 #include <cstdint>
 #include <exception>
+#include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +28,20 @@ struct ExifWanted {
 
 // The EXIF entries the import uses, as IFD and tag numbers: comparing numbers while walking the
 // EXIF data is much cheaper than building every entry's key text.
+// The XMP toolkit's lock: exiv2 takes it around every registration of a namespace, so that
+// images can be decoded on several threads at once.
+std::recursive_mutex toolkitMutex;
+void lockToolkit(void *, bool lock) {
+    if (lock)
+        toolkitMutex.lock();
+    else
+        toolkitMutex.unlock();
+}
+
 const std::vector<ExifWanted> &exifWanted() {
     static const std::vector<ExifWanted> wanted = [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
-        Exiv2::XmpParser::initialize();
+        Exiv2::XmpParser::initialize(lockToolkit, nullptr);
         std::vector<ExifWanted> w;
         for (const char *key :
              {metakey::model, metakey::dateTime, metakey::focal35, metakey::pixelX, metakey::pixelY,
@@ -47,14 +59,16 @@ const std::vector<ExifWanted> &exifWanted() {
 // images read before it. Resetting the table before every image would make each read as if it were
 // the first, but costs a sixth of a read. So the table is reset only when the next packet could meet
 // it differently: a packet with the very same namespace declarations as the one that filled a fresh
-// table gets the same prefixes again.
+// table gets the same prefixes again. Such packets, and JPEGs without one, leave the table as it is
+// and are read side by side (under a shared hold of tableMutex); every other image is read alone.
 enum class XmpTable { Fresh, Known, Unknown };
 XmpTable xmpTable = XmpTable::Fresh;
 std::string xmpTableDeclarations; // of the packet that filled it, when Known
+std::shared_mutex tableMutex;
 
 void resetXmpTable() {
     Exiv2::XmpParser::terminate();
-    Exiv2::XmpParser::initialize();
+    Exiv2::XmpParser::initialize(lockToolkit, nullptr);
     xmpTable = XmpTable::Fresh;
 }
 
@@ -279,21 +293,41 @@ ImageMetadata readImageFile(const QString &path) {
     return readImageBytes(bytes);
 }
 
-ImageMetadata readImageBytes(const char *data, qint64 size) {
-    if (!data || size <= 0)
-        return notReadable(QStringLiteral("empty file"));
-    size = qMin(size, exiv2compat::maxSize);
-    // exiv2 decodes a raw file's packet whole, at about ten times its size in memory.
-    if (!(size >= 2 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8)) {
-        const qint64 packet = tiffXmpLength(data, size);
-        if (packet > xmpPacketLimit)
-            return notReadable(
-                QStringLiteral("XMP packet of %1 MB, more than the %2 MB an image's metadata may take")
-                    .arg(packet / (1024 * 1024) + (packet % (1024 * 1024) != 0))
-                    .arg(xmpPacketLimit / (1024 * 1024)));
-    }
-    exifWanted(); // sets exiv2 up before its first use
+namespace {
 
+// The image's values when reading it leaves the XMP table as it is; nothing when the image must be
+// read alone after all (exiv2 decoded another packet than the one looked at, or failed).
+std::optional<ImageMetadata> readBesideOthers(const char *data, qint64 size, const PacketPreview &preview) {
+    try {
+        exiv2compat::ImagePtr image =
+            exiv2compat::openMemory(reinterpret_cast<const unsigned char *>(data), size);
+        if (!image)
+            return std::nullopt;
+        image->readMetadata();
+        image->writeXmpFromPacket(true);
+        const std::string &packet = image->xmpPacket();
+        if (preview.kind == PacketPreview::NoPacket) {
+            if (!packet.empty())
+                return std::nullopt;
+        } else if (packet.empty() || image->xmpData().empty() ||
+                   namespaceDeclarations(packet.data(), packet.size()) != xmpTableDeclarations) {
+            return std::nullopt;
+        }
+        ImageMetadata m;
+        pickExif(image->exifData(), m.exif);
+        pickXmp(image->xmpData(), m.xmp);
+        // exiv2 0.27 gives int, 0.28 uint32_t.
+        m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
+        m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
+        m.readable = true;
+        return m;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Reads the image with the table to itself (tableMutex held exclusively).
+ImageMetadata readAlone(const char *data, qint64 size) {
     const PacketPreview preview = previewPacket(data, size);
     const bool sameTable = xmpTable == XmpTable::Fresh || preview.kind == PacketPreview::NoPacket ||
                            (preview.kind == PacketPreview::Packet && xmpTable == XmpTable::Known &&
@@ -353,7 +387,37 @@ ImageMetadata readImageBytes(const char *data, qint64 size) {
     }
     if (readAgain) {
         resetXmpTable();
-        return readImageBytes(data, size);
+        return readAlone(data, size);
     }
     return m;
+}
+
+} // namespace
+
+ImageMetadata readImageBytes(const char *data, qint64 size) {
+    if (!data || size <= 0)
+        return notReadable(QStringLiteral("empty file"));
+    size = qMin(size, exiv2compat::maxSize);
+    // exiv2 decodes a raw file's packet whole, at about ten times its size in memory.
+    if (!(size >= 2 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8)) {
+        const qint64 packet = tiffXmpLength(data, size);
+        if (packet > xmpPacketLimit)
+            return notReadable(
+                QStringLiteral("XMP packet of %1 MB, more than the %2 MB an image's metadata may take")
+                    .arg(packet / (1024 * 1024) + (packet % (1024 * 1024) != 0))
+                    .arg(xmpPacketLimit / (1024 * 1024)));
+    }
+    exifWanted(); // sets exiv2 up before its first use
+
+    const PacketPreview preview = previewPacket(data, size);
+    if (preview.jpeg && preview.kind != PacketPreview::Unknown) {
+        std::shared_lock<std::shared_mutex> shared(tableMutex);
+        if (preview.kind == PacketPreview::NoPacket ||
+            (xmpTable == XmpTable::Known && preview.declarations == xmpTableDeclarations)) {
+            if (std::optional<ImageMetadata> m = readBesideOthers(data, size, preview))
+                return std::move(*m);
+        }
+    }
+    std::unique_lock<std::shared_mutex> alone(tableMutex);
+    return readAlone(data, size);
 }

@@ -10,7 +10,7 @@
 //
 // exiv2's XMP prefix table is global to the process; the reader resets it after every image that
 // brought an XMP packet, so each image reads as it would alone. exiv2's own log output is muted.
-// Call from one thread at a time.
+// Safe to call from several threads at once: images that would change the table are read alone.
 
 // The file is never read whole: of a JPEG only the segments before the picture data, of other
 // files (DNG) a memory map whose pages exiv2 touches as it needs them. A JPEG whose picture data

@@ -234,8 +234,14 @@ void PlanSession::showHelp(const QString &text) {
 
 ImportResult PlanSession::importFolder(const QString &folder, const ImportHooks &hooks) {
     Step step(this);
-    // The lens values as the controls stand when the import starts.
     const ImportResult result = ::importFolder(m_state, folder, hooks);
+    applyImportResult(folder, result);
+    return result;
+}
+
+void PlanSession::applyImportResult(const QString &folder, const ImportResult &result) {
+    Step step(this);
+    // The lens values as the controls stand when the import starts.
     applyImport(m_state, folder, result, lensControls(m_controls));
     // The camera selector follows the images' camera without running its handler: the import
     // has set the camera's optics itself.
@@ -251,7 +257,6 @@ ImportResult PlanSession::importFolder(const QString &folder, const ImportHooks 
     }
     setStatus(result.status);
     m_previewChanged = true;
-    return result;
 }
 
 int PlanSession::closeCoverageGaps() {

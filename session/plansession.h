@@ -121,6 +121,9 @@ class PlanSession : public QObject {
     void showHelp(const QString &text);
     // "Create XML from Exif..." on an accepted folder; the caller gives progress and the warning.
     ImportResult importFolder(const QString &folder, const ImportHooks &hooks = {});
+    // What importFolder does with its result, for images read elsewhere (a panorama of a memory
+    // card, see panoramaImport): the plan, the camera, the status and the text as a folder import.
+    void applyImportResult(const QString &folder, const ImportResult &result);
     // Appends pictures that close the plan's coverage gaps; returns how many.
     int closeCoverageGaps();
     // Where the XML save dialog starts: the folder of the last save while it exists, else the

@@ -1,0 +1,314 @@
+#include "session/cardoutput.h"
+
+#include "base/numbertext.h"
+#include "base/textfile.h"
+#include "coverage/coveragejson.h"
+#include "import/parallelreading.h"
+#include "plans/huginproject.h"
+#include "session/plansession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const QStringList panoramaSuffixes = {QStringLiteral(".xml"), QStringLiteral(".pto"),
+                                      QStringLiteral(".coverage.json")};
+const QStringList summarySuffixes = {QStringLiteral(".csv"), QStringLiteral(".json")};
+
+// A folder of the card as the summary names it: relative to the card's folder ("." for itself).
+QString cardRelative(const CardReading &card, const QString &path) {
+    return QDir(card.root).relativeFilePath(path);
+}
+
+// One CSV field, quoted when it holds a comma, a quote or a line break.
+QString csvField(const QString &text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString twoPlaces(double value) {
+    return numtext::real(numtext::round(value, 2));
+}
+
+QString degrees(double value) {
+    return numtext::real(numtext::round(value, 7));
+}
+
+} // namespace
+
+PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panorama,
+                              const QString &projectFolder) {
+    PanoramaOutput out;
+    AppState state = start.state;
+    PlanSession session(state);
+    session.applyControls(start.controls);
+    out.import = panoramaImport(session.state(), panorama);
+    session.applyImportResult(panorama.folder, out.import);
+    out.xml = textfile::xmlFileBytes(session.xmlText());
+    std::optional<coverage::Report> report;
+    out.coverage = coverage::planCoverageJson(session.state(), &report);
+    if (report) {
+        out.checked = true;
+        out.coveredPercent = report->coveredPercent;
+        out.gaps = report->gaps.size();
+        if (const coverage::Region *largest = report->largestGap())
+            out.largestGapDeg = largest->radiusDeg;
+    } else {
+        const QJsonObject o = QJsonDocument::fromJson(out.coverage).object();
+        out.notChecked = o.value(QStringLiteral("reason")).toString();
+    }
+#ifdef ORBISK_HUGIN_PROJECT
+    QStringList files;
+    const QDir folder(projectFolder);
+    for (const Shot &shot : session.state().plan.shots)
+        files << folder.relativeFilePath(panorama.folder + QLatin1Char('/') + shot.fileName);
+    out.huginProject = textfile::plainFileBytes(huginProject(session.state().plan, files));
+#else
+    Q_UNUSED(projectFolder)
+#endif
+    return out;
+}
+
+QString freeStem(const QString &folder, const QString &wanted, const QStringList &suffixes,
+                 QStringList *taken) {
+    const auto free = [&](const QString &stem) {
+        if (taken && taken->contains(stem))
+            return false;
+        for (const QString &suffix : suffixes)
+            if (QFileInfo::exists(folder + QLatin1Char('/') + stem + suffix) ||
+                QFileInfo(folder + QLatin1Char('/') + stem + suffix).isSymLink())
+                return false;
+        return true;
+    };
+    QString stem = wanted;
+    for (int n = 2; !free(stem); ++n)
+        stem = wanted + QLatin1Char('_') + QString::number(n);
+    if (taken)
+        taken->append(stem);
+    return stem;
+}
+
+CardSave saveCard(const CardReading &card, const CardStart &start, const QString &outDir,
+                  const SaveProgress &progress,
+                  const std::function<void(const CardPanorama &, const SavedPanorama &)> &perPanorama) {
+    CardSave save;
+    QStringList taken;
+    const int total = card.panoramas.size();
+
+    // The outputs are made on every core, a few ahead of the writing, and written in order.
+    const int threads = qMin(readingThreads(), total);
+    std::vector<std::optional<PanoramaOutput>> made(static_cast<std::size_t>(total));
+    std::mutex lock;
+    std::condition_variable changed;
+    int writing = 0; // the panorama written next, under `lock`
+    std::atomic<int> next{0};
+    std::atomic<bool> stop{false};
+    const auto work = [&] {
+        for (;;) {
+            const int i = next.fetch_add(1);
+            if (i >= total)
+                return;
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait(guard, [&] { return stop.load() || i < writing + 2 * threads; });
+            }
+            if (stop.load())
+                return;
+            PanoramaOutput output = panoramaOutput(start, card.panoramas[i], outDir);
+            std::lock_guard<std::mutex> guard(lock);
+            made[std::size_t(i)] = std::move(output);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+
+    for (int i = 0; i < total; ++i) {
+        if (progress && !progress(i, total)) {
+            save.cancelled = true;
+            break;
+        }
+        const CardPanorama &panorama = card.panoramas[i];
+        PanoramaOutput output;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            changed.wait(guard, [&] { return made[std::size_t(i)].has_value(); });
+            output = std::move(*made[std::size_t(i)]);
+            made[std::size_t(i)].reset();
+            writing = i + 1;
+            changed.notify_all();
+        }
+        SavedPanorama saved;
+        saved.number = i + 1;
+        saved.stem = freeStem(outDir, panorama.name, panoramaSuffixes, &taken);
+        saved.checked = output.checked;
+        saved.notChecked = output.notChecked;
+        saved.coveredPercent = output.coveredPercent;
+        saved.largestGapDeg = output.largestGapDeg;
+        QVector<textfile::FileContent> files;
+        files.append({outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".xml"), output.xml});
+        if (!output.huginProject.isEmpty())
+            files.append(
+                {outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".pto"), output.huginProject});
+        files.append(
+            {outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".coverage.json"), output.coverage});
+        QString error;
+        if (textfile::writeFiles(files, &error)) {
+            for (const textfile::FileContent &f : files)
+                saved.files << QFileInfo(f.path).fileName();
+        } else {
+            saved.error = error;
+            if (save.error.isEmpty())
+                save.error = error;
+        }
+        save.panoramas.append(saved);
+        if (perPanorama)
+            perPanorama(panorama, saved);
+    }
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread &t : workers)
+        t.join();
+    if (progress && !save.cancelled)
+        progress(total, total);
+
+    const QString stem = freeStem(outDir, QStringLiteral("panoramas"), summarySuffixes, nullptr);
+    QVector<textfile::FileContent> summary = {
+        {outDir + QLatin1Char('/') + stem + QStringLiteral(".csv"), cardSummaryCsv(card, save.panoramas)},
+        {outDir + QLatin1Char('/') + stem + QStringLiteral(".json"), cardSummaryJson(card, save.panoramas)}};
+    QString error;
+    if (textfile::writeFiles(summary, &error)) {
+        save.csvFile = stem + QStringLiteral(".csv");
+        save.jsonFile = stem + QStringLiteral(".json");
+    } else if (save.error.isEmpty()) {
+        save.error = error;
+    }
+    return save;
+}
+
+QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> &saved) {
+    QStringList lines;
+    lines << QStringLiteral("kind,number,folder,first_file,last_file,first_time,last_time,span_s,latitude,"
+                            "longitude,height_m,camera,pictures,without_angles,undated,covered_percent,"
+                            "largest_gap_deg,files,note");
+    for (int i = 0; i < card.panoramas.size(); ++i) {
+        const CardPanorama &p = card.panoramas[i];
+        const SavedPanorama s = saved.value(i);
+        QStringList f;
+        f << QStringLiteral("panorama") << numtext::integer(i + 1) << cardRelative(card, p.folder)
+          << p.firstFile() << p.lastFile() << p.firstTime << p.lastTime << numtext::integer(p.spanSeconds());
+        if (p.position)
+            f << degrees(p.position->latitude) << degrees(p.position->longitude)
+              << twoPlaces(p.position->height);
+        else
+            f << QString() << QString() << QString();
+        f << p.model << numtext::integer(p.images.size()) << numtext::integer(p.withoutAngles)
+          << p.undated.join(QLatin1Char(' '));
+        if (s.checked)
+            f << twoPlaces(s.coveredPercent) << twoPlaces(s.largestGapDeg);
+        else
+            f << QString() << QString();
+        f << s.files.join(QLatin1Char(' '));
+        f << (i >= saved.size()    ? QStringLiteral("not written")
+              : !s.error.isEmpty() ? s.error
+              : !s.checked         ? QStringLiteral("coverage not checked: ") + s.notChecked
+                                   : QString());
+        for (QString &field : f)
+            field = csvField(field);
+        lines << f.join(QLatin1Char(','));
+    }
+    const auto fileLine = [&](const QString &kind, const CardFile &file) {
+        const QFileInfo info(file.path);
+        QStringList f;
+        f << kind << QString() << cardRelative(card, info.path()) << info.fileName();
+        for (int k = 0; k < 14; ++k)
+            f << QString();
+        f << file.reason;
+        for (QString &field : f)
+            field = csvField(field);
+        lines << f.join(QLatin1Char(','));
+    };
+    for (const CardFile &file : card.singles)
+        fileLine(QStringLiteral("single"), file);
+    for (const CardFile &file : card.skipped)
+        fileLine(QStringLiteral("skipped"), file);
+    return textfile::plainFileBytes(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved) {
+    QJsonArray panoramas;
+    for (int i = 0; i < card.panoramas.size(); ++i) {
+        const CardPanorama &p = card.panoramas[i];
+        QJsonObject o;
+        o.insert(QStringLiteral("number"), i + 1);
+        o.insert(QStringLiteral("name"), p.name);
+        o.insert(QStringLiteral("folder"), cardRelative(card, p.folder));
+        o.insert(QStringLiteral("panorama_folder"), p.panoramaFolder);
+        o.insert(QStringLiteral("first_file"), p.firstFile());
+        o.insert(QStringLiteral("last_file"), p.lastFile());
+        o.insert(QStringLiteral("first_time"), p.firstTime);
+        o.insert(QStringLiteral("last_time"), p.lastTime);
+        o.insert(QStringLiteral("span_s"), double(p.spanSeconds()));
+        if (p.position) {
+            o.insert(QStringLiteral("latitude"), numtext::round(p.position->latitude, 7));
+            o.insert(QStringLiteral("longitude"), numtext::round(p.position->longitude, 7));
+            o.insert(QStringLiteral("height_m"), numtext::round(p.position->height, 2));
+        }
+        o.insert(QStringLiteral("camera"), p.model);
+        o.insert(QStringLiteral("pictures"), p.images.size());
+        o.insert(QStringLiteral("without_angles"), p.withoutAngles);
+        o.insert(QStringLiteral("undated"), QJsonArray::fromStringList(p.undated));
+        if (i < saved.size()) {
+            const SavedPanorama &s = saved[i];
+            o.insert(QStringLiteral("checked"), s.checked);
+            if (s.checked) {
+                o.insert(QStringLiteral("covered_percent"), numtext::round(s.coveredPercent, 2));
+                o.insert(QStringLiteral("largest_gap_deg"), numtext::round(s.largestGapDeg, 2));
+            } else {
+                o.insert(QStringLiteral("reason"), s.notChecked);
+            }
+            o.insert(QStringLiteral("files"), QJsonArray::fromStringList(s.files));
+            if (!s.error.isEmpty())
+                o.insert(QStringLiteral("error"), s.error);
+        } else {
+            o.insert(QStringLiteral("files"), QJsonArray());
+            o.insert(QStringLiteral("error"), QStringLiteral("not written"));
+        }
+        panoramas.append(o);
+    }
+    const auto files = [&](const QVector<CardFile> &list) {
+        QJsonArray a;
+        for (const CardFile &f : list)
+            a.append(QJsonObject{{QStringLiteral("path"), cardRelative(card, f.path)},
+                                 {QStringLiteral("reason"), f.reason}});
+        return a;
+    };
+    QJsonObject root;
+    root.insert(QStringLiteral("card"), card.root);
+    root.insert(QStringLiteral("images_read"), card.imagesRead);
+    root.insert(QStringLiteral("cancelled"), card.cancelled);
+    root.insert(QStringLiteral("panoramas"), panoramas);
+    root.insert(QStringLiteral("singles"), files(card.singles));
+    root.insert(QStringLiteral("skipped"), files(card.skipped));
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}

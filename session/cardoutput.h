@@ -1,0 +1,84 @@
+#pragma once
+
+#include "import/cardimport.h"
+#include "model/appstate.h"
+#include "model/controls.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+// The files of a memory card's panoramas: for each the XML exactly as a folder import of its
+// images writes it, the Hugin project and the coverage check; and the summary of the card.
+
+// How every panorama's session starts: the state and the controls of a fresh orbisk-plan (or of
+// the window) before its import.
+struct CardStart {
+    AppState state;
+    Controls controls;
+};
+
+// One panorama made ready to write.
+struct PanoramaOutput {
+    ImportResult import;     // as the folder import gives it
+    QByteArray xml;          // the XML file's bytes
+    QByteArray coverage;     // the coverage check as JSON, as orbisk-plan --coverage writes it
+    QByteArray huginProject; // empty while the project writer is not built in
+    bool checked = false;    // the coverage check ran (the camera is in the catalogue)
+    QString notChecked;      // why not
+    double coveredPercent = 0;
+    double largestGapDeg = 0; // radius of the largest gap; 0 for none
+    int gaps = 0;
+};
+
+// Imports `panorama` into a session started as `start` and renders its files. The Hugin project
+// names the images relative to `projectFolder`, where it is to lie.
+PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panorama,
+                              const QString &projectFolder);
+
+// A panorama as it was saved: its figures and the file names written.
+struct SavedPanorama {
+    int number = 0;    // from 1, in the card's order
+    QString stem;      // the name its files share in the folder
+    QStringList files; // names written, in the folder
+    bool checked = false;
+    QString notChecked;
+    double coveredPercent = 0;
+    double largestGapDeg = 0;
+    QString error; // why its files could not be written; "" when they were
+};
+
+// What "save all" did.
+struct CardSave {
+    QVector<SavedPanorama> panoramas;
+    QString csvFile, jsonFile; // the summary's names in the folder; "" when not written
+    QString error;             // the first failure; "" when everything was written
+    bool cancelled = false;
+};
+
+// Called before each panorama is written with those written so far; false stops after the
+// current one and writes the summary of what was written.
+using SaveProgress = std::function<bool(int done, int total)>;
+
+// Writes every panorama's files and the summary into the existing folder `outDir`. Nothing is
+// overwritten: a panorama's files take its name (NAME.xml, NAME.pto, NAME.coverage.json), or
+// NAME_2, NAME_3 ... when a file of that name is there already; the summary is
+// panoramas.csv and panoramas.json, or panoramas_2 ... likewise. `perPanorama` (may be empty) is
+// told of each panorama as it is written.
+CardSave saveCard(const CardReading &card, const CardStart &start, const QString &outDir,
+                  const SaveProgress &progress = {},
+                  const std::function<void(const CardPanorama &, const SavedPanorama &)> &perPanorama = {});
+
+// The summary of the card as the files hold it: one line per panorama, then one per single
+// picture and one per skipped file. `saved` gives each panorama's figures and files (in order;
+// panoramas beyond it were not written).
+QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> &saved);
+QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved);
+
+// The stem in `folder` that no file with any of `suffixes` takes yet: `wanted`, else
+// wanted_2, wanted_3 ...; `taken` holds stems chosen already (and gets the new one).
+QString freeStem(const QString &folder, const QString &wanted, const QStringList &suffixes,
+                 QStringList *taken);
