@@ -232,6 +232,13 @@ void PlanSession::showHelp(const QString &text) {
     showPane(text, PaneText::Help);
 }
 
+CardStart PlanSession::cardStart() const {
+    CardStart start;
+    start.state = m_state;
+    start.controls = m_controls;
+    return start;
+}
+
 ImportResult PlanSession::importFolder(const QString &folder, const ImportHooks &hooks) {
     Step step(this);
     const ImportResult result = ::importFolder(m_state, folder, hooks);

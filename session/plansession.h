@@ -7,6 +7,7 @@
 #include "model/appstate.h"
 #include "model/controls.h"
 #include "plans/presets.h"
+#include "session/cardoutput.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -124,6 +125,8 @@ class PlanSession : public QObject {
     // What importFolder does with its result, for images read elsewhere (a panorama of a memory
     // card, see panoramaImport): the plan, the camera, the status and the text as a folder import.
     void applyImportResult(const QString &folder, const ImportResult &result);
+    // How a memory card's panoramas start: the state and the controls as they stand.
+    CardStart cardStart() const;
     // Appends pictures that close the plan's coverage gaps; returns how many.
     int closeCoverageGaps();
     // Where the XML save dialog starts: the folder of the last save while it exists, else the

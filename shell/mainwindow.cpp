@@ -13,6 +13,7 @@
 #include "render/previewpainter.h"
 #include "render/svgexport.h"
 #include "shell/afterfirstframe.h"
+#include "shell/carddialog.h"
 #include "shell/coveragestatusfield.h"
 #include "shell/desktop.h"
 #include "shell/firstpaintreport.h"
@@ -141,6 +142,7 @@ void MainWindow::connectControls() {
     connect(ui->actionVersion, &QAction::triggered, this, &MainWindow::onAbout);
     connect(ui->actionCreate_XML, &QAction::triggered, session, &PlanSession::create);
     connect(ui->actionCreate_XML_from_Exif, &QAction::triggered, this, &MainWindow::exif);
+    connect(ui->actionImport_card, &QAction::triggered, this, &MainWindow::importCard);
     connect(ui->actionSave_XML, &QAction::triggered, this, &MainWindow::save);
     connect(ui->actionSave_SVG, &QAction::triggered, this, &MainWindow::paintsvg);
     connect(ui->actionMission, &QAction::triggered, this, &MainWindow::onMission);
@@ -396,6 +398,21 @@ void MainWindow::exif() {
     };
     m_session->importFolder(folder, hooks);
     progress.close();
+}
+
+void MainWindow::importCard() {
+    const QString folder =
+        desktop().existingFolder(this, tr("Choose the card or a folder on it"), chooserStartFolder(m_state));
+    if (!acceptChosenFolder(folder))
+        return;
+    // The dialog reads the card on a worker thread and stays open beside the window: the user
+    // opens one panorama after another from it.
+    auto *dialog = new CardDialog(folder, m_session->cardStart(), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CardDialog::openPanorama, this, [this](const CardPanorama &panorama) {
+        m_session->applyImportResult(panorama.folder, panoramaImport(m_session->state(), panorama));
+    });
+    dialog->show();
 }
 
 void MainWindow::openPano() {

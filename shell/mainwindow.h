@@ -63,6 +63,8 @@ class MainWindow : public QMainWindow {
     void Cube2Equi();
     // Folder import
     void exif();
+    // Memory card import
+    void importCard();
     // Preview
     void openPano();
     void paintsvg();

@@ -702,6 +702,8 @@ void TestMainWindowForm::actions_data() {
                                        << "Save Litchi mission ..." << none << ":/litchi.png";
     QTest::newRow("actionSave_DJI") << "actionSave_DJI"
                                     << "Save DJI waypoint mission ..." << none << ":/mav.png";
+    QTest::newRow("actionImport_card") << "actionImport_card"
+                                       << "Import a card ..." << none << ":/exif.png";
     QTest::newRow("actionLoad_Pano") << "actionLoad_Pano"
                                      << "Load Pano image ..."
                                      << "Load Pano image, max 7500x3750 pixel"
@@ -817,12 +819,12 @@ void TestMainWindowForm::menus_data() {
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("menuAbout") << "menuAbout"
-                               << "File" << QStringList{"actionVersion",    "separator",
-                                                        "actionCreate_XML", "actionCreate_XML_from_Exif",
-                                                        "actionSave_XML",   "actionSave_SVG",
-                                                        "actionSave_CSV",   "actionSave_Litchi",
-                                                        "actionSave_DJI",   "separator",
-                                                        "actionLoad_Pano"};
+                               << "File" << QStringList{"actionVersion",     "separator",
+                                                        "actionCreate_XML",  "actionCreate_XML_from_Exif",
+                                                        "actionImport_card", "actionSave_XML",
+                                                        "actionSave_SVG",    "actionSave_CSV",
+                                                        "actionSave_Litchi", "actionSave_DJI",
+                                                        "separator",         "actionLoad_Pano"};
     QTest::newRow("menuDroneBlocks") << "menuDroneBlocks"
                                      << "DroneBlocks"
                                      << QStringList{"actionMission", "separator", "actionSkarvel"};

@@ -1,0 +1,287 @@
+#include "shell/carddialog.h"
+
+#include "shell/desktop.h"
+#include "ui_carddialog.h"
+
+#include <QBrush>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QThread>
+
+namespace {
+
+enum Column { TimeColumn, PlaceColumn, CameraColumn, PicturesColumn, CoverageColumn };
+
+QTableWidgetItem *item(const QString &text) {
+    auto *cell = new QTableWidgetItem(text);
+    cell->setToolTip(text);
+    return cell;
+}
+
+// "2026:05:01 10:15:02" as "2026-05-01 10:15:02"; the last time only by its clock when the day is the same.
+QString timeSpanText(const CardPanorama &p) {
+    if (p.firstTime.isEmpty())
+        return CardDialog::tr("no time");
+    QString first = p.firstTime;
+    first.replace(4, 1, QLatin1Char('-')).replace(7, 1, QLatin1Char('-'));
+    if (p.lastTime.isEmpty() || p.lastTime == p.firstTime)
+        return first;
+    const QString last = p.lastTime.left(10) == p.firstTime.left(10) ? p.lastTime.mid(11) : p.lastTime;
+    return first + QStringLiteral(" - ") + last;
+}
+
+QString placeText(const CardPanorama &p) {
+    if (!p.position)
+        return CardDialog::tr("no position");
+    const QLocale c = QLocale::c();
+    return QStringLiteral("%1, %2, %3 m")
+        .arg(c.toString(p.position->latitude, 'f', 5), c.toString(p.position->longitude, 'f', 5),
+             c.toString(p.position->height, 'f', 0));
+}
+
+QString coverageText(const PanoramaOutput &figures) {
+    if (!figures.checked)
+        return CardDialog::tr("not checked: %1").arg(figures.notChecked);
+    const QString covered = QLocale::c().toString(figures.coveredPercent, 'f', 1);
+    if (figures.gaps == 0)
+        return CardDialog::tr("%1 %, no gap").arg(covered);
+    const QString largest = QLocale::c().toString(2 * figures.largestGapDeg, 'f', 1);
+    if (figures.gaps == 1)
+        return CardDialog::tr("%1 %, a gap %2 degrees across").arg(covered, largest);
+    return CardDialog::tr("%1 %, %2 gaps, the largest %3 degrees across")
+        .arg(covered, QString::number(figures.gaps), largest);
+}
+
+// `one` for a count of 1, else `many` with its %3 replaced by the count (%1 and %2 are left for
+// the caller).
+QString counted(int count, const QString &one, const QString &many) {
+    if (count == 1)
+        return one;
+    QString text = many;
+    return text.replace(QLatin1String("%3"), QString::number(count));
+}
+
+QString imagesRead(int count) {
+    return counted(count, CardDialog::tr("1 DJI image read"), CardDialog::tr("%3 DJI images read"));
+}
+
+// Up to `most` lines of "path: reason", and how many more there are.
+QString listed(const QVector<CardFile> &files, int most = 30) {
+    QStringList lines;
+    for (int i = 0; i < files.size() && i < most; ++i)
+        lines << QDir::toNativeSeparators(files[i].path) + QStringLiteral(": ") + files[i].reason;
+    if (files.size() > most)
+        lines << CardDialog::tr("... and %1 more").arg(files.size() - most);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+CardDialog::CardDialog(const QString &root, const CardStart &start, QWidget *parent)
+    : QDialog(parent), m_ui(new Ui::CardDialog), m_root(root), m_start(start) {
+    m_ui->setupUi(this);
+    m_ui->tableWidget_panoramas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_ui->tableWidget_panoramas->horizontalHeader()->setStretchLastSection(true);
+    connect(m_ui->pushButton_cancel, &QPushButton::clicked, this, [this] { m_cancel = true; });
+    connect(m_ui->pushButton_close, &QPushButton::clicked, this, &CardDialog::reject);
+    connect(m_ui->pushButton_open, &QPushButton::clicked, this, &CardDialog::openSelected);
+    connect(m_ui->pushButton_saveAll, &QPushButton::clicked, this, &CardDialog::saveAll);
+    connect(m_ui->tableWidget_panoramas, &QTableWidget::itemSelectionChanged, this, &CardDialog::updateButtons);
+    connect(m_ui->tableWidget_panoramas, &QTableWidget::cellDoubleClicked, this, &CardDialog::openSelected);
+    startReading();
+}
+
+CardDialog::~CardDialog() {
+    // The worker reads this dialog's members: stop it and wait before they go.
+    m_cancel = true;
+    if (m_worker)
+        m_worker->wait();
+    delete m_ui;
+}
+
+void CardDialog::reject() {
+    // Closing stops the work; the dialog closes once the worker has let go.
+    if (m_worker) {
+        m_cancel = true;
+        m_worker->wait();
+    }
+    QDialog::reject();
+}
+
+void CardDialog::inBackground(std::function<void()> work, std::function<void()> then) {
+    m_cancel = false;
+    m_lastShown = -1;
+    m_worker = QThread::create(std::move(work));
+    m_worker->setParent(this);
+    connect(m_worker, &QThread::finished, this, [this, then = std::move(then)] {
+        m_worker->deleteLater();
+        m_worker = nullptr;
+        then();
+        updateButtons();
+    });
+    updateButtons();
+    m_worker->start();
+}
+
+void CardDialog::postProgress(const QString &text, int done, int total) {
+    // A card holds thousands of images: a step of the bar is a hundredth of the work.
+    const int step = total > 0 ? done * 100 / total : 0;
+    if (step == m_lastShown.exchange(step))
+        return;
+    QMetaObject::invokeMethod(
+        this, [this, text, done, total] { showProgress(text, done, total); }, Qt::QueuedConnection);
+}
+
+void CardDialog::showProgress(const QString &text, int done, int total) {
+    m_ui->label_status->setText(text);
+    m_ui->progressBar->setMaximum(qMax(total, 1));
+    m_ui->progressBar->setValue(done);
+}
+
+void CardDialog::startReading() {
+    const QString shown = QDir::toNativeSeparators(m_root);
+    showProgress(tr("Reading the images of %1").arg(shown), 0, 0);
+    inBackground(
+        [this, shown] {
+            CardReading card = readCard(
+                m_root, CardOptions{},
+                [this, shown](int done, int total) {
+                    postProgress(tr("Reading the images of %1: %2 of %3").arg(shown).arg(done).arg(total), done,
+                                 total);
+                    return !m_cancel;
+                },
+                &m_cancel);
+            QVector<PanoramaOutput> figures;
+            for (int i = 0; i < card.panoramas.size(); ++i) {
+                if (m_cancel) {
+                    // The panoramas checked so far stay; the others are left out of the list.
+                    card.panoramas.resize(i);
+                    card.cancelled = true;
+                    break;
+                }
+                postProgress(tr("Checking the coverage of panorama %1 of %2").arg(i + 1).arg(card.panoramas.size()),
+                             i, card.panoramas.size());
+                PanoramaOutput out = panoramaOutput(m_start, card.panoramas[i], m_root);
+                // Only the figures are listed: the files are made again when they are saved.
+                out.import = ImportResult();
+                out.xml.clear();
+                out.coverage.clear();
+                out.huginProject.clear();
+                figures.push_back(std::move(out));
+            }
+            m_card = std::move(card);
+            m_figures = std::move(figures);
+        },
+        [this] {
+            showCard();
+            emit readingFinished();
+        });
+}
+
+void CardDialog::showCard() {
+    QTableWidget *table = m_ui->tableWidget_panoramas;
+    table->setRowCount(m_card.panoramas.size());
+    for (int row = 0; row < m_card.panoramas.size(); ++row) {
+        const CardPanorama &p = m_card.panoramas[row];
+        table->setItem(row, TimeColumn, item(timeSpanText(p)));
+        table->setItem(row, PlaceColumn, item(placeText(p)));
+        table->setItem(row, CameraColumn, item(p.model));
+        QTableWidgetItem *pictures = item(QString::number(p.images.size()));
+        pictures->setToolTip(QDir::toNativeSeparators(p.folder) + QStringLiteral(": ") + p.firstFile() +
+                             QStringLiteral(" ... ") + p.lastFile());
+        table->setItem(row, PicturesColumn, pictures);
+        QTableWidgetItem *coverage = item(coverageText(m_figures.value(row)));
+        if (m_figures.value(row).gaps > 0)
+            coverage->setForeground(QBrush(Qt::red));
+        table->setItem(row, CoverageColumn, coverage);
+    }
+    if (!m_card.panoramas.isEmpty())
+        table->selectRow(0);
+
+    const QString shown = QDir::toNativeSeparators(m_root);
+    QString status = m_card.panoramas.isEmpty()
+                         ? tr("No panorama found in %1 (%2).").arg(shown, imagesRead(m_card.imagesRead))
+                         : counted(m_card.panoramas.size(), tr("1 panorama found in %1 (%2)."),
+                                   tr("%3 panoramas found in %1 (%2)."))
+                               .arg(shown, imagesRead(m_card.imagesRead));
+    if (m_card.cancelled)
+        status += tr(" The reading was stopped: the list holds what was found until then.");
+    m_ui->label_status->setText(status);
+    m_ui->progressBar->setMaximum(1);
+    m_ui->progressBar->setValue(1);
+
+    QStringList others;
+    if (!m_card.singles.isEmpty())
+        others << counted(m_card.singles.size(), tr("1 single picture in no panorama"),
+                          tr("%3 single pictures in no panorama"));
+    if (!m_card.skipped.isEmpty())
+        others << counted(m_card.skipped.size(), tr("1 file or folder skipped"), tr("%3 files or folders skipped"));
+    m_ui->label_others->setText(others.join(QStringLiteral("; ")));
+    QStringList tips;
+    if (!m_card.singles.isEmpty())
+        tips << listed(m_card.singles);
+    if (!m_card.skipped.isEmpty())
+        tips << listed(m_card.skipped);
+    m_ui->label_others->setToolTip(tips.join(QStringLiteral("\n\n")));
+}
+
+void CardDialog::openSelected() {
+    const int row = m_ui->tableWidget_panoramas->currentRow();
+    if (busy() || row < 0 || row >= m_card.panoramas.size())
+        return;
+    emit openPanorama(m_card.panoramas[row]);
+}
+
+void CardDialog::saveAll() {
+    if (busy() || m_card.panoramas.isEmpty())
+        return;
+    const QString folder = desktop().existingFolder(this, tr("Save every panorama into"), m_start.state.mydocs);
+    if (folder.isEmpty())
+        return;
+    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
+        desktop().warning(this, tr("Warning"),
+                          tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
+        return;
+    }
+    inBackground(
+        [this, folder] {
+            m_saved = saveCard(m_card, m_start, folder, [this](int done, int total) {
+                postProgress(tr("Writing panorama %1 of %2").arg(done + 1).arg(total), done, total);
+                return !m_cancel;
+            });
+        },
+        [this, folder] {
+            showSaved(folder);
+            emit savingFinished();
+        });
+}
+
+void CardDialog::showSaved(const QString &folder) {
+    const QString shown = QDir::toNativeSeparators(folder);
+    int written = 0;
+    for (const SavedPanorama &p : m_saved.panoramas)
+        written += p.error.isEmpty() ? 1 : 0;
+    QString status =
+        counted(written, tr("1 panorama saved in %1"), tr("%3 panoramas saved in %1")).arg(shown);
+    if (!m_saved.csvFile.isEmpty())
+        status += tr(", the summary in %1").arg(m_saved.csvFile);
+    if (m_saved.cancelled)
+        status += tr("; the saving was stopped");
+    m_ui->label_status->setText(status + QLatin1Char('.'));
+    m_ui->progressBar->setMaximum(1);
+    m_ui->progressBar->setValue(1);
+    if (!m_saved.error.isEmpty())
+        desktop().warning(this, tr("Warning"),
+                          tr("Not everything could be saved in %1: %2")
+                              .arg(shown.toHtmlEscaped(), m_saved.error.toHtmlEscaped()));
+}
+
+void CardDialog::updateButtons() {
+    const bool idle = !busy();
+    m_ui->pushButton_cancel->setEnabled(!idle);
+    m_ui->pushButton_open->setEnabled(idle && m_ui->tableWidget_panoramas->currentRow() >= 0 &&
+                                      !m_card.panoramas.isEmpty());
+    m_ui->pushButton_saveAll->setEnabled(idle && !m_card.panoramas.isEmpty());
+}
