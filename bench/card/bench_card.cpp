@@ -42,8 +42,11 @@ QByteArray droneImage(int i, int start, const QByteArray &model) {
     e.latitude = dms(47, 22, quint32(3456 + start / 10), 100);
     e.longitudeRef = "E";
     e.longitude = dms(8, 32, 3012, 100);
-    XmpSet set = djiSet(angle((i * 37) % 360 - 180), angle(-(i % 90)), angle((i * 37) % 360 - 180.5),
-                        angle(1.2), QStringLiteral("+52.300"));
+    // A sphere shot in five rows of fifty (pitch +30 down to the nadir), as a panorama is.
+    const double pitches[] = {30, 0, -30, -60, -90};
+    const double yaw = (i % 50) * 7.2 - 180;
+    XmpSet set = djiSet(angle(yaw), angle(pitches[(i / 50) % 5]), angle(yaw - 0.5), angle(1.2),
+                        QStringLiteral("+52.300"));
     set.properties += {{QStringLiteral("Version"), QStringLiteral("7.0")},
                        {QStringLiteral("GpsStatus"), QStringLiteral("RTK")},
                        {QStringLiteral("AltitudeType"), QStringLiteral("RtkAlt")},
