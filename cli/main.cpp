@@ -146,10 +146,15 @@ int importCard(const PlanOptions &options, const Clock &clock) {
                            .arg(QDir(card.root).relativeFilePath(p.folder));
         if (!p.firstTime.isEmpty())
             text += QStringLiteral(", %1 to %2").arg(p.firstTime, p.lastTime);
-        if (saved.checked)
-            text += QStringLiteral(", covered %1 %, largest gap %2 deg")
-                        .arg(numtext::real(numtext::round(saved.coveredPercent, 2)),
-                             numtext::real(numtext::round(saved.largestGapDeg, 2)));
+        if (saved.checked && saved.gaps == 0)
+            text += QStringLiteral(", covered %1 %, no gap")
+                        .arg(numtext::real(numtext::round(saved.coveredPercent, 2)));
+        else if (saved.checked)
+            text += QStringLiteral(", covered %1 %, %2 gap%3, the largest of radius %4 deg")
+                        .arg(numtext::real(numtext::round(saved.coveredPercent, 2)))
+                        .arg(saved.gaps)
+                        .arg(QLatin1String(saved.gaps == 1 ? "" : "s"))
+                        .arg(numtext::real(numtext::round(saved.largestGapDeg, 2)));
         else
             text += QStringLiteral(", coverage not checked");
         if (!saved.error.isEmpty())

@@ -162,6 +162,7 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
         saved.notChecked = output.notChecked;
         saved.coveredPercent = output.coveredPercent;
         saved.largestGapDeg = output.largestGapDeg;
+        saved.gaps = output.gaps;
         QVector<textfile::FileContent> files;
         files.append({outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".xml"), output.xml});
         if (!output.huginProject.isEmpty())

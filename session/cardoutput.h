@@ -48,6 +48,7 @@ struct SavedPanorama {
     QString notChecked;
     double coveredPercent = 0;
     double largestGapDeg = 0;
+    int gaps = 0;
     QString error; // why its files could not be written; "" when they were
 };
 

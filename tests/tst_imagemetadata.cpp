@@ -15,6 +15,8 @@
 #include <QtTest>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +86,7 @@ class TestImageMetadata : public QObject {
     void tiffXmpLength();
     void hugeRawPacketIsRefused();
     void pixelSize();
+    void manyThreadsReadAsOne();
 };
 
 void TestImageMetadata::realImages_data() {
@@ -698,6 +701,54 @@ void TestImageMetadata::pixelSize() {
     const ImageMetadata fromDng = readImageBytes(dng(Exif()));
     QCOMPARE(fromDng.pixelWidth, 2);
     QCOMPARE(fromDng.pixelHeight, 2);
+void TestImageMetadata::manyThreadsReadAsOne() {
+    // Images that share the prefix table's declarations are read side by side; the others alone.
+    // Every one must read on four threads at once, in any order, as it reads alone.
+    XmpSet second = djiSet("+55.00", "-5.00", "+0.00", "+0.00", "+1.000");
+    second.prefix = QStringLiteral("drone-dji_1_");
+    second.uri = QStringLiteral("http://www.dji.com/drone-dji/1.0/second/");
+    XmpSet other;
+    other.prefix = QStringLiteral("xmpDM");
+    other.uri = QStringLiteral("http://ns.adobe.com/xmp/1.0/DynamicMedia/");
+    other.properties = {{QStringLiteral("album"), QStringLiteral("holiday")}};
+    Exif e;
+    e.model = "FC3582";
+    e.dateTime = "2024:05:01 10:00:00";
+    QVector<QByteArray> images;
+    for (int i = 0; i < 12; ++i)
+        images << djiJpeg("FC3582", "2024:05:01 10:00:01", i * 30 - 180, -i);
+    images << jpeg(e, packetWithPrefix(QStringLiteral("drone"), QStringLiteral("+11.00")))
+           << jpeg(e, xmpPacket({djiSet("+44.00", "-4.00", "+0.00", "+0.00", "+1.000"), second})) << jpeg(e)
+           << jpeg(e, xmpPacket({other})) << dng(e, packetWithPrefix(QStringLiteral("drone-dji"), "+7.00"))
+           << jpeg(e, QByteArray("<x:xmpmeta broken"));
+    QVector<ImageMetadata> alone;
+    for (const QByteArray &image : images)
+        alone << readImageBytes(image);
+    QCOMPARE(xmp(alone[13], metakey::djiSecondSet, metakey::gimbalYaw), QStringLiteral("+55.00"));
+
+    const int threads = 4, rounds = 30;
+    std::vector<QVector<ImageMetadata>> read(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int r = 0; r < rounds; ++r)
+                for (int i = 0; i < images.size(); ++i)
+                    read[std::size_t(t)] << readImageBytes(images[(i * (t + 1) + r) % images.size()]);
+        });
+    for (std::thread &w : workers)
+        w.join();
+    for (int t = 0; t < threads; ++t) {
+        int n = 0;
+        for (int r = 0; r < rounds; ++r)
+            for (int i = 0; i < images.size(); ++i, ++n) {
+                const ImageMetadata &got = read[std::size_t(t)][n];
+                const ImageMetadata &want = alone[(i * (t + 1) + r) % images.size()];
+                QCOMPARE(got.readable, want.readable);
+                QCOMPARE(got.problem, want.problem);
+                QCOMPARE(got.exif, want.exif);
+                QCOMPARE(got.xmp, want.xmp);
+            }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageMetadata)

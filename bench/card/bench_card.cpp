@@ -42,8 +42,11 @@ QByteArray droneImage(int i, int start, const QByteArray &model) {
     e.latitude = dms(47, 22, quint32(3456 + start / 10), 100);
     e.longitudeRef = "E";
     e.longitude = dms(8, 32, 3012, 100);
-    XmpSet set = djiSet(angle((i * 37) % 360 - 180), angle(-(i % 90)), angle((i * 37) % 360 - 180.5),
-                        angle(1.2), QStringLiteral("+52.300"));
+    // A sphere shot in five rows of fifty (pitch +30 down to the nadir), as a panorama is.
+    const double pitches[] = {30, 0, -30, -60, -90};
+    const double yaw = (i % 50) * 7.2 - 180;
+    XmpSet set = djiSet(angle(yaw), angle(pitches[(i / 50) % 5]), angle(yaw - 0.5), angle(1.2),
+                        QStringLiteral("+52.300"));
     set.properties += {{QStringLiteral("Version"), QStringLiteral("7.0")},
                        {QStringLiteral("GpsStatus"), QStringLiteral("RTK")},
                        {QStringLiteral("AltitudeType"), QStringLiteral("RtkAlt")},
@@ -107,19 +110,32 @@ double childrenPeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// Seconds one run of `program` takes, its output thrown away; -1 when it failed.
-double timed(const QString &program, const QStringList &arguments, int *status = nullptr) {
+double childrenCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Seconds one run of `program` takes, its output thrown away; -1 when it failed. `cpu` gets the
+// processor time it and its children took (user and system).
+double timed(const QString &program, const QStringList &arguments, int *status = nullptr,
+             double *cpu = nullptr) {
     QProcess p;
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     p.start(program, arguments);
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
         return -1;
+    const double seconds = clock.nsecsElapsed() / 1e9;
     if (status)
         *status = p.exitCode();
-    return clock.nsecsElapsed() / 1e9;
+    if (cpu)
+        *cpu = childrenCpuSeconds() - cpuBefore;
+    return seconds;
 }
 
 } // namespace
@@ -161,18 +177,18 @@ int main(int argc, char *argv[]) {
 
     const QString plan = QStringLiteral(ORBISK_PLAN_EXE);
     int outs = 0;
-    const auto runPlan = [&](int *status) {
+    const auto runPlan = [&](int *status, double *cpu) {
         const QString out = temporary.filePath(QStringLiteral("out%1").arg(++outs));
         QDir().mkpath(out);
-        const double s =
-            timed(plan, {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), out}, status);
+        const double s = timed(
+            plan, {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), out}, status, cpu);
         QDir(out).removeRecursively();
         return s;
     };
     // A warm-up run (it fills the page cache) that alone gives the peak memory: no other child has
     // ended before it.
     int status = -1;
-    if (runPlan(&status) < 0 || status != 0) {
+    if (runPlan(&status, nullptr) < 0 || status != 0) {
         std::fprintf(stderr, "orbisk-plan failed (exit status %d)\n", status);
         return 2;
     }
@@ -181,20 +197,26 @@ int main(int argc, char *argv[]) {
     const bool haveExiv2 = !QStandardPaths::findExecutable(QStringLiteral("exiv2")).isEmpty();
     const QString exiv2 =
         QStringLiteral("find '%1' -name '*.JPG' -print0 | xargs -0 exiv2 -PEXkv >/dev/null 2>&1").arg(card);
-    std::vector<double> planTimes, exivTimes;
+    std::vector<double> planTimes, exivTimes, planCpu, exivCpu;
     for (int r = 0; r < runs; ++r) { // alternated, so that a busy machine weighs on both alike
-        planTimes.push_back(runPlan(nullptr));
-        if (haveExiv2)
-            exivTimes.push_back(timed(QStringLiteral("sh"), {QStringLiteral("-c"), exiv2}));
+        double cpu = 0;
+        planTimes.push_back(runPlan(nullptr, &cpu));
+        planCpu.push_back(cpu);
+        if (haveExiv2) {
+            exivTimes.push_back(timed(QStringLiteral("sh"), {QStringLiteral("-c"), exiv2}, nullptr, &cpu));
+            exivCpu.push_back(cpu);
+        }
     }
     const double planSeconds = median(planTimes);
-    std::printf("orbisk-plan --import-card: median %.3f s of %d runs, peak memory %.1f MB\n", planSeconds,
-                runs, peak);
+    std::printf("orbisk-plan --import-card: median %.3f s of %d runs (processor time %.3f s), peak memory "
+                "%.1f MB\n",
+                planSeconds, runs, median(planCpu), peak);
     bool met = peak < 150;
     if (haveExiv2) {
         const double exivSeconds = median(exivTimes);
         const double ratio = planSeconds / exivSeconds;
-        std::printf("exiv2 -PEXkv (xargs batches): median %.3f s of %d runs\n", exivSeconds, runs);
+        std::printf("exiv2 -PEXkv (xargs batches): median %.3f s of %d runs (processor time %.3f s)\n",
+                    exivSeconds, runs, median(exivCpu));
         std::printf("ratio orbisk-plan / exiv2: %.3f (goal at most 0.5)\n", ratio);
         met = met && ratio <= 0.5;
     } else {
