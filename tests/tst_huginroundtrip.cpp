@@ -23,6 +23,7 @@ class TestHuginRoundTrip : public QObject {
   private slots:
     void initTestCase();
     void folderImportRendersBack();
+    void cardImportRendersEachPanoramaBack();
 
   private:
     // The views of the plan, written as one shoot of DJI images DJI_<firstNumber>.JPG ... into
@@ -229,8 +230,8 @@ void TestHuginRoundTrip::initTestCase() {
     const Optics optics = session.state().optics;
     QVERIFY(m_plan.shots.size() >= 6);
 
-    // Small views of the camera's angles: 240 pixels across, as high as the angles make them.
-    const int viewWidth = 240;
+    // Small views of the camera's angles: 160 pixels across, as high as the angles make them.
+    const int viewWidth = 160;
     const int viewHeight = int(std::lround(viewWidth * std::tan(optics.verticalField / 2 * rad) /
                                            std::tan(optics.horizontalField / 2 * rad)));
     for (int i = 0; i < m_plan.shots.size(); ++i) {
@@ -328,6 +329,45 @@ void TestHuginRoundTrip::folderImportRendersBack() {
     const Comparison w = compareLayers(out, QStringLiteral("wrong"), 8);
     qInfo("two degrees off: mean difference %.2f levels", w.meanDifference);
     QVERIFY(w.meanDifference > 4 * c.meanDifference);
+}
+
+void TestHuginRoundTrip::cardImportRendersEachPanoramaBack() {
+    // Two shoots of the plan on one card, ten minutes apart.
+    const QString card = m_dir.filePath(QStringLiteral("sdcard"));
+    const QString media = card + QStringLiteral("/DCIM/100MEDIA");
+    writeShoot(media, 1, 0);
+    writeShoot(media, 101, 600);
+    if (QTest::currentTestFailed())
+        return;
+    const QString out = m_dir.filePath(QStringLiteral("panoramas"));
+    QVERIFY(QDir().mkpath(out));
+    const Run imported = run(QStringLiteral(ORBISK_PLAN_EXE),
+                             {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), out});
+    QVERIFY2(imported.ok, qPrintable(imported.output));
+
+    // Exactly the two panoramas, each of the plan's pictures, each rendering the sphere back.
+    const QStringList projects = QDir(out).entryList({QStringLiteral("*.pto")}, QDir::Files, QDir::Name);
+    QCOMPARE(projects.size(), 2);
+    for (int p = 0; p < projects.size(); ++p) {
+        QFile file(out + QLatin1Char('/') + projects[p]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(QStringLiteral("\ni ")), m_plan.shots.size());
+        const QString first = p == 0 ? QStringLiteral("DJI_0001.JPG") : QStringLiteral("DJI_0101.JPG");
+        QVERIFY2(text.contains(QStringLiteral("n\"../sdcard/DCIM/100MEDIA/") + first + QLatin1Char('"')),
+                 qPrintable(text));
+        const QString prefix = QStringLiteral("card%1_").arg(p);
+        const Run back = run(m_nona,
+                             {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"), prefix,
+                              out + QLatin1Char('/') + projects[p]},
+                             out);
+        QVERIFY2(back.ok, qPrintable(back.output));
+        const Comparison c = compareLayers(out, prefix, m_plan.shots.size());
+        qInfo("%s rendered back: mean difference %.2f levels over %.1f %% of the sphere",
+              qPrintable(projects[p]), c.meanDifference, 100 * c.coveredShare);
+        QVERIFY2(c.coveredShare > 0.7, qPrintable(QString::number(c.coveredShare)));
+        QVERIFY2(c.meanDifference < 4, qPrintable(QString::number(c.meanDifference)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHuginRoundTrip)
