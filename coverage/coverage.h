@@ -59,12 +59,19 @@ struct RowOverlap {
     std::optional<double> overlapPercent() const;
 };
 
+// Where a check took its angles of view from: the plan's optics (the catalogue's camera) or an
+// imported shoot's own images.
+enum class AnglesFrom { Optics, Images };
+
 struct Report {
     double coveredPercent = 0;
     QVector<Region> gaps;       // largest first
     QVector<Region> chosenCaps; // zenith first
     QVector<RowOverlap> rows;   // from the top
     double askedOverlapPercent = 0;
+    Lens lens;                                  // the angles of view checked with
+    AnglesFrom anglesFrom = AnglesFrom::Optics; // set by checkPlan
+    double focal35 = 0;                         // AnglesFrom::Images: the images' 35 mm focal length
 
     // Per cell of the grid: the index into gaps of the gap it lies in, or -1.
     std::shared_ptr<const QVector<int>> gapOfCell;

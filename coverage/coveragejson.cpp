@@ -75,18 +75,31 @@ QByteArray planCoverageJson(const AppState &s, std::optional<Report> *checked) {
     Options options;
     options.withFixes = true;
     QString why;
-    const auto report = checkPlan(s.checkedPlan(), s.optics, options, &why);
+    const Plan &plan = s.checkedPlan();
+    const auto report = checkPlan(plan, s.optics, options, &why);
     QJsonObject o;
+    double foh = s.optics.horizontalField;
+    double fov = s.optics.verticalField;
     if (report) {
         o = toJson(*report);
         o.insert(QStringLiteral("checked"), true);
+        // An import says where its angles came from: the catalogue's camera or the images.
+        if (plan.kind == Plan::Kind::Import)
+            o.insert(QStringLiteral("angles_from"), report->anglesFrom == AnglesFrom::Images
+                                                        ? QStringLiteral("images")
+                                                        : QStringLiteral("catalogue"));
+        if (report->anglesFrom == AnglesFrom::Images) {
+            foh = report->lens.foh;
+            fov = report->lens.fov;
+            o.insert(QStringLiteral("focal35_mm"), report->focal35);
+        }
     } else {
         o.insert(QStringLiteral("checked"), false);
         o.insert(QStringLiteral("reason"), why);
     }
     o.insert(QStringLiteral("camera"), s.options.camera);
-    o.insert(QStringLiteral("foh"), s.optics.horizontalField);
-    o.insert(QStringLiteral("fov"), s.optics.verticalField);
+    o.insert(QStringLiteral("foh"), foh);
+    o.insert(QStringLiteral("fov"), fov);
     if (checked)
         *checked = report;
     return QJsonDocument(o).toJson(QJsonDocument::Indented);

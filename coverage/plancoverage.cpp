@@ -27,17 +27,29 @@ std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Opti
     };
     if (plan.kind == Plan::Kind::None || plan.shots.size() < 2)
         return refuse(QStringLiteral("no plan to check"));
-    if (plan.kind == Plan::Kind::Import && !cameraByCode(plan.options.camera))
-        return refuse(
-            QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
-                .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera));
-    const Optics &o = lens;
-    if (!(o.horizontalField > 0 && o.horizontalField < 180 && o.verticalField > 0 && o.verticalField < 180))
+    Lens angles{lens.horizontalField, lens.verticalField};
+    AnglesFrom from = AnglesFrom::Optics;
+    // A camera without a catalogue row left the optics of the camera chosen before: its images'
+    // own angles stand in, when they give them.
+    if (plan.kind == Plan::Kind::Import && !cameraByCode(plan.options.camera)) {
+        if (!plan.imageAngles)
+            return refuse(
+                QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
+                    .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera));
+        angles = Lens{plan.imageAngles->horizontal, plan.imageAngles->vertical};
+        from = AnglesFrom::Images;
+    }
+    if (!(angles.foh > 0 && angles.foh < 180 && angles.fov > 0 && angles.fov < 180))
         return refuse(QStringLiteral("no angles of view"));
     const QVector<Picture> pictures = writtenPictures(plan);
     if (pictures.isEmpty())
         return refuse(QStringLiteral("no pictures in the plan"));
-    return check(pictures, Lens{o.horizontalField, o.verticalField}, o.overlap, options);
+    Report report = check(pictures, angles, lens.overlap, options);
+    report.lens = angles;
+    report.anglesFrom = from;
+    if (from == AnglesFrom::Images)
+        report.focal35 = plan.imageAngles->focal35;
+    return report;
 }
 
 int appendPictures(Plan &plan, const QVector<Position> &extra, const Clock &clock) {

@@ -7,6 +7,7 @@
 #include "import/metadatareader.h"
 #include "import/parallelreading.h"
 #include "optics/catalogue.h"
+#include "optics/equivalentfocal.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,6 +139,7 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
     bool sync = true;
     QString date;
     QVector<GeoPosition> positions;
+    std::optional<AnglesOfView> imageAngles;
 
     for (const FolderImage &image : images) {
         const QString path = folder + QLatin1Char('/') + image.name;
@@ -169,6 +171,9 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
             if (r.cameraRow >= 0)
                 r.maxGimbal = CAM()[r.cameraRow].maxGimbal;
         }
+        // A camera the catalogue has no lens for is checked with what its images say.
+        if (r.cameraRow < 0 && !imageAngles)
+            imageAngles = anglesOfImage(image.metadata);
         date = image.date;
         if (!hasDjiAngles(image.metadata))
             r.withoutAngles.append(path);
@@ -195,6 +200,7 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
         r.plan.model = r.model;
         r.plan.lens = r.focal;
         r.plan.position = meanPosition(positions);
+        r.plan.imageAngles = imageAngles;
         r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") +
                     stampText(s.clock()) + QStringLiteral(".xml");
         r.status = importStatus(r.model, r.focal, count - 1) + statusSuffixes(r);

@@ -1,6 +1,7 @@
 #include "import/imageentry.h"
 
 #include "base/numbertext.h"
+#include "optics/equivalentfocal.h"
 
 #include <QStringList>
 
@@ -143,6 +144,14 @@ PixelSize imagePixelSize(const ImageMetadata &image) {
     if (image.pixelWidth > 0 && image.pixelHeight > 0)
         return {image.pixelWidth, image.pixelHeight};
     return {};
+}
+
+std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image) {
+    const std::optional<double> focal = decimalValue(checkKey(image.exif, QLatin1String(metakey::focal35)));
+    const PixelSize size = imagePixelSize(image);
+    if (!focal)
+        return std::nullopt;
+    return anglesFromEquivalentFocal(*focal, size.width, size.height);
 }
 
 ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,

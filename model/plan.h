@@ -76,6 +76,13 @@ struct ScriptRow {
     bool leftToRight = true;
 };
 
+// A picture's angles of view in degrees, and the 35 mm-equivalent focal length they come from.
+struct AnglesOfView {
+    double horizontal = 0;
+    double vertical = 0;
+    double focal35 = 0; // mm
+};
+
 // A plan: what made it, what it was computed with, and its ordered shots. The writers render it
 // as XML, CSV and flight script; the preview draws its shots; the coverage check reads them.
 struct Plan {
@@ -110,6 +117,10 @@ struct Plan {
     // Imported plans: the first image's model text and 35 mm focal length text.
     QString model;
     QString lens;
+    // Imported plans whose camera has no catalogue row: the angles of view the images give (their
+    // 35 mm-equivalent focal length and size). The coverage check and the Hugin project take them
+    // in place of the optics', which are still the camera's chosen before.
+    std::optional<AnglesOfView> imageAngles;
 
     QVector<Shot> shots;
     QVector<PlanMark> marks;

@@ -1,6 +1,7 @@
 #include "plans/huginproject.h"
 
 #include "base/numbertext.h"
+#include "optics/catalogue.h"
 
 #include <QVector>
 
@@ -25,18 +26,27 @@ QVector<const Shot *> importedShots(const Plan &plan) {
     return shots;
 }
 
+// The angles of view the project gives: the images' own for a camera without a catalogue row
+// (the optics are then still the camera's chosen before), else the optics'.
+AnglesOfView planAngles(const Plan &plan) {
+    if (plan.imageAngles)
+        return *plan.imageAngles;
+    return AnglesOfView{plan.optics.horizontalField, plan.optics.verticalField, 0};
+}
+
 // The plan's angles describe its pictures as the optics lay them (portrait turns them); a picture
 // stored the other way round has the other angle across its width.
-ProjectImage projectImage(const Shot &shot, const Optics &optics) {
+ProjectImage projectImage(const Shot &shot, const Plan &plan) {
+    const Optics &optics = plan.optics;
+    const AnglesOfView angles = planAngles(plan);
     ProjectImage image;
     const bool ownSize = shot.pixelWidth > 0 && shot.pixelHeight > 0;
     image.width = ownSize ? shot.pixelWidth : optics.pixelWidth;
     image.height = ownSize ? shot.pixelHeight : optics.pixelHeight;
-    image.field = optics.horizontalField;
-    const bool opticsLandscape = optics.horizontalField >= optics.verticalField;
-    if (image.width != image.height && (image.width > image.height) != opticsLandscape &&
-        optics.verticalField > 0)
-        image.field = optics.verticalField;
+    image.field = angles.horizontal;
+    const bool anglesLandscape = angles.horizontal >= angles.vertical;
+    if (image.width != image.height && (image.width > image.height) != anglesLandscape && angles.vertical > 0)
+        image.field = angles.vertical;
     return image;
 }
 
@@ -95,11 +105,16 @@ QString huginProjectProblem(const Plan &plan, const QStringList &imageFiles) {
     if (shots.size() != imageFiles.size())
         return QStringLiteral("%1 imported images but %2 file names")
             .arg(numtext::integer(shots.size()), numtext::integer(imageFiles.size()));
-    const Optics &optics = plan.optics;
-    if (!(optics.horizontalField > 0 && optics.horizontalField < 180))
+    if (plan.kind == Plan::Kind::Import && !plan.imageAngles && !cameraByCode(plan.options.camera))
+        return QStringLiteral(
+                   "the camera of the images (%1) has no lens in the catalogue, and the images give "
+                   "no 35 mm focal length")
+            .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera);
+    const AnglesOfView angles = planAngles(plan);
+    if (!(angles.horizontal > 0 && angles.horizontal < 180))
         return QStringLiteral("the camera's angle of view is unknown");
     for (int i = 0; i < shots.size(); ++i) {
-        const ProjectImage image = projectImage(*shots[i], optics);
+        const ProjectImage image = projectImage(*shots[i], plan);
         if (image.width <= 0 || image.height <= 0)
             return QStringLiteral("the size of %1 in pixels is unknown").arg(imageFiles[i]);
         if (!std::isfinite(shots[i]->yaw) || !std::isfinite(shots[i]->pitch))
@@ -118,7 +133,7 @@ QString huginProject(const Plan &plan, const QStringList &imageFiles) {
     QVector<ProjectImage> images;
     double pixelsPerDegree = 0;
     for (const Shot *shot : shots) {
-        images.append(projectImage(*shot, plan.optics));
+        images.append(projectImage(*shot, plan));
         pixelsPerDegree = std::max(pixelsPerDegree, centrePixelsPerDegree(images.last()));
     }
     const HuginOutputSize size = huginOutputSize(pixelsPerDegree);

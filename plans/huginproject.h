@@ -13,6 +13,9 @@
 // the shot (Shot::pixelWidth/pixelHeight, else the plan's optics pixel size), yaw, pitch and
 // roll from the shot; `imageFiles[i]` is the file name the project gives the i-th imported
 // shot, relative to the project's folder. An equirectangular 360 x 180 output.
+// An import whose camera has no catalogue row takes the angles its images give
+// (Plan::imageAngles) in place of the optics', as the coverage check does; without them it gets
+// no project.
 //
 // Empty when no project can be written (huginProjectProblem says why). Numbers are written in
 // the C locale; the text holds the names as given, to be saved as UTF-8.

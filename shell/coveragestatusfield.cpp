@@ -33,6 +33,11 @@ void CoverageStatusField::setReport(const coverage::Report &report) {
     }
     QStringList tip;
     tip << tr("%1 % of the sphere covered").arg(percentText(report.coveredPercent));
+    // The catalogue has no lens for the images' camera: say what was checked instead.
+    if (report.anglesFrom == coverage::AnglesFrom::Images)
+        tip << tr("Angles of view from the images (35 mm focal length %1 mm): %2 x %3 deg")
+                   .arg(QString::number(report.focal35, 'g', 4), percentText(report.lens.foh),
+                        percentText(report.lens.fov));
     for (const coverage::Region &g : report.gaps)
         tip << tr("Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere")
                    .arg(signedDegrees(g.yaw), signedDegrees(g.pitch), percentText(g.radiusDeg),

@@ -42,6 +42,7 @@ class TestCoverage : public QObject {
     void planGaps();
     void appendedPicturesFollowThePlan();
     void importWithoutCatalogueCameraIsNotChecked();
+    void importWithoutCatalogueCameraTakesTheImagesAngles();
     void jsonFields();
 };
 
@@ -420,6 +421,43 @@ void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
     s.plan.options.camera = s.options.camera;
     QVERIFY(checkPlan(s.checkedPlan(), s.optics));
     QCOMPARE(s.checkedPlan().kind, Plan::Kind::Import);
+}
+
+void TestCoverage::importWithoutCatalogueCameraTakesTheImagesAngles() {
+    AppState s = makePlan({"X3", SkarvelLeftRight, 0});
+    s.plan.kind = Plan::Kind::Import;
+    s.plan.options.gridDirection = QStringLiteral("GENERIC");
+    s.options.camera = QStringLiteral("P3P");
+    s.plan.options.camera = s.options.camera;
+    // The images' own angles, wider than the X3's the optics still hold: fewer gaps.
+    s.plan.imageAngles = AnglesOfView{100, 80, 15};
+    const auto report = checkPlan(s.checkedPlan(), s.optics);
+    QVERIFY(report);
+    QCOMPARE(report->anglesFrom, AnglesFrom::Images);
+    QCOMPARE(report->lens.foh, 100.0);
+    QCOMPARE(report->lens.fov, 80.0);
+    QCOMPARE(report->focal35, 15.0);
+    const QJsonObject images = QJsonDocument::fromJson(planCoverageJson(s)).object();
+    QCOMPARE(images.value(QStringLiteral("angles_from")).toString(), QStringLiteral("images"));
+    QCOMPARE(images.value(QStringLiteral("foh")).toDouble(), 100.0);
+    QCOMPARE(images.value(QStringLiteral("fov")).toDouble(), 80.0);
+    QCOMPARE(images.value(QStringLiteral("focal35_mm")).toDouble(), 15.0);
+
+    // A catalogue camera keeps its own lens, whatever the images say.
+    s.options.camera = QStringLiteral("X3");
+    s.plan.options.camera = s.options.camera;
+    const auto own = checkPlan(s.checkedPlan(), s.optics);
+    QVERIFY(own);
+    QCOMPARE(own->anglesFrom, AnglesFrom::Optics);
+    QCOMPARE(own->lens.foh, s.optics.horizontalField);
+    const QJsonObject catalogue = QJsonDocument::fromJson(planCoverageJson(s)).object();
+    QCOMPARE(catalogue.value(QStringLiteral("angles_from")).toString(), QStringLiteral("catalogue"));
+    QCOMPARE(catalogue.value(QStringLiteral("foh")).toDouble(), s.optics.horizontalField);
+    QVERIFY(!catalogue.contains(QStringLiteral("focal35_mm")));
+    // A computed plan says nothing of where its angles came from.
+    QVERIFY(!QJsonDocument::fromJson(planCoverageJson(makePlan({"X3", SkarvelLeftRight, 0})))
+                 .object()
+                 .contains(QStringLiteral("angles_from")));
 }
 
 void TestCoverage::jsonFields() {

@@ -83,6 +83,17 @@ void TestCoverageStatusField::showsTheReport_data() {
                        "Gap at yaw -170, pitch -30: radius 2.0 deg, 6.00 % of the sphere",
                        "Gap at yaw 0, pitch +80: radius 9.5 deg, 4.00 % of the sphere",
                        "Open nadir cap (no nadir picture): 1.5 % of the sphere"};
+
+    // An import whose camera has no catalogue row was checked with its images' own angles.
+    coverage::Report fromImages = oneGap;
+    fromImages.anglesFrom = coverage::AnglesFrom::Images;
+    fromImages.lens = {86.62, 55.87};
+    fromImages.focal35 = 20;
+    QTest::newRow("angles from the images")
+        << fromImages << "Coverage 98.5 % - 1 gap, largest 4.3 deg"
+        << QStringList{"98.5 % of the sphere covered",
+                       "Angles of view from the images (35 mm focal length 20 mm): 86.6 x 55.9 deg",
+                       "Gap at yaw +45, pitch +62: radius 4.3 deg, 0.13 % of the sphere"};
 }
 
 void TestCoverageStatusField::showsTheReport() {

@@ -3,10 +3,12 @@
 
 #include "importimages.h"
 
+#include "coverage/plancoverage.h"
 #include "import/filelocality.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
 #include "plans/flightscript.h"
+#include "plans/huginproject.h"
 #include "plans/xmlwriter.h"
 #include "session/plansession.h"
 
@@ -16,6 +18,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -150,6 +153,8 @@ class TestFolderImport : public QObject {
     void miniThree_data();
     void miniThree();
     void realAircraftImages();
+    void camerasWithoutCatalogueRowAreChecked_data();
+    void camerasWithoutCatalogueRowAreChecked();
     void cancelKeepsImagesReadSoFar();
     void progressCounts();
     void nonDjiImageFirst();
@@ -958,6 +963,54 @@ void TestFolderImport::hugeRawPacketIsSkipped() {
     QCOMPARE(r.skipped, QStringList{dir.filePath("DJI_0002.DNG")});
     QCOMPARE(r.problems, QStringList{QStringLiteral(
                              "XMP packet of 50 MB, more than the 8 MB an image's metadata may take")});
+}
+
+void TestFolderImport::camerasWithoutCatalogueRowAreChecked_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("kamera");
+    QTest::addColumn<double>("horizontal");
+    QTest::addColumn<double>("vertical");
+    // 20 mm at 4000 x 2250: the 43.27 mm diagonal split 16:9 gives 37.71 x 21.21 mm.
+    QTest::newRow("Phantom 3 Advanced, FC300S") << "p3adv_fc300s_brighton"
+                                                << "P3P" << 86.62 << 55.87;
+    // 40 mm at 1600 x 1300: 33.58 x 27.28 mm.
+    QTest::newRow("multispectral Phantom 4, FC6360") << "p4m_fc6360_isfm"
+                                                     << "" << 45.54 << 37.66;
+}
+
+void TestFolderImport::camerasWithoutCatalogueRowAreChecked() {
+    QFETCH(QString, folder);
+    QFETCH(QString, kamera);
+    QFETCH(double, horizontal);
+    QFETCH(double, vertical);
+    // Real photos' metadata: the camera has no catalogue row, the images give their angles.
+    const QString source = goldenPath(QStringLiteral("aircraft/") + folder);
+    AppState s = startState();
+    const ImportResult r = runImport(s, source);
+    QVERIFY(r.created);
+    QCOMPARE(r.camera, kamera);
+    QCOMPARE(r.cameraRow, -1);
+    QVERIFY(s.plan.imageAngles);
+    QVERIFY2(std::abs(s.plan.imageAngles->horizontal - horizontal) < 0.01,
+             qPrintable(QString::number(s.plan.imageAngles->horizontal)));
+    QVERIFY2(std::abs(s.plan.imageAngles->vertical - vertical) < 0.01,
+             qPrintable(QString::number(s.plan.imageAngles->vertical)));
+    // The coverage check takes them, where it used to refuse.
+    QString why;
+    const auto report = coverage::checkPlan(s.checkedPlan(), s.optics, {}, &why);
+    QVERIFY2(report, qPrintable(why));
+    QCOMPARE(report->anglesFrom, coverage::AnglesFrom::Images);
+    QCOMPARE(report->lens.foh, s.plan.imageAngles->horizontal);
+    // And so does the Hugin project, with the pictures' own sizes.
+    QStringList names;
+    for (const Shot &shot : s.plan.shots)
+        names << shot.fileName;
+    const QString project = huginProject(s.plan, names);
+    QVERIFY2(!project.isEmpty(), qPrintable(huginProjectProblem(s.plan, names)));
+    const QString first = lines(project, QStringLiteral("i w")).value(0);
+    QVERIFY2(first.contains(QStringLiteral(" v%1 ").arg(numtext::real(s.plan.imageAngles->horizontal))),
+             qPrintable(first));
+    QCOMPARE(s.plan.shots.first().pixelWidth, folder.startsWith(QLatin1String("p3")) ? 4000 : 1600);
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)

@@ -22,6 +22,7 @@ class TestHuginProject : public QObject {
     void refusals_data();
     void refusals();
     void computedShotsAreLeftOut();
+    void camerasWithoutCatalogueRowTakeTheImagesAngles();
 };
 
 namespace {
@@ -40,6 +41,7 @@ Shot imported(double yaw, double pitch, int width = 0, int height = 0) {
 Plan importedPlan(const QVector<Shot> &shots) {
     Plan plan;
     plan.kind = Plan::Kind::Import;
+    plan.options.camera = QStringLiteral("X3");
     plan.optics.horizontalField = 71.6;
     plan.optics.verticalField = 56.1;
     plan.optics.pixelWidth = 4000;
@@ -225,6 +227,23 @@ void TestHuginProject::computedShotsAreLeftOut() {
     plan.shots.append(fix);
     const QStringList lines = imageLinesOf(huginProject(plan, {QStringLiteral("a.jpg")}));
     QCOMPARE(lines, QStringList{QStringLiteral("i w4000 h3000 f0 v71.6 r0.0 p0.0 y0.0 n\"a.jpg\"")});
+}
+
+void TestHuginProject::camerasWithoutCatalogueRowTakeTheImagesAngles() {
+    // A Phantom 3 Advanced (P3P, no catalogue row): the optics are still the camera's chosen
+    // before, the images give 86.6 x 52.1 degrees from their 20 mm at 4000 x 2250.
+    Plan plan = importedPlan({imported(0, 0, 4000, 2250), imported(0, 0, 2250, 4000)});
+    plan.options.camera = QStringLiteral("P3P");
+    const QStringList names = {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")};
+    QCOMPARE(
+        huginProjectProblem(plan, names),
+        QStringLiteral("the camera of the images (P3P) has no lens in the catalogue, and the images give "
+                       "no 35 mm focal length"));
+    QVERIFY(huginProject(plan, names).isEmpty());
+    plan.imageAngles = AnglesOfView{86.5, 52.25, 20};
+    QCOMPARE(imageLinesOf(huginProject(plan, names)),
+             (QStringList{QStringLiteral("i w4000 h2250 f0 v86.5 r0.0 p0.0 y0.0 n\"a.jpg\""),
+                          QStringLiteral("i w2250 h4000 f0 v52.25 r0.0 p0.0 y0.0 n\"b.jpg\"")}));
 }
 
 QTEST_APPLESS_MAIN(TestHuginProject)

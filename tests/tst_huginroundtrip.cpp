@@ -23,9 +23,17 @@ class TestHuginRoundTrip : public QObject {
   private slots:
     void initTestCase();
     void folderImportRendersBack();
+    void cardImportRendersEachPanoramaBack();
 
   private:
+    // The views of the plan, written as one shoot of DJI images DJI_<firstNumber>.JPG ... into
+    // `folder`, taken two seconds apart from 10:00:00 + startSecond.
+    void writeShoot(const QString &folder, int firstNumber, int startSecond);
+
     QString m_nona, m_exiv2;
+    QTemporaryDir m_dir;
+    Plan m_plan;             // the plan the views were rendered at
+    QVector<QImage> m_views; // one per shot, in the plan's order
 };
 
 namespace {
@@ -204,12 +212,8 @@ void TestHuginRoundTrip::initTestCase() {
         QSKIP("nona (Debian package hugin-tools) is not installed: the Hugin round trip is skipped");
     if (m_exiv2.isEmpty())
         QSKIP("the exiv2 program (Debian package exiv2) is not installed: the Hugin round trip is skipped");
-}
-
-void TestHuginRoundTrip::folderImportRendersBack() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString source = dir.filePath(QStringLiteral("sphere.png"));
+    QVERIFY(m_dir.isValid());
+    const QString source = m_dir.filePath(QStringLiteral("sphere.png"));
     QVERIFY(spherePicture(1440, 720).save(source));
 
     // A column plan of the Mavic 2 Pro (L1D-20c), computed by the program's own generator.
@@ -222,43 +226,52 @@ void TestHuginRoundTrip::folderImportRendersBack() {
     QVERIFY(controls.camera >= 0);
     session.applyControls(controls);
     QVERIFY(session.create());
-    const Plan plan = session.state().plan;
+    m_plan = session.state().plan;
     const Optics optics = session.state().optics;
-    QVERIFY(plan.shots.size() >= 6);
+    QVERIFY(m_plan.shots.size() >= 6);
 
-    // Small views of the camera's angles: 240 pixels across, as high as the angles make them.
-    const int viewWidth = 240;
+    // Small views of the camera's angles: 160 pixels across, as high as the angles make them.
+    const int viewWidth = 160;
     const int viewHeight = int(std::lround(viewWidth * std::tan(optics.verticalField / 2 * rad) /
                                            std::tan(optics.horizontalField / 2 * rad)));
-    const QString card = dir.filePath(QStringLiteral("card/DCIM/100MEDIA"));
-    QVERIFY(QDir().mkpath(card));
-    for (int i = 0; i < plan.shots.size(); ++i) {
-        const Shot &shot = plan.shots[i];
+    for (int i = 0; i < m_plan.shots.size(); ++i) {
+        const Shot &shot = m_plan.shots[i];
         const Placement p = sphereFacing(shot.yaw, shot.pitch);
-        const QString pto = dir.filePath(QStringLiteral("view%1.pto").arg(i));
+        const QString pto = m_dir.filePath(QStringLiteral("view%1.pto").arg(i));
         QVERIFY(writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
                                               "i w1440 h720 f4 v360 y%4 p%5 r%6 n\"%7\"\n")
                                    .arg(viewWidth)
                                    .arg(viewHeight)
                                    .arg(number(optics.horizontalField), number(p.yaw), number(p.pitch),
                                         number(p.roll), source)));
-        const QString prefix = dir.filePath(QStringLiteral("view%1").arg(i));
+        const QString prefix = m_dir.filePath(QStringLiteral("view%1").arg(i));
         const Run rendered = run(m_nona, {QStringLiteral("-o"), prefix, pto});
         QVERIFY2(rendered.ok, qPrintable(rendered.output));
         const QImage view(prefix + QStringLiteral(".png"));
         QCOMPARE(view.size(), QSize(viewWidth, viewHeight));
-        const QString jpeg = card + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'));
-        QVERIFY(view.convertToFormat(QImage::Format_RGB32).save(jpeg, "JPEG", 95));
+        m_views.append(view.convertToFormat(QImage::Format_RGB32));
+    }
+}
 
-        // DJI's angles: yaw as a compass heading in [-180, 180), the gimbal's and the aircraft's.
+void TestHuginRoundTrip::writeShoot(const QString &folder, int firstNumber, int startSecond) {
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < m_views.size(); ++i) {
+        const Shot &shot = m_plan.shots[i];
+        const QString jpeg =
+            folder + QStringLiteral("/DJI_%1.JPG").arg(firstNumber + i, 4, 10, QLatin1Char('0'));
+        QVERIFY(m_views[i].save(jpeg, "JPEG", 95));
+        // Two seconds apart. DJI's angles: yaw as a compass heading in [-180, 180), the gimbal's
+        // and the aircraft's.
+        const int second = startSecond + 2 * i;
         const double yaw = std::fmod(shot.yaw + 540, 360) - 180;
         const QString yawText = QString::asprintf("%+.2f", yaw);
         const Run tagged =
             run(m_exiv2,
                 {QStringLiteral("-q"), QStringLiteral("-Mset Exif.Image.Model Ascii L1D-20c"),
-                 QStringLiteral("-Mset Exif.Image.DateTime Ascii 2026:03:01 10:%1:%2")
-                     .arg(i / 60, 2, 10, QLatin1Char('0'))
-                     .arg(i % 60, 2, 10, QLatin1Char('0')),
+                 QStringLiteral("-Mset Exif.Image.DateTime Ascii 2026:03:01 %1:%2:%3")
+                     .arg(10 + second / 3600, 2, 10, QLatin1Char('0'))
+                     .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                     .arg(second % 60, 2, 10, QLatin1Char('0')),
                  QStringLiteral("-Mreg drone-dji http://www.dji.com/drone-dji/1.0/"),
                  QStringLiteral("-Mset Xmp.drone-dji.GimbalYawDegree ") + yawText,
                  QStringLiteral("-Mset Xmp.drone-dji.GimbalPitchDegree ") +
@@ -269,9 +282,16 @@ void TestHuginRoundTrip::folderImportRendersBack() {
                  QStringLiteral("-Mset Xmp.drone-dji.RelativeAltitude +40.00"), QStringLiteral("mo"), jpeg});
         QVERIFY2(tagged.ok, qPrintable(tagged.output));
     }
+}
+
+void TestHuginRoundTrip::folderImportRendersBack() {
+    const QString card = m_dir.filePath(QStringLiteral("card/DCIM/100MEDIA"));
+    writeShoot(card, 1, 0);
+    if (QTest::currentTestFailed())
+        return;
 
     // The import with its project in another folder: the images are named relative to it.
-    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString out = m_dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     const QString project = out + QStringLiteral("/pano.pto");
     const Run imported = run(QStringLiteral(ORBISK_PLAN_EXE),
@@ -282,14 +302,14 @@ void TestHuginRoundTrip::folderImportRendersBack() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
     QVERIFY2(text.contains(QStringLiteral("n\"../card/DCIM/100MEDIA/DJI_0001.JPG\"")), qPrintable(text));
-    QCOMPARE(text.count(QStringLiteral("\ni ")), plan.shots.size());
+    QCOMPARE(text.count(QStringLiteral("\ni ")), m_plan.shots.size());
 
     const Run back = run(m_nona,
                          {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"),
                           QStringLiteral("back"), project},
                          out);
     QVERIFY2(back.ok, qPrintable(back.output));
-    const Comparison c = compareLayers(out, QStringLiteral("back"), plan.shots.size());
+    const Comparison c = compareLayers(out, QStringLiteral("back"), m_plan.shots.size());
     qInfo("rendered back: mean difference %.2f levels over %.1f %% of the sphere", c.meanDifference,
           100 * c.coveredShare);
     // The views went through nona twice and a JPEG once: a few levels of the waves' 200.
@@ -297,17 +317,57 @@ void TestHuginRoundTrip::folderImportRendersBack() {
     QVERIFY2(c.coveredShare > 0.7, qPrintable(QString::number(c.coveredShare)));
     QVERIFY2(c.meanDifference < 4, qPrintable(QString::number(c.meanDifference)));
 
-    // The measure sees a placement two degrees off.
+    // The measure sees a placement two degrees off (the first eight pictures suffice).
     const QString wrong = out + QStringLiteral("/wrong.pto");
     QVERIFY(writeText(wrong, turned(text, 2)));
-    const Run off = run(
-        m_nona,
-        {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"), QStringLiteral("wrong"), wrong},
-        out);
+    QStringList args = {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"),
+                        QStringLiteral("wrong")};
+    for (int i = 0; i < 8; ++i)
+        args << QStringLiteral("-i") << QString::number(i);
+    const Run off = run(m_nona, args << wrong, out);
     QVERIFY2(off.ok, qPrintable(off.output));
-    const Comparison w = compareLayers(out, QStringLiteral("wrong"), plan.shots.size());
+    const Comparison w = compareLayers(out, QStringLiteral("wrong"), 8);
     qInfo("two degrees off: mean difference %.2f levels", w.meanDifference);
     QVERIFY(w.meanDifference > 4 * c.meanDifference);
+}
+
+void TestHuginRoundTrip::cardImportRendersEachPanoramaBack() {
+    // Two shoots of the plan on one card, ten minutes apart.
+    const QString card = m_dir.filePath(QStringLiteral("sdcard"));
+    const QString media = card + QStringLiteral("/DCIM/100MEDIA");
+    writeShoot(media, 1, 0);
+    writeShoot(media, 101, 600);
+    if (QTest::currentTestFailed())
+        return;
+    const QString out = m_dir.filePath(QStringLiteral("panoramas"));
+    QVERIFY(QDir().mkpath(out));
+    const Run imported = run(QStringLiteral(ORBISK_PLAN_EXE),
+                             {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), out});
+    QVERIFY2(imported.ok, qPrintable(imported.output));
+
+    // Exactly the two panoramas, each of the plan's pictures, each rendering the sphere back.
+    const QStringList projects = QDir(out).entryList({QStringLiteral("*.pto")}, QDir::Files, QDir::Name);
+    QCOMPARE(projects.size(), 2);
+    for (int p = 0; p < projects.size(); ++p) {
+        QFile file(out + QLatin1Char('/') + projects[p]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(QStringLiteral("\ni ")), m_plan.shots.size());
+        const QString first = p == 0 ? QStringLiteral("DJI_0001.JPG") : QStringLiteral("DJI_0101.JPG");
+        QVERIFY2(text.contains(QStringLiteral("n\"../sdcard/DCIM/100MEDIA/") + first + QLatin1Char('"')),
+                 qPrintable(text));
+        const QString prefix = QStringLiteral("card%1_").arg(p);
+        const Run back = run(m_nona,
+                             {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"), prefix,
+                              out + QLatin1Char('/') + projects[p]},
+                             out);
+        QVERIFY2(back.ok, qPrintable(back.output));
+        const Comparison c = compareLayers(out, prefix, m_plan.shots.size());
+        qInfo("%s rendered back: mean difference %.2f levels over %.1f %% of the sphere",
+              qPrintable(projects[p]), c.meanDifference, 100 * c.coveredShare);
+        QVERIFY2(c.coveredShare > 0.7, qPrintable(QString::number(c.coveredShare)));
+        QVERIFY2(c.meanDifference < 4, qPrintable(QString::number(c.meanDifference)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHuginRoundTrip)

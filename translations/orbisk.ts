@@ -19,7 +19,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <source>Angles of view from the images (35 mm focal length %1 mm): %2 x %3 deg</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>Gap at yaw %1, pitch %2: radius %3 deg, %4 % of the sphere</source>
         <translation type="unfinished"></translation>
     </message>
@@ -60,7 +65,7 @@
 <context>
     <name>FolderImport</name>
     <message>
-        <location filename="../import/folderimport.cpp" line="+18"/>
+        <location filename="../import/folderimport.cpp" line="+19"/>
         <source>Create generic xml from image folder with xmp-exif data, %1 %2mm, %3 images</source>
         <translation type="unfinished"></translation>
     </message>
