@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <queue>
 
 namespace coverage {
 
@@ -14,6 +15,10 @@ namespace {
 
 // Most extra pictures a single gap may get, a guard against a lens too small for any sense.
 constexpr int kMaxFixPerGap = 2000;
+// A gap of more cells than this is large: pictures tile it best on their own.
+constexpr size_t kLargeGap = 400;
+// How far in yaw a picture above the gimbal's reach may turn as it comes down to it, degrees.
+constexpr int kLowerYawSearch = 20;
 
 Position writablePosition(double yaw, double pitch) {
     int y = int(std::lround(yaw));
@@ -204,6 +209,208 @@ struct GapCloser {
             fix.remove(j);
         }
     }
+
+    // Brings every picture above the gimbal's upward reach down to it where, at a yaw near its
+    // own, it still sees all the open sky that no other picture sees.
+    void lower(const std::vector<int> &cells, const std::vector<unsigned char> &covered, const Lens &lens,
+               double reachPitch, QVector<Position> &fix) const {
+        const int top = int(std::floor(reachPitch));
+        if (top >= 90 || top < -90)
+            return;
+        std::vector<int> seenBy(size_t(grid.size()), -1); // -1: not open
+        for (int c : cells)
+            if (!covered[size_t(c)])
+                seenBy[size_t(c)] = 0;
+        auto seen = [&](const Position &p, auto visit) {
+            const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+            grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(), [&](int c) {
+                if (seenBy[size_t(c)] >= 0 && f.contains(grid.point(c)))
+                    visit(c);
+            });
+        };
+        for (const Position &p : fix)
+            seen(p, [&](int c) { ++seenBy[size_t(c)]; });
+        for (Position &p : fix) {
+            if (p.pitch <= top)
+                continue;
+            std::vector<int> own;
+            seen(p, [&](int c) {
+                if (seenBy[size_t(c)] == 1)
+                    own.push_back(c);
+            });
+            for (int d = 0; d <= kLowerYawSearch; ++d) {
+                bool moved = false;
+                for (int sign : {1, -1}) {
+                    const Position q = writablePosition(p.yaw + sign * d, top);
+                    const Frame f(q.yaw, q.pitch, 0, lens.foh, lens.fov);
+                    bool all = true;
+                    for (size_t i = 0; i < own.size() && all; ++i)
+                        all = f.contains(grid.point(own[i]));
+                    if (!all)
+                        continue;
+                    seen(p, [&](int c) { --seenBy[size_t(c)]; });
+                    seen(q, [&](int c) { ++seenBy[size_t(c)]; });
+                    p = q;
+                    moved = true;
+                    break;
+                }
+                if (moved)
+                    break;
+            }
+        }
+    }
+};
+
+// Pictures for all gaps at once, chosen greedily: each next picture is the position of a lattice
+// that sees the most open sky still left, so that one picture takes in as many slivers and
+// corners of gaps as it can reach. Large gaps are weighed by a sample of their cells first, then
+// what the chosen pictures leave is closed cell by cell on a finer lattice.
+class GroupCloser {
+  public:
+    GroupCloser(const SphereGrid &grid, const Lens &lens, double reachPitch)
+        : m_grid(grid), m_lens(lens), m_reach(reachPitch) {}
+
+    // Pictures that leave none of `cells` open in `covered`, where they are marked.
+    QVector<Position> close(const std::vector<int> &cells, std::vector<unsigned char> &covered,
+                            const std::vector<const std::vector<int> *> &gapCells) {
+        QVector<Position> fix;
+        // First round: the cells of large gaps by a sample two cells apart each way.
+        std::vector<int> targets;
+        std::vector<int> weights;
+        for (const std::vector<int> *g : gapCells) {
+            const bool large = g->size() > kLargeGap;
+            for (int c : *g) {
+                if (covered[size_t(c)])
+                    continue;
+                const int b = m_grid.bandOf(c);
+                if (large && (b % 2 != 0 || (c - m_grid.bandStart(b)) % 2 != 0))
+                    continue;
+                targets.push_back(c);
+                weights.push_back(large ? 4 : 1);
+            }
+        }
+        greedy(targets, weights, covered, kFirstLattice, fix);
+        // Then what is left, every cell, on a lattice of whole degrees, until nothing is.
+        for (int round = 0; round < kRounds; ++round) {
+            targets.clear();
+            for (int c : cells)
+                if (!covered[size_t(c)])
+                    targets.push_back(c);
+            if (targets.empty())
+                break;
+            weights.assign(targets.size(), 1);
+            greedy(targets, weights, covered, 1, fix);
+        }
+        // A lattice point within a cell's reach always sees it; this is only a guard.
+        for (int c : cells)
+            if (!covered[size_t(c)]) {
+                const Position p = writablePosition(m_grid.yaw(c), m_grid.pitch(c));
+                fix.append(p);
+                markPicture(m_grid, frame(p), covered);
+            }
+        return fix;
+    }
+
+  private:
+    static constexpr int kFirstLattice = 2; // degrees
+    static constexpr int kRounds = 4;
+
+    Frame frame(const Position &p) const { return Frame(p.yaw, p.pitch, 0, m_lens.foh, m_lens.fov); }
+
+    // Lattice positions `step` degrees apart, about as far apart in yaw at every pitch.
+    std::vector<Position> lattice(int step) const {
+        std::vector<Position> out;
+        for (int pitch = -90; pitch <= 90; pitch += step) {
+            const double c = std::cos(pitch * kRad);
+            const int yawStep = c < 1e-9 ? 45 : std::clamp(int(std::lround(step / c)), step, 360);
+            for (int yaw = -180; yaw < 180; yaw += yawStep)
+                out.push_back({yaw, pitch});
+            if (pitch < 90 && pitch + step > 90)
+                pitch = 90 - step;
+        }
+        return out;
+    }
+
+    void greedy(const std::vector<int> &targetCells, const std::vector<int> &targetWeights,
+                std::vector<unsigned char> &covered, int step, QVector<Position> &fix) const {
+        if (targetCells.empty())
+            return;
+        // The targets in cell order, so that a picture finds those round its axis band by band.
+        std::vector<int> order(targetCells.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return targetCells[a] < targetCells[b]; });
+        std::vector<int> cells(order.size()), weights(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            cells[i] = targetCells[size_t(order[i])];
+            weights[i] = targetWeights[size_t(order[i])];
+        }
+        std::vector<unsigned char> open(cells.size(), 1);
+        SphereGrid::CapWidths widths;
+        auto forSeen = [&](const Frame &f, auto visit) {
+            m_grid.forCapRanges(
+                f.axis(), f.capRadiusDeg(),
+                [&](int band, int first, int last) {
+                    const int s = m_grid.bandStart(band);
+                    for (auto it = std::lower_bound(cells.begin(), cells.end(), s + first);
+                         it != cells.end() && *it <= s + last; ++it) {
+                        const size_t i = size_t(it - cells.begin());
+                        if (open[i] && f.contains(m_grid.point(*it)))
+                            visit(i);
+                    }
+                },
+                &widths);
+        };
+        auto gainOf = [&](const Frame &f) {
+            int g = 0;
+            forSeen(f, [&](size_t i) { g += weights[i]; });
+            return g;
+        };
+
+        // Candidates with their gains; a gain only shrinks as pictures are chosen, so a candidate
+        // is looked at again only when its last gain could still be the best (lazy greedy).
+        struct Entry {
+            int gain;
+            bool reachable;
+            int index;
+            int stamp;
+            bool operator<(const Entry &o) const {
+                if (gain != o.gain)
+                    return gain < o.gain;
+                if (reachable != o.reachable)
+                    return !reachable;
+                return index > o.index;
+            }
+        };
+        const std::vector<Position> candidates = lattice(step);
+        std::priority_queue<Entry> queue;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            const int g = gainOf(frame(candidates[k]));
+            if (g > 0)
+                queue.push({g, candidates[k].pitch <= m_reach, int(k), 0});
+        }
+        int stamp = 0;
+        while (!queue.empty()) {
+            Entry top = queue.top();
+            queue.pop();
+            const Frame f = frame(candidates[size_t(top.index)]);
+            if (top.stamp != stamp) {
+                top.gain = gainOf(f);
+                top.stamp = stamp;
+                if (top.gain > 0)
+                    queue.push(top);
+                continue;
+            }
+            fix.append(candidates[size_t(top.index)]);
+            forSeen(f, [&](size_t i) { open[i] = 0; });
+            markPicture(m_grid, f, covered);
+            ++stamp;
+        }
+    }
+
+    const SphereGrid &m_grid;
+    Lens m_lens;
+    double m_reach;
 };
 
 } // namespace
@@ -212,6 +419,71 @@ QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
                            const std::vector<double> &edgeDistance) {
     return GapCloser{grid}.closeGap(cells, covered, lens, centre, edgeDistance);
+}
+
+} // namespace coverage
+
+namespace coverage {
+
+QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
+                                     const std::vector<const std::vector<int> *> &gapCells,
+                                     const std::vector<Vec3> &centres, std::vector<unsigned char> &covered,
+                                     const Lens &lens, double reachPitch) {
+    QVector<QVector<Position>> perGap(int(gapCells.size()));
+    std::vector<int> cells;
+    std::vector<int> gapOf(size_t(grid.size()), -1);
+    std::vector<std::vector<int>> regions;
+    for (size_t k = 0; k < gapCells.size(); ++k) {
+        regions.push_back(*gapCells[k]);
+        for (int c : *gapCells[k])
+            if (!covered[size_t(c)]) {
+                cells.push_back(c);
+                gapOf[size_t(c)] = int(k);
+            }
+    }
+    if (cells.empty())
+        return perGap;
+    const GapCloser alone{grid};
+    const std::vector<double> edgeDistance = edgeDistances(grid, covered, regions);
+    // Two ways, the one with fewer pictures wins. Each large gap on its own (rows across it or
+    // pictures aimed at its middle tile it better than a greedy choice does), then every
+    // small one and what is left of the large ones together, so that one picture closes
+    // several; and every gap on its own.
+    std::vector<unsigned char> grouped = covered;
+    QVector<Position> fix;
+    std::vector<const std::vector<int> *> small;
+    for (size_t k = 0; k < gapCells.size(); ++k) {
+        if (gapCells[k]->size() > kLargeGap)
+            fix += alone.closeGap(*gapCells[k], grouped, lens, centres[k], edgeDistance);
+        else
+            small.push_back(gapCells[k]);
+    }
+    fix += GroupCloser(grid, lens, reachPitch).close(cells, grouped, small);
+    alone.prune(cells, covered, lens, fix);
+    std::vector<unsigned char> single = covered;
+    QVector<Position> byGap;
+    for (size_t k = 0; k < gapCells.size(); ++k)
+        byGap += alone.closeGap(*gapCells[k], single, lens, centres[k], edgeDistance);
+    alone.prune(cells, covered, lens, byGap);
+    if (byGap.size() < fix.size())
+        fix = byGap;
+    alone.lower(cells, covered, lens, reachPitch, fix);
+    // Each picture goes with the first gap (the largest) whose open sky it sees.
+    for (const Position &p : fix) {
+        const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+        int first = int(gapCells.size());
+        grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(), [&](int c) {
+            if (gapOf[size_t(c)] >= 0 && gapOf[size_t(c)] < first && f.contains(grid.point(c)))
+                first = gapOf[size_t(c)];
+        });
+        perGap[std::min(first, perGap.size() - 1)].append(p);
+        markPicture(grid, f, covered);
+    }
+    for (QVector<Position> &g : perGap)
+        std::stable_sort(g.begin(), g.end(), [](const Position &a, const Position &b) {
+            return a.pitch != b.pitch ? a.pitch > b.pitch : a.yaw < b.yaw;
+        });
+    return perGap;
 }
 
 } // namespace coverage

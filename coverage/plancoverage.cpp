@@ -3,6 +3,8 @@
 #include "base/numbertext.h"
 #include "optics/catalogue.h"
 
+#include <algorithm>
+
 namespace coverage {
 
 QVector<Picture> writtenPictures(const Plan &plan) {
@@ -37,7 +39,9 @@ std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Opti
     const QVector<Picture> pictures = writtenPictures(plan);
     if (pictures.isEmpty())
         return refuse(QStringLiteral("no pictures in the plan"));
-    return check(pictures, Lens{o.horizontalField, o.verticalField}, o.overlap, options);
+    Options withReach = options;
+    withReach.reachPitch = std::min(options.reachPitch, double(o.maxGimbal));
+    return check(pictures, Lens{o.horizontalField, o.verticalField}, o.overlap, withReach);
 }
 
 int appendPictures(Plan &plan, const QVector<Position> &extra, const Clock &clock) {
