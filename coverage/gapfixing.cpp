@@ -74,45 +74,85 @@ struct GapCloser {
             const double reach = largest + f.capRadiusDeg();
             return reach >= 180 ? -2.0 : std::cos(reach * kRad) - 1e-12;
         };
+        // The entries in cell order: those that a picture can reach lie in the bands round its
+        // axis's pitch, one run of cells.
+        std::vector<int> byCell(open.size());
+        for (size_t i = 0; i < byCell.size(); ++i)
+            byCell[i] = int(i);
+        std::sort(byCell.begin(), byCell.end(),
+                  [&](int a, int b) { return open[size_t(a)] < open[size_t(b)]; });
+        auto forReach = [&](const Frame &f, double reach, auto visit) {
+            auto from = byCell.begin(), to = byCell.end();
+            if (reach < 180) {
+                // A band more on each side keeps every cell within reach.
+                const double ap = pitchOf(f.axis());
+                const int first = std::max(0, int(std::floor((90 - (ap + reach)) / grid.stepDeg())) - 1);
+                const int last =
+                    std::min(grid.bands() - 1, int(std::ceil((90 - (ap - reach)) / grid.stepDeg())) + 1);
+                const int lo = first >= grid.bands() ? grid.size() : grid.bandStart(first);
+                const int hi = last < 0 ? 0 : grid.bandStart(last) + grid.bandCount(last);
+                auto cellLess = [&](int i, int c) { return open[size_t(i)] < c; };
+                from = std::lower_bound(byCell.begin(), byCell.end(), lo, cellLess);
+                to = std::lower_bound(from, byCell.end(), hi, cellLess);
+            }
+            for (auto it = from; it < to; ++it)
+                visit(size_t(*it));
+        };
         // Distances are kept up to date against the new pictures only: the plan's own do not move.
         for (const Position &p : fix) {
             const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
-            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
-            for (size_t i = 0; i < open.size(); ++i)
+            const double largest = *std::max_element(dist.begin(), dist.end());
+            const double bound = farBound(f, largest);
+            forReach(f, largest + f.capRadiusDeg(), [&](size_t i) {
                 if (dot(grid.point(open[i]), f.axis()) > bound)
                     dist[i] = std::min(dist[i], f.distanceDeg(grid.point(open[i])));
+            });
         }
+        // Cells a picture covers leave the search; the others keep their order.
+        std::vector<unsigned char> left(open.size(), 1);
+        size_t leftCount = open.size();
+        auto farthest = [&]() {
+            size_t best = 0;
+            double m = -1;
+            for (size_t i = 0; i < open.size(); ++i)
+                if (left[i] && dist[i] > m) {
+                    m = dist[i];
+                    best = i;
+                }
+            return best;
+        };
+        size_t best = farthest();
+        double largest = dist[best];
         Vec3 aim = centre;
         if (covered[grid.cellAt(yawOf(centre), pitchOf(centre))] || !fix.isEmpty())
-            aim = grid.point(open[std::max_element(dist.begin(), dist.end()) - dist.begin()]);
+            aim = grid.point(open[best]);
         int added = 0;
-        std::vector<int> still;
-        std::vector<double> stillDist;
-        while (!open.empty() && added++ < kMaxFixPerGap) {
+        while (leftCount > 0 && added++ < kMaxFixPerGap) {
             const Position pos = writablePosition(yawOf(aim), pitchOf(aim));
             fix.append(pos);
             const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
             mark(f, covered);
-            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
-            still.clear();
-            stillDist.clear();
-            for (size_t i = 0; i < open.size(); ++i) {
+            const double bound = farBound(f, largest);
+            forReach(f, largest + f.capRadiusDeg(), [&](size_t i) {
+                if (!left[i])
+                    return;
                 const int c = open[i];
-                if (covered[c])
-                    continue;
-                double d = dist[i];
-                if (dot(grid.point(c), f.axis()) > bound) {
-                    const double reach = d + f.capRadiusDeg();
-                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
-                        d = std::min(d, f.distanceDeg(grid.point(c)));
+                if (covered[c]) {
+                    left[i] = 0;
+                    --leftCount;
+                    return;
                 }
-                still.push_back(c);
-                stillDist.push_back(d);
+                if (dot(grid.point(c), f.axis()) > bound) {
+                    const double reach = dist[i] + f.capRadiusDeg();
+                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
+                        dist[i] = std::min(dist[i], f.distanceDeg(grid.point(c)));
+                }
+            });
+            if (leftCount > 0) {
+                best = farthest();
+                largest = dist[best];
+                aim = grid.point(open[best]);
             }
-            open.swap(still);
-            dist.swap(stillDist);
-            if (!open.empty())
-                aim = grid.point(open[std::max_element(dist.begin(), dist.end()) - dist.begin()]);
         }
         return fix;
     }
@@ -460,13 +500,16 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     }
     fix += GroupCloser(grid, lens, reachPitch).close(cells, grouped, small);
     alone.prune(cells, covered, lens, fix);
-    std::vector<unsigned char> single = covered;
-    QVector<Position> byGap;
-    for (size_t k = 0; k < gapCells.size(); ++k)
-        byGap += alone.closeGap(*gapCells[k], single, lens, centres[k], edgeDistance);
-    alone.prune(cells, covered, lens, byGap);
-    if (byGap.size() < fix.size())
-        fix = byGap;
+    // Without small gaps both ways close the same gaps one after another alike.
+    if (!small.empty()) {
+        std::vector<unsigned char> single = covered;
+        QVector<Position> byGap;
+        for (size_t k = 0; k < gapCells.size(); ++k)
+            byGap += alone.closeGap(*gapCells[k], single, lens, centres[k], edgeDistance);
+        alone.prune(cells, covered, lens, byGap);
+        if (byGap.size() < fix.size())
+            fix = byGap;
+    }
     alone.lower(cells, covered, lens, reachPitch, fix);
     // Each picture goes with the first gap (the largest) whose open sky it sees.
     for (const Position &p : fix) {
