@@ -2,6 +2,7 @@
 #include "coverage/coveragejson.h"
 #include "coverage/frame.h"
 #include "coverage/plancoverage.h"
+#include "coverage/spheregrid.h"
 #include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "planfixtures.h"
@@ -39,6 +40,8 @@ class TestCoverage : public QObject {
     void rowOverlap_data();
     void rowOverlap();
     void narrowDipBetweenRows();
+    void gapRadiusIsItsFarthestPoint_data();
+    void gapRadiusIsItsFarthestPoint();
     void rowOverlapIsTheLeastOnEveryMeridian_data();
     void rowOverlapIsTheLeastOnEveryMeridian();
     void pictureOffItsRowPitch_data();
@@ -357,6 +360,71 @@ void TestCoverage::narrowDipBetweenRows() {
                      qPrintable(QString::number(*r->rows[k].belowPercent)));
         }
     QVERIFY(found);
+}
+
+void TestCoverage::gapRadiusIsItsFarthestPoint_data() {
+    QTest::addColumn<QVector<Picture>>("pictures");
+    QTest::addColumn<Lens>("lens");
+    auto add = [](const char *name, const AppState &s) {
+        QTest::newRow(name) << writtenPictures(s.plan)
+                            << Lens{s.optics.horizontalField, s.optics.verticalField};
+    };
+    // Two pictures at -75 leave strips a quarter of a degree wide down to the nadir, whose
+    // farthest points lie at the nadir at the end of a long, nearly flat ridge.
+    add("Zoom preset at 50 mm", presetPlan("ZOO", 50));
+    add("M4PT left-right, 20 %, portrait", makePlan({"M4PT", SkarvelLeftRight, 0}, 20, true));
+    // Two pictures whose edges meet at the zenith at a small angle: a wedge whose farthest
+    // point lies on the ridge between them.
+    QTest::newRow("wedge to the zenith")
+        << QVector<Picture>{{0, 60, 0}, {182, 60, 0}, {91, 0, 0}} << Lens{50, 60};
+}
+
+void TestCoverage::gapRadiusIsItsFarthestPoint() {
+    // Every gap's radius is at least the largest distance to the pictures found by trying
+    // points a twentieth of a cell apart all over its cells.
+    QFETCH(QVector<Picture>, pictures);
+    QFETCH(Lens, lens);
+    const Report r = check(pictures, lens, 30);
+    QVERIFY(!r.gaps.isEmpty());
+    std::vector<Frame> frames;
+    for (const Picture &p : pictures)
+        frames.emplace_back(p.yaw, p.pitch, p.roll, lens.foh, lens.fov);
+    const SphereGrid &grid = *r.grid;
+    std::vector<std::vector<int>> cells(size_t(r.gaps.size()));
+    for (int c = 0; c < grid.size(); ++c)
+        if (const int k = r.gapOfCell->at(c); k >= 0)
+            cells[size_t(k)].push_back(c);
+    int tried = 0;
+    for (int k = 0; k < r.gaps.size(); ++k) {
+        if (cells[size_t(k)].size() > 200)
+            continue;
+        ++tried;
+        double most = 0;
+        for (int c : cells[size_t(k)]) {
+            const int b = grid.bandOf(c);
+            const double width = 360.0 / grid.bandCount(b);
+            const double lo = std::max(-90.0, grid.pitch(c) - grid.stepDeg() / 2);
+            const double hi = std::min(90.0, grid.pitch(c) + grid.stepDeg() / 2);
+            constexpr int kSamples = 20;
+            for (int i = 0; i <= kSamples; ++i)
+                for (int j = 0; j <= kSamples; ++j) {
+                    const Vec3 v = direction(grid.yaw(c) + width * (double(i) / kSamples - 0.5),
+                                             lo + (hi - lo) * j / kSamples);
+                    double nearest = 180;
+                    for (const Frame &f : frames)
+                        nearest = std::min(nearest, f.distanceDeg(v));
+                    most = std::max(most, nearest);
+                }
+        }
+        QVERIFY2(r.gaps[k].radiusDeg >= most - 0.002,
+                 qPrintable(QStringLiteral("gap %1 at %2, %3: radius %4, a point %5 from the pictures")
+                                .arg(k)
+                                .arg(r.gaps[k].yaw)
+                                .arg(r.gaps[k].pitch)
+                                .arg(r.gaps[k].radiusDeg)
+                                .arg(most)));
+    }
+    QVERIFY(tried > 0);
 }
 
 void TestCoverage::rowOverlapIsTheLeastOnEveryMeridian_data() {
