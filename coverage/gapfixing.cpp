@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <queue>
+#include <utility>
 
 namespace coverage {
 
@@ -25,6 +27,33 @@ Position writablePosition(double yaw, double pitch) {
     y = int(wrap180(y));
     const int p = std::clamp(int(std::lround(pitch)), -90, 90);
     return {y, p};
+}
+
+// Per band, where its cells begin in a list of cells in cell order, and one more entry: the end.
+std::vector<int> bandBegins(const SphereGrid &grid, const std::vector<int> &sorted) {
+    std::vector<int> begin(size_t(grid.bands()) + 1);
+    size_t i = 0;
+    for (int b = 0; b < grid.bands(); ++b) {
+        while (i < sorted.size() && sorted[i] < grid.bandStart(b))
+            ++i;
+        begin[size_t(b)] = int(i);
+    }
+    begin[size_t(grid.bands())] = int(sorted.size());
+    return begin;
+}
+
+// Calls visit(i) for the entries i of `sorted` (cells in cell order, begun per band as `begin`
+// says) from cell `first` to `last` of the band.
+template <typename F>
+void forRun(const SphereGrid &grid, const std::vector<int> &sorted, const std::vector<int> &begin, int band,
+            int first, int last, F visit) {
+    const auto from = sorted.begin() + begin[size_t(band)];
+    const auto to = sorted.begin() + begin[size_t(band) + 1];
+    if (from == to)
+        return;
+    const int s = grid.bandStart(band);
+    for (auto it = std::lower_bound(from, to, s + first); it != to && *it <= s + last; ++it)
+        visit(size_t(it - sorted.begin()));
 }
 
 struct GapCloser {
@@ -77,10 +106,21 @@ struct GapCloser {
         // The entries in cell order: those that a picture can reach lie in the bands round its
         // axis's pitch, one run of cells.
         std::vector<int> byCell(open.size());
-        for (size_t i = 0; i < byCell.size(); ++i)
-            byCell[i] = int(i);
-        std::sort(byCell.begin(), byCell.end(),
-                  [&](int a, int b) { return open[size_t(a)] < open[size_t(b)]; });
+        if (open.size() * 16 < size_t(grid.size())) {
+            for (size_t i = 0; i < byCell.size(); ++i)
+                byCell[i] = int(i);
+            std::sort(byCell.begin(), byCell.end(),
+                      [&](int a, int b) { return open[size_t(a)] < open[size_t(b)]; });
+        } else {
+            // Many cells: a pass over a map of the sky is cheaper than a sort.
+            std::vector<int> entry(size_t(grid.size()), -1);
+            for (size_t i = 0; i < open.size(); ++i)
+                entry[size_t(open[i])] = int(i);
+            size_t k = 0;
+            for (int e : entry)
+                if (e >= 0)
+                    byCell[k++] = e;
+        }
         auto forReach = [&](const Frame &f, double reach, auto visit) {
             auto from = byCell.begin(), to = byCell.end();
             if (reach < 180) {
@@ -207,9 +247,12 @@ struct GapCloser {
         for (const Position &p : fix)
             frames.emplace_back(p.yaw, p.pitch, 0, lens.foh, lens.fov);
         // Each picture looks only at the open cells round its axis: in cell order they are found
-        // band by band by bisection. The order comes from a pass over a map of the sky, cheaper
-        // than a sort.
-        {
+        // band by band by bisection. The order of many cells comes from a pass over a map of the
+        // sky, cheaper than a sort.
+        if (open.size() * 16 < size_t(grid.size())) {
+            std::sort(open.begin(), open.end());
+            open.erase(std::unique(open.begin(), open.end()), open.end());
+        } else {
             std::vector<unsigned char> isOpen(size_t(grid.size()), 0);
             for (int c : open)
                 isOpen[size_t(c)] = 1;
@@ -223,20 +266,18 @@ struct GapCloser {
                 open.push_back(int(p - first));
             }
         }
+        const std::vector<int> begin = bandBegins(grid, open);
         std::vector<int> seenBy(open.size(), 0);
         std::vector<std::vector<int>> sees(frames.size());
         for (size_t j = 0; j < frames.size(); ++j)
             grid.forCapRanges(frames[j].axis(), frames[j].capRadiusDeg(), [&](int band, int first, int last) {
-                const int s = grid.bandStart(band);
-                auto from = std::lower_bound(open.begin(), open.end(), s + first);
-                for (auto it = from; it != open.end() && *it <= s + last; ++it) {
-                    const size_t i = size_t(it - open.begin());
+                forRun(grid, open, begin, band, first, last, [&](size_t i) {
                     if (dot(grid.point(open[i]), frames[j].axis()) >= frames[j].cosCap() - 1e-9 &&
                         frames[j].contains(grid.point(open[i]))) {
                         sees[j].push_back(int(i));
                         ++seenBy[i];
                     }
-                }
+                });
             });
         for (int j = int(frames.size()) - 1; j >= 0; --j) {
             bool needed = false;
@@ -354,6 +395,7 @@ class GroupCloser {
   private:
     static constexpr int kFirstLattice = 2; // degrees
     static constexpr int kRounds = 4;
+    static constexpr size_t kMaxGroups = 2000;
 
     Frame frame(const Position &p) const { return Frame(p.yaw, p.pitch, 0, m_lens.foh, m_lens.fov); }
 
@@ -371,6 +413,58 @@ class GroupCloser {
         return out;
     }
 
+    // Per candidate, whether its picture may reach one of the target cells: those that surely
+    // reach none are not weighed. The targets are taken in groups of a few bands and about two
+    // degrees of yaw, each a centre and a radius.
+    std::vector<unsigned char> reachesTargets(const std::vector<Position> &candidates,
+                                              const std::vector<int> &targets) const {
+        struct Group {
+            Vec3 sum;
+            Vec3 centre;
+            double radius = 0;
+        };
+        std::map<std::pair<int, int>, Group> byKey;
+        auto keyOf = [&](int c) {
+            return std::make_pair(m_grid.bandOf(c) / 4, int(std::floor((m_grid.yaw(c) + 180) / 2)));
+        };
+        for (int c : targets) {
+            Group &g = byKey[keyOf(c)];
+            g.sum = {g.sum.x + m_grid.point(c).x, g.sum.y + m_grid.point(c).y, g.sum.z + m_grid.point(c).z};
+        }
+        if (byKey.size() > kMaxGroups)
+            return std::vector<unsigned char>(candidates.size(), 1);
+        for (auto &[key, g] : byKey)
+            g.centre = normalized(g.sum);
+        for (int c : targets) {
+            Group &g = byKey[keyOf(c)];
+            g.radius = std::max(g.radius, angleDeg(g.centre, m_grid.point(c)));
+        }
+        // A margin far above the rounding and the tolerance of a picture's edge.
+        const double cap = Frame(0, 0, 0, m_lens.foh, m_lens.fov).capRadiusDeg() + 0.01;
+        std::vector<unsigned char> near(candidates.size(), 0);
+        std::vector<const Group *> row;
+        int rowPitch = 1000;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            const Position &p = candidates[k];
+            if (p.pitch != rowPitch) {
+                rowPitch = p.pitch;
+                row.clear();
+                for (const auto &[key, g] : byKey)
+                    if (std::abs(pitchOf(g.centre) - rowPitch) <= cap + g.radius)
+                        row.push_back(&g);
+            }
+            const Vec3 axis = direction(p.yaw, p.pitch);
+            for (const Group *g : row) {
+                const double reach = cap + g->radius;
+                if (reach >= 180 || dot(axis, g->centre) >= std::cos(reach * kRad)) {
+                    near[k] = 1;
+                    break;
+                }
+            }
+        }
+        return near;
+    }
+
     void greedy(const std::vector<int> &targetCells, const std::vector<int> &targetWeights,
                 std::vector<unsigned char> &covered, int step, QVector<Position> &fix) const {
         if (targetCells.empty())
@@ -386,18 +480,16 @@ class GroupCloser {
             weights[i] = targetWeights[size_t(order[i])];
         }
         std::vector<unsigned char> open(cells.size(), 1);
+        const std::vector<int> begin = bandBegins(m_grid, cells);
         SphereGrid::CapWidths widths;
         auto forSeen = [&](const Frame &f, auto visit) {
             m_grid.forCapRanges(
                 f.axis(), f.capRadiusDeg(),
                 [&](int band, int first, int last) {
-                    const int s = m_grid.bandStart(band);
-                    for (auto it = std::lower_bound(cells.begin(), cells.end(), s + first);
-                         it != cells.end() && *it <= s + last; ++it) {
-                        const size_t i = size_t(it - cells.begin());
-                        if (open[i] && f.contains(m_grid.point(*it)))
+                    forRun(m_grid, cells, begin, band, first, last, [&](size_t i) {
+                        if (open[i] && f.contains(m_grid.point(cells[i])))
                             visit(i);
-                    }
+                    });
                 },
                 &widths);
         };
@@ -423,8 +515,11 @@ class GroupCloser {
             }
         };
         const std::vector<Position> candidates = lattice(step);
+        const std::vector<unsigned char> near = reachesTargets(candidates, cells);
         std::priority_queue<Entry> queue;
         for (size_t k = 0; k < candidates.size(); ++k) {
+            if (!near[k])
+                continue;
             const int g = gainOf(frame(candidates[k]));
             if (g > 0)
                 queue.push({g, candidates[k].pitch <= m_reach, int(k), 0});
