@@ -77,7 +77,20 @@ struct GapCloser {
         QVector<Position> byRows = rowsAcross(open, rowed, lens);
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
-        const QVector<Position> &best = byRows.size() < byAiming.size() ? byRows : byAiming;
+        QVector<Position> best = byRows.size() < byAiming.size() ? byRows : byAiming;
+        // A gap round a pole: a picture at the pole and rows below it, which the rows above
+        // may tile with more pictures, the pole's meridians converging.
+        const bool zenith = std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == 0; });
+        const bool nadir =
+            std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == grid.bands() - 1; });
+        if (zenith != nadir) {
+            std::vector<unsigned char> poled = covered;
+            QVector<Position> byPole = rowsAcross(open, poled, lens, zenith ? 1 : -1);
+            byPole = aimAt(open, poled, lens, centre, edgeDistance, byPole);
+            prune(open, covered, lens, byPole);
+            if (byPole.size() < best.size())
+                best = byPole;
+        }
         for (const Position &p : best)
             mark(Frame(p.yaw, p.pitch, 0, lens.foh, lens.fov), covered);
         return best;
@@ -198,8 +211,9 @@ struct GapCloser {
     }
 
     // Rows of pictures over the gap's pitches, each picture kept only where it sees open sky.
+    // pole: 1 or -1 for a picture at the zenith or the nadir first, the rows keeping clear of it.
     QVector<Position> rowsAcross(const std::vector<int> &cells, std::vector<unsigned char> &covered,
-                                 const Lens &lens) const {
+                                 const Lens &lens, int pole = 0) const {
         QVector<Position> fix;
         double lo = 90, hi = -90;
         for (int c : cells) {
@@ -210,6 +224,19 @@ struct GapCloser {
         lo = std::max(-90.0, lo - half);
         hi = std::min(90.0, hi + half);
         const double rowStep = 0.85 * lens.fov;
+        if (pole != 0) {
+            const Position top{0, 90 * pole};
+            fix.append(top);
+            mark(Frame(top.yaw, top.pitch, 0, lens.foh, lens.fov), covered);
+            // The pole's picture reaches half its shorter side down all round.
+            const double reach = 90 - 0.85 * std::min(lens.foh, lens.fov) / 2;
+            if (pole > 0)
+                hi = std::min(hi, reach);
+            else
+                lo = std::max(lo, -reach);
+            if (hi <= lo)
+                return fix;
+        }
         const int rows = std::max(1, int(std::ceil((hi - lo) / rowStep)));
         auto seesOpen = [&](const Frame &f) {
             bool any = false;
