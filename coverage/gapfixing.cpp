@@ -612,9 +612,19 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     // small one and what is left of the large ones together, so that one picture closes
     // several; and every gap on its own.
     std::vector<unsigned char> grouped = covered;
-    QVector<Position> fix;
+    // Both ways begin alike with the large gaps that come before every small one: they are
+    // closed once for both.
+    QVector<Position> leading;
+    size_t k = 0;
+    for (; k < gapCells.size() && gapCells[k]->size() > kLargeGap; ++k)
+        leading += alone.closeGap(*gapCells[k], grouped, lens, centres[k], edgeDistance);
+    const size_t firstSmall = k;
+    std::vector<unsigned char> single;
+    if (firstSmall < gapCells.size())
+        single = grouped;
+    QVector<Position> fix = leading;
     std::vector<const std::vector<int> *> small;
-    for (size_t k = 0; k < gapCells.size(); ++k) {
+    for (; k < gapCells.size(); ++k) {
         if (gapCells[k]->size() > kLargeGap)
             fix += alone.closeGap(*gapCells[k], grouped, lens, centres[k], edgeDistance);
         else
@@ -624,9 +634,8 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     alone.prune(cells, covered, lens, fix);
     // Without small gaps both ways close the same gaps one after another alike.
     if (!small.empty()) {
-        std::vector<unsigned char> single = covered;
-        QVector<Position> byGap;
-        for (size_t k = 0; k < gapCells.size(); ++k)
+        QVector<Position> byGap = leading;
+        for (k = firstSmall; k < gapCells.size(); ++k)
             byGap += alone.closeGap(*gapCells[k], single, lens, centres[k], edgeDistance);
         alone.prune(cells, covered, lens, byGap);
         if (byGap.size() < fix.size())
