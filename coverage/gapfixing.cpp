@@ -164,13 +164,34 @@ struct GapCloser {
         // Cells a picture covers leave the search; the others keep their order.
         std::vector<unsigned char> left(open.size(), 1);
         size_t leftCount = open.size();
+        // The farthest cell left, the first in order of those as far: the entries go in blocks,
+        // each with the largest distance left in it, kept up to date where an entry changes.
+        constexpr size_t kBlock = 256;
+        const size_t blocks = (open.size() + kBlock - 1) / kBlock;
+        std::vector<double> blockLargest(blocks, -1);
+        std::vector<unsigned char> blockStale(blocks, 1);
         auto farthest = [&]() {
-            size_t best = 0;
             double m = -1;
-            for (size_t i = 0; i < open.size(); ++i)
-                if (left[i] && dist[i] > m) {
-                    m = dist[i];
+            size_t block = 0;
+            for (size_t b = 0; b < blocks; ++b) {
+                if (blockStale[b]) {
+                    double most = -1;
+                    for (size_t i = b * kBlock, end = std::min(open.size(), i + kBlock); i < end; ++i)
+                        if (left[i])
+                            most = std::max(most, dist[i]);
+                    blockLargest[b] = most;
+                    blockStale[b] = 0;
+                }
+                if (blockLargest[b] > m) {
+                    m = blockLargest[b];
+                    block = b;
+                }
+            }
+            size_t best = block * kBlock;
+            for (size_t i = best, end = std::min(open.size(), best + kBlock); i < end; ++i)
+                if (left[i] && dist[i] == m) {
                     best = i;
+                    break;
                 }
             return best;
         };
@@ -193,12 +214,18 @@ struct GapCloser {
                 if (covered[c]) {
                     left[i] = 0;
                     --leftCount;
+                    blockStale[i / kBlock] = 1;
                     return;
                 }
                 if (dot(grid.point(c), f.axis()) > bound) {
                     const double reach = dist[i] + f.capRadiusDeg();
-                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
-                        dist[i] = std::min(dist[i], f.distanceDeg(grid.point(c)));
+                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad)) {
+                        const double d = f.distanceDeg(grid.point(c));
+                        if (d < dist[i]) {
+                            dist[i] = d;
+                            blockStale[i / kBlock] = 1;
+                        }
+                    }
                 }
             });
             if (leftCount > 0) {
