@@ -184,15 +184,16 @@ std::shared_ptr<const QVector<int>> gapIndexOfCells(const SphereGrid &grid,
     return gapOfCell;
 }
 
-// The extra pictures that close each gap in turn, the pictures of earlier gaps counting for later
-// ones; they are marked in `covered`.
-void addFixes(const SphereGrid &grid, const Lens &lens, const std::vector<std::vector<int>> &regions,
+// The extra pictures that close the gaps, marked in `covered`.
+void addFixes(const SphereGrid &grid, const Lens &lens, double reachPitch,
               const std::vector<const std::vector<int> *> &gapCells, std::vector<unsigned char> &covered,
               QVector<Region> &gaps) {
-    const std::vector<double> edgeDistance = edgeDistances(grid, covered, regions);
+    std::vector<Vec3> centres;
+    for (const Region &g : gaps)
+        centres.push_back(direction(g.yaw, g.pitch));
+    const QVector<QVector<Position>> fix = closeGaps(grid, gapCells, centres, covered, lens, reachPitch);
     for (int k = 0; k < gaps.size(); ++k)
-        gaps[k].fix = closeGap(grid, *gapCells[size_t(k)], covered, lens,
-                               direction(gaps[k].yaw, gaps[k].pitch), edgeDistance);
+        gaps[k].fix = fix[k];
 }
 
 } // namespace
@@ -251,9 +252,8 @@ Report check(const QVector<Picture> &pictures, const Lens &lens, double askedOve
     OpenSky sky = describeRegions(grid, frames, plannedPoles(frames, rows), regions);
     report.chosenCaps = sky.chosenCaps;
     report.gapOfCell = gapIndexOfCells(grid, sky.gapCells);
-    // Only the fixes need the distances of all open cells; a gap's radius comes from exact ones.
     if (options.withFixes && lens.foh > 0 && lens.fov > 0)
-        addFixes(grid, lens, regions, sky.gapCells, covered, sky.gaps);
+        addFixes(grid, lens, options.reachPitch, sky.gapCells, covered, sky.gaps);
     report.gaps = sky.gaps;
     return report;
 }

@@ -88,6 +88,9 @@ struct Report {
 
 struct Options {
     bool withFixes = false; // the fixes take longer; the window asks for them only when it needs them
+    // The highest pitch the gimbal reaches: a fix picture sits no higher when it closes its gaps
+    // as well from there.
+    double reachPitch = 90;
 };
 
 // Checks the pictures; an empty list covers nothing.

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <queue>
+#include <utility>
 
 namespace coverage {
 
@@ -14,12 +17,43 @@ namespace {
 
 // Most extra pictures a single gap may get, a guard against a lens too small for any sense.
 constexpr int kMaxFixPerGap = 2000;
+// A gap of more cells than this is large: pictures tile it best on their own.
+constexpr size_t kLargeGap = 400;
+// How far in yaw a picture above the gimbal's reach may turn as it comes down to it, degrees.
+constexpr int kLowerYawSearch = 20;
 
 Position writablePosition(double yaw, double pitch) {
     int y = int(std::lround(yaw));
     y = int(wrap180(y));
     const int p = std::clamp(int(std::lround(pitch)), -90, 90);
     return {y, p};
+}
+
+// Per band, where its cells begin in a list of cells in cell order, and one more entry: the end.
+std::vector<int> bandBegins(const SphereGrid &grid, const std::vector<int> &sorted) {
+    std::vector<int> begin(size_t(grid.bands()) + 1);
+    size_t i = 0;
+    for (int b = 0; b < grid.bands(); ++b) {
+        while (i < sorted.size() && sorted[i] < grid.bandStart(b))
+            ++i;
+        begin[size_t(b)] = int(i);
+    }
+    begin[size_t(grid.bands())] = int(sorted.size());
+    return begin;
+}
+
+// Calls visit(i) for the entries i of `sorted` (cells in cell order, begun per band as `begin`
+// says) from cell `first` to `last` of the band.
+template <typename F>
+void forRun(const SphereGrid &grid, const std::vector<int> &sorted, const std::vector<int> &begin, int band,
+            int first, int last, F visit) {
+    const auto from = sorted.begin() + begin[size_t(band)];
+    const auto to = sorted.begin() + begin[size_t(band) + 1];
+    if (from == to)
+        return;
+    const int s = grid.bandStart(band);
+    for (auto it = std::lower_bound(from, to, s + first); it != to && *it <= s + last; ++it)
+        visit(size_t(it - sorted.begin()));
 }
 
 struct GapCloser {
@@ -43,7 +77,20 @@ struct GapCloser {
         QVector<Position> byRows = rowsAcross(open, rowed, lens);
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
-        const QVector<Position> &best = byRows.size() < byAiming.size() ? byRows : byAiming;
+        QVector<Position> best = byRows.size() < byAiming.size() ? byRows : byAiming;
+        // A gap round a pole: a picture at the pole and rows below it, which the rows above
+        // may tile with more pictures, the pole's meridians converging.
+        const bool zenith = std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == 0; });
+        const bool nadir =
+            std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == grid.bands() - 1; });
+        if (zenith != nadir) {
+            std::vector<unsigned char> poled = covered;
+            QVector<Position> byPole = rowsAcross(open, poled, lens, zenith ? 1 : -1);
+            byPole = aimAt(open, poled, lens, centre, edgeDistance, byPole);
+            prune(open, covered, lens, byPole);
+            if (byPole.size() < best.size())
+                best = byPole;
+        }
         for (const Position &p : best)
             mark(Frame(p.yaw, p.pitch, 0, lens.foh, lens.fov), covered);
         return best;
@@ -69,52 +116,131 @@ struct GapCloser {
             const double reach = largest + f.capRadiusDeg();
             return reach >= 180 ? -2.0 : std::cos(reach * kRad) - 1e-12;
         };
+        // The entries in cell order: those that a picture can reach lie in the bands round its
+        // axis's pitch, one run of cells.
+        std::vector<int> byCell(open.size());
+        if (open.size() * 16 < size_t(grid.size())) {
+            for (size_t i = 0; i < byCell.size(); ++i)
+                byCell[i] = int(i);
+            std::sort(byCell.begin(), byCell.end(),
+                      [&](int a, int b) { return open[size_t(a)] < open[size_t(b)]; });
+        } else {
+            // Many cells: a pass over a map of the sky is cheaper than a sort.
+            std::vector<int> entry(size_t(grid.size()), -1);
+            for (size_t i = 0; i < open.size(); ++i)
+                entry[size_t(open[i])] = int(i);
+            size_t k = 0;
+            for (int e : entry)
+                if (e >= 0)
+                    byCell[k++] = e;
+        }
+        auto forReach = [&](const Frame &f, double reach, auto visit) {
+            auto from = byCell.begin(), to = byCell.end();
+            if (reach < 180) {
+                // A band more on each side keeps every cell within reach.
+                const double ap = pitchOf(f.axis());
+                const int first = std::max(0, int(std::floor((90 - (ap + reach)) / grid.stepDeg())) - 1);
+                const int last =
+                    std::min(grid.bands() - 1, int(std::ceil((90 - (ap - reach)) / grid.stepDeg())) + 1);
+                const int lo = first >= grid.bands() ? grid.size() : grid.bandStart(first);
+                const int hi = last < 0 ? 0 : grid.bandStart(last) + grid.bandCount(last);
+                auto cellLess = [&](int i, int c) { return open[size_t(i)] < c; };
+                from = std::lower_bound(byCell.begin(), byCell.end(), lo, cellLess);
+                to = std::lower_bound(from, byCell.end(), hi, cellLess);
+            }
+            for (auto it = from; it < to; ++it)
+                visit(size_t(*it));
+        };
         // Distances are kept up to date against the new pictures only: the plan's own do not move.
         for (const Position &p : fix) {
             const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
-            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
-            for (size_t i = 0; i < open.size(); ++i)
+            const double largest = *std::max_element(dist.begin(), dist.end());
+            const double bound = farBound(f, largest);
+            forReach(f, largest + f.capRadiusDeg(), [&](size_t i) {
                 if (dot(grid.point(open[i]), f.axis()) > bound)
                     dist[i] = std::min(dist[i], f.distanceDeg(grid.point(open[i])));
+            });
         }
+        // Cells a picture covers leave the search; the others keep their order.
+        std::vector<unsigned char> left(open.size(), 1);
+        size_t leftCount = open.size();
+        // The farthest cell left, the first in order of those as far: the entries go in blocks,
+        // each with the largest distance left in it, kept up to date where an entry changes.
+        constexpr size_t kBlock = 256;
+        const size_t blocks = (open.size() + kBlock - 1) / kBlock;
+        std::vector<double> blockLargest(blocks, -1);
+        std::vector<unsigned char> blockStale(blocks, 1);
+        auto farthest = [&]() {
+            double m = -1;
+            size_t block = 0;
+            for (size_t b = 0; b < blocks; ++b) {
+                if (blockStale[b]) {
+                    double most = -1;
+                    for (size_t i = b * kBlock, end = std::min(open.size(), i + kBlock); i < end; ++i)
+                        if (left[i])
+                            most = std::max(most, dist[i]);
+                    blockLargest[b] = most;
+                    blockStale[b] = 0;
+                }
+                if (blockLargest[b] > m) {
+                    m = blockLargest[b];
+                    block = b;
+                }
+            }
+            size_t best = block * kBlock;
+            for (size_t i = best, end = std::min(open.size(), best + kBlock); i < end; ++i)
+                if (left[i] && dist[i] == m) {
+                    best = i;
+                    break;
+                }
+            return best;
+        };
+        size_t best = farthest();
+        double largest = dist[best];
         Vec3 aim = centre;
         if (covered[grid.cellAt(yawOf(centre), pitchOf(centre))] || !fix.isEmpty())
-            aim = grid.point(open[std::max_element(dist.begin(), dist.end()) - dist.begin()]);
+            aim = grid.point(open[best]);
         int added = 0;
-        std::vector<int> still;
-        std::vector<double> stillDist;
-        while (!open.empty() && added++ < kMaxFixPerGap) {
+        while (leftCount > 0 && added++ < kMaxFixPerGap) {
             const Position pos = writablePosition(yawOf(aim), pitchOf(aim));
             fix.append(pos);
             const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
             mark(f, covered);
-            const double bound = farBound(f, *std::max_element(dist.begin(), dist.end()));
-            still.clear();
-            stillDist.clear();
-            for (size_t i = 0; i < open.size(); ++i) {
+            const double bound = farBound(f, largest);
+            forReach(f, largest + f.capRadiusDeg(), [&](size_t i) {
+                if (!left[i])
+                    return;
                 const int c = open[i];
-                if (covered[c])
-                    continue;
-                double d = dist[i];
-                if (dot(grid.point(c), f.axis()) > bound) {
-                    const double reach = d + f.capRadiusDeg();
-                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad))
-                        d = std::min(d, f.distanceDeg(grid.point(c)));
+                if (covered[c]) {
+                    left[i] = 0;
+                    --leftCount;
+                    blockStale[i / kBlock] = 1;
+                    return;
                 }
-                still.push_back(c);
-                stillDist.push_back(d);
+                if (dot(grid.point(c), f.axis()) > bound) {
+                    const double reach = dist[i] + f.capRadiusDeg();
+                    if (reach >= 180 || dot(grid.point(c), f.axis()) > std::cos(reach * kRad)) {
+                        const double d = f.distanceDeg(grid.point(c));
+                        if (d < dist[i]) {
+                            dist[i] = d;
+                            blockStale[i / kBlock] = 1;
+                        }
+                    }
+                }
+            });
+            if (leftCount > 0) {
+                best = farthest();
+                largest = dist[best];
+                aim = grid.point(open[best]);
             }
-            open.swap(still);
-            dist.swap(stillDist);
-            if (!open.empty())
-                aim = grid.point(open[std::max_element(dist.begin(), dist.end()) - dist.begin()]);
         }
         return fix;
     }
 
     // Rows of pictures over the gap's pitches, each picture kept only where it sees open sky.
+    // pole: 1 or -1 for a picture at the zenith or the nadir first, the rows keeping clear of it.
     QVector<Position> rowsAcross(const std::vector<int> &cells, std::vector<unsigned char> &covered,
-                                 const Lens &lens) const {
+                                 const Lens &lens, int pole = 0) const {
         QVector<Position> fix;
         double lo = 90, hi = -90;
         for (int c : cells) {
@@ -125,6 +251,19 @@ struct GapCloser {
         lo = std::max(-90.0, lo - half);
         hi = std::min(90.0, hi + half);
         const double rowStep = 0.85 * lens.fov;
+        if (pole != 0) {
+            const Position top{0, 90 * pole};
+            fix.append(top);
+            mark(Frame(top.yaw, top.pitch, 0, lens.foh, lens.fov), covered);
+            // The pole's picture reaches half its shorter side down all round.
+            const double reach = 90 - 0.85 * std::min(lens.foh, lens.fov) / 2;
+            if (pole > 0)
+                hi = std::min(hi, reach);
+            else
+                lo = std::max(lo, -reach);
+            if (hi <= lo)
+                return fix;
+        }
         const int rows = std::max(1, int(std::ceil((hi - lo) / rowStep)));
         auto seesOpen = [&](const Frame &f) {
             bool any = false;
@@ -162,9 +301,12 @@ struct GapCloser {
         for (const Position &p : fix)
             frames.emplace_back(p.yaw, p.pitch, 0, lens.foh, lens.fov);
         // Each picture looks only at the open cells round its axis: in cell order they are found
-        // band by band by bisection. The order comes from a pass over a map of the sky, cheaper
-        // than a sort.
-        {
+        // band by band by bisection. The order of many cells comes from a pass over a map of the
+        // sky, cheaper than a sort.
+        if (open.size() * 16 < size_t(grid.size())) {
+            std::sort(open.begin(), open.end());
+            open.erase(std::unique(open.begin(), open.end()), open.end());
+        } else {
             std::vector<unsigned char> isOpen(size_t(grid.size()), 0);
             for (int c : open)
                 isOpen[size_t(c)] = 1;
@@ -178,20 +320,18 @@ struct GapCloser {
                 open.push_back(int(p - first));
             }
         }
+        const std::vector<int> begin = bandBegins(grid, open);
         std::vector<int> seenBy(open.size(), 0);
         std::vector<std::vector<int>> sees(frames.size());
         for (size_t j = 0; j < frames.size(); ++j)
             grid.forCapRanges(frames[j].axis(), frames[j].capRadiusDeg(), [&](int band, int first, int last) {
-                const int s = grid.bandStart(band);
-                auto from = std::lower_bound(open.begin(), open.end(), s + first);
-                for (auto it = from; it != open.end() && *it <= s + last; ++it) {
-                    const size_t i = size_t(it - open.begin());
+                forRun(grid, open, begin, band, first, last, [&](size_t i) {
                     if (dot(grid.point(open[i]), frames[j].axis()) >= frames[j].cosCap() - 1e-9 &&
                         frames[j].contains(grid.point(open[i]))) {
                         sees[j].push_back(int(i));
                         ++seenBy[i];
                     }
-                }
+                });
             });
         for (int j = int(frames.size()) - 1; j >= 0; --j) {
             bool needed = false;
@@ -204,6 +344,262 @@ struct GapCloser {
             fix.remove(j);
         }
     }
+
+    // Brings every picture above the gimbal's upward reach down to it where, at a yaw near its
+    // own, it still sees all the open sky that no other picture sees.
+    void lower(const std::vector<int> &cells, const std::vector<unsigned char> &covered, const Lens &lens,
+               double reachPitch, QVector<Position> &fix) const {
+        const int top = int(std::floor(reachPitch));
+        if (top >= 90 || top < -90)
+            return;
+        std::vector<int> seenBy(size_t(grid.size()), -1); // -1: not open
+        for (int c : cells)
+            if (!covered[size_t(c)])
+                seenBy[size_t(c)] = 0;
+        auto seen = [&](const Position &p, auto visit) {
+            const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+            grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(), [&](int c) {
+                if (seenBy[size_t(c)] >= 0 && f.contains(grid.point(c)))
+                    visit(c);
+            });
+        };
+        for (const Position &p : fix)
+            seen(p, [&](int c) { ++seenBy[size_t(c)]; });
+        for (Position &p : fix) {
+            if (p.pitch <= top)
+                continue;
+            std::vector<int> own;
+            seen(p, [&](int c) {
+                if (seenBy[size_t(c)] == 1)
+                    own.push_back(c);
+            });
+            for (int d = 0; d <= kLowerYawSearch; ++d) {
+                bool moved = false;
+                for (int sign : {1, -1}) {
+                    const Position q = writablePosition(p.yaw + sign * d, top);
+                    const Frame f(q.yaw, q.pitch, 0, lens.foh, lens.fov);
+                    bool all = true;
+                    for (size_t i = 0; i < own.size() && all; ++i)
+                        all = f.contains(grid.point(own[i]));
+                    if (!all)
+                        continue;
+                    seen(p, [&](int c) { --seenBy[size_t(c)]; });
+                    seen(q, [&](int c) { ++seenBy[size_t(c)]; });
+                    p = q;
+                    moved = true;
+                    break;
+                }
+                if (moved)
+                    break;
+            }
+        }
+    }
+};
+
+// Pictures for all gaps at once, chosen greedily: each next picture is the position of a lattice
+// that sees the most open sky still left, so that one picture takes in as many slivers and
+// corners of gaps as it can reach. Large gaps are weighed by a sample of their cells first, then
+// what the chosen pictures leave is closed cell by cell on a finer lattice.
+class GroupCloser {
+  public:
+    GroupCloser(const SphereGrid &grid, const Lens &lens, double reachPitch)
+        : m_grid(grid), m_lens(lens), m_reach(reachPitch) {}
+
+    // Pictures that leave none of `cells` open in `covered`, where they are marked.
+    QVector<Position> close(const std::vector<int> &cells, std::vector<unsigned char> &covered,
+                            const std::vector<const std::vector<int> *> &gapCells) {
+        QVector<Position> fix;
+        // First round: the cells of large gaps by a sample two cells apart each way.
+        std::vector<int> targets;
+        std::vector<int> weights;
+        for (const std::vector<int> *g : gapCells) {
+            const bool large = g->size() > kLargeGap;
+            for (int c : *g) {
+                if (covered[size_t(c)])
+                    continue;
+                const int b = m_grid.bandOf(c);
+                if (large && (b % 2 != 0 || (c - m_grid.bandStart(b)) % 2 != 0))
+                    continue;
+                targets.push_back(c);
+                weights.push_back(large ? 4 : 1);
+            }
+        }
+        greedy(targets, weights, covered, kFirstLattice, fix);
+        // Then what is left, every cell, on a lattice of whole degrees, until nothing is.
+        for (int round = 0; round < kRounds; ++round) {
+            targets.clear();
+            for (int c : cells)
+                if (!covered[size_t(c)])
+                    targets.push_back(c);
+            if (targets.empty())
+                break;
+            weights.assign(targets.size(), 1);
+            greedy(targets, weights, covered, 1, fix);
+        }
+        // A lattice point within a cell's reach always sees it; this is only a guard.
+        for (int c : cells)
+            if (!covered[size_t(c)]) {
+                const Position p = writablePosition(m_grid.yaw(c), m_grid.pitch(c));
+                fix.append(p);
+                markPicture(m_grid, frame(p), covered);
+            }
+        return fix;
+    }
+
+  private:
+    static constexpr int kFirstLattice = 2; // degrees
+    static constexpr int kRounds = 4;
+    static constexpr size_t kMaxGroups = 2000;
+
+    Frame frame(const Position &p) const { return Frame(p.yaw, p.pitch, 0, m_lens.foh, m_lens.fov); }
+
+    // Lattice positions `step` degrees apart, about as far apart in yaw at every pitch.
+    std::vector<Position> lattice(int step) const {
+        std::vector<Position> out;
+        for (int pitch = -90; pitch <= 90; pitch += step) {
+            const double c = std::cos(pitch * kRad);
+            const int yawStep = c < 1e-9 ? 45 : std::clamp(int(std::lround(step / c)), step, 360);
+            for (int yaw = -180; yaw < 180; yaw += yawStep)
+                out.push_back({yaw, pitch});
+            if (pitch < 90 && pitch + step > 90)
+                pitch = 90 - step;
+        }
+        return out;
+    }
+
+    // Per candidate, whether its picture may reach one of the target cells: those that surely
+    // reach none are not weighed. The targets are taken in groups of a few bands and about two
+    // degrees of yaw, each a centre and a radius.
+    std::vector<unsigned char> reachesTargets(const std::vector<Position> &candidates,
+                                              const std::vector<int> &targets) const {
+        struct Group {
+            Vec3 sum;
+            Vec3 centre;
+            double radius = 0;
+        };
+        std::map<std::pair<int, int>, Group> byKey;
+        auto keyOf = [&](int c) {
+            return std::make_pair(m_grid.bandOf(c) / 4, int(std::floor((m_grid.yaw(c) + 180) / 2)));
+        };
+        for (int c : targets) {
+            Group &g = byKey[keyOf(c)];
+            g.sum = {g.sum.x + m_grid.point(c).x, g.sum.y + m_grid.point(c).y, g.sum.z + m_grid.point(c).z};
+        }
+        if (byKey.size() > kMaxGroups)
+            return std::vector<unsigned char>(candidates.size(), 1);
+        for (auto &[key, g] : byKey)
+            g.centre = normalized(g.sum);
+        for (int c : targets) {
+            Group &g = byKey[keyOf(c)];
+            g.radius = std::max(g.radius, angleDeg(g.centre, m_grid.point(c)));
+        }
+        // A margin far above the rounding and the tolerance of a picture's edge.
+        const double cap = Frame(0, 0, 0, m_lens.foh, m_lens.fov).capRadiusDeg() + 0.01;
+        std::vector<unsigned char> near(candidates.size(), 0);
+        std::vector<const Group *> row;
+        int rowPitch = 1000;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            const Position &p = candidates[k];
+            if (p.pitch != rowPitch) {
+                rowPitch = p.pitch;
+                row.clear();
+                for (const auto &[key, g] : byKey)
+                    if (std::abs(pitchOf(g.centre) - rowPitch) <= cap + g.radius)
+                        row.push_back(&g);
+            }
+            const Vec3 axis = direction(p.yaw, p.pitch);
+            for (const Group *g : row) {
+                const double reach = cap + g->radius;
+                if (reach >= 180 || dot(axis, g->centre) >= std::cos(reach * kRad)) {
+                    near[k] = 1;
+                    break;
+                }
+            }
+        }
+        return near;
+    }
+
+    void greedy(const std::vector<int> &targetCells, const std::vector<int> &targetWeights,
+                std::vector<unsigned char> &covered, int step, QVector<Position> &fix) const {
+        if (targetCells.empty())
+            return;
+        // The targets in cell order, so that a picture finds those round its axis band by band.
+        std::vector<int> order(targetCells.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return targetCells[a] < targetCells[b]; });
+        std::vector<int> cells(order.size()), weights(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            cells[i] = targetCells[size_t(order[i])];
+            weights[i] = targetWeights[size_t(order[i])];
+        }
+        std::vector<unsigned char> open(cells.size(), 1);
+        const std::vector<int> begin = bandBegins(m_grid, cells);
+        SphereGrid::CapWidths widths;
+        auto forSeen = [&](const Frame &f, auto visit) {
+            m_grid.forCapRanges(
+                f.axis(), f.capRadiusDeg(),
+                [&](int band, int first, int last) {
+                    forRun(m_grid, cells, begin, band, first, last, [&](size_t i) {
+                        if (open[i] && f.contains(m_grid.point(cells[i])))
+                            visit(i);
+                    });
+                },
+                &widths);
+        };
+        auto gainOf = [&](const Frame &f) {
+            int g = 0;
+            forSeen(f, [&](size_t i) { g += weights[i]; });
+            return g;
+        };
+
+        // Candidates with their gains; a gain only shrinks as pictures are chosen, so a candidate
+        // is looked at again only when its last gain could still be the best (lazy greedy).
+        struct Entry {
+            int gain;
+            bool reachable;
+            int index;
+            int stamp;
+            bool operator<(const Entry &o) const {
+                if (gain != o.gain)
+                    return gain < o.gain;
+                if (reachable != o.reachable)
+                    return !reachable;
+                return index > o.index;
+            }
+        };
+        const std::vector<Position> candidates = lattice(step);
+        const std::vector<unsigned char> near = reachesTargets(candidates, cells);
+        std::priority_queue<Entry> queue;
+        for (size_t k = 0; k < candidates.size(); ++k) {
+            if (!near[k])
+                continue;
+            const int g = gainOf(frame(candidates[k]));
+            if (g > 0)
+                queue.push({g, candidates[k].pitch <= m_reach, int(k), 0});
+        }
+        int stamp = 0;
+        while (!queue.empty()) {
+            Entry top = queue.top();
+            queue.pop();
+            const Frame f = frame(candidates[size_t(top.index)]);
+            if (top.stamp != stamp) {
+                top.gain = gainOf(f);
+                top.stamp = stamp;
+                if (top.gain > 0)
+                    queue.push(top);
+                continue;
+            }
+            fix.append(candidates[size_t(top.index)]);
+            forSeen(f, [&](size_t i) { open[i] = 0; });
+            markPicture(m_grid, f, covered);
+            ++stamp;
+        }
+    }
+
+    const SphereGrid &m_grid;
+    Lens m_lens;
+    double m_reach;
 };
 
 } // namespace
@@ -212,6 +608,83 @@ QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
                            const std::vector<double> &edgeDistance) {
     return GapCloser{grid}.closeGap(cells, covered, lens, centre, edgeDistance);
+}
+
+} // namespace coverage
+
+namespace coverage {
+
+QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
+                                     const std::vector<const std::vector<int> *> &gapCells,
+                                     const std::vector<Vec3> &centres, std::vector<unsigned char> &covered,
+                                     const Lens &lens, double reachPitch) {
+    QVector<QVector<Position>> perGap(int(gapCells.size()));
+    std::vector<int> cells;
+    std::vector<int> gapOf(size_t(grid.size()), -1);
+    std::vector<std::vector<int>> regions;
+    for (size_t k = 0; k < gapCells.size(); ++k) {
+        regions.push_back(*gapCells[k]);
+        for (int c : *gapCells[k])
+            if (!covered[size_t(c)]) {
+                cells.push_back(c);
+                gapOf[size_t(c)] = int(k);
+            }
+    }
+    if (cells.empty())
+        return perGap;
+    const GapCloser alone{grid};
+    const std::vector<double> edgeDistance = edgeDistances(grid, covered, regions);
+    // Two ways, the one with fewer pictures wins. Each large gap on its own (rows across it or
+    // pictures aimed at its middle tile it better than a greedy choice does), then every
+    // small one and what is left of the large ones together, so that one picture closes
+    // several; and every gap on its own.
+    std::vector<unsigned char> grouped = covered;
+    // Both ways begin alike with the large gaps that come before every small one: they are
+    // closed once for both.
+    QVector<Position> leading;
+    size_t k = 0;
+    for (; k < gapCells.size() && gapCells[k]->size() > kLargeGap; ++k)
+        leading += alone.closeGap(*gapCells[k], grouped, lens, centres[k], edgeDistance);
+    const size_t firstSmall = k;
+    std::vector<unsigned char> single;
+    if (firstSmall < gapCells.size())
+        single = grouped;
+    QVector<Position> fix = leading;
+    std::vector<const std::vector<int> *> small;
+    for (; k < gapCells.size(); ++k) {
+        if (gapCells[k]->size() > kLargeGap)
+            fix += alone.closeGap(*gapCells[k], grouped, lens, centres[k], edgeDistance);
+        else
+            small.push_back(gapCells[k]);
+    }
+    fix += GroupCloser(grid, lens, reachPitch).close(cells, grouped, small);
+    alone.prune(cells, covered, lens, fix);
+    // Without small gaps both ways close the same gaps one after another alike.
+    if (!small.empty()) {
+        QVector<Position> byGap = leading;
+        for (k = firstSmall; k < gapCells.size(); ++k)
+            byGap += alone.closeGap(*gapCells[k], single, lens, centres[k], edgeDistance);
+        alone.prune(cells, covered, lens, byGap);
+        if (byGap.size() < fix.size())
+            fix = byGap;
+    }
+    alone.lower(cells, covered, lens, reachPitch, fix);
+    // Each picture goes with the first gap (the largest) whose open sky it sees.
+    for (const Position &p : fix) {
+        const Frame f(p.yaw, p.pitch, 0, lens.foh, lens.fov);
+        int first = int(gapCells.size());
+        grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(), [&](int c) {
+            if (gapOf[size_t(c)] >= 0 && gapOf[size_t(c)] < first && f.contains(grid.point(c)))
+                first = gapOf[size_t(c)];
+        });
+        perGap[std::min(first, perGap.size() - 1)].append(p);
+        markPicture(grid, f, covered);
+    }
+    for (QVector<Position> &g : perGap)
+        std::stable_sort(g.begin(), g.end(), [](const Position &a, const Position &b) {
+            return a.pitch != b.pitch ? a.pitch > b.pitch : a.yaw < b.yaw;
+        });
+    return perGap;
 }
 
 } // namespace coverage

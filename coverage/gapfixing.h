@@ -21,4 +21,14 @@ QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
                            const std::vector<double> &edgeDistance);
 
+// Pictures in whole degrees that close all the gaps together (`centres`: each gap's point farthest
+// from covered sky), per gap (each picture goes with the
+// first gap whose open sky it sees); they are marked in `covered`. A picture may close parts of
+// several gaps. Pictures above `reachPitch`, the gimbal's upward limit, come down to it where
+// they close the same sky from there.
+QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
+                                     const std::vector<const std::vector<int> *> &gapCells,
+                                     const std::vector<Vec3> &centres, std::vector<unsigned char> &covered,
+                                     const Lens &lens, double reachPitch);
+
 } // namespace coverage

@@ -31,9 +31,19 @@ class PictureDistance {
     Vec3 farthestNear(Vec3 q, double *dist) const;
 
   private:
+    // From q, where none of the eight directions of a climb at `step` climbs, one move along the
+    // ridge between the nearest pictures, found from how fast the distance to each grows. False
+    // at a top.
+    bool ridgeStep(Vec3 &q, double &d, double step, Nearby &nearby) const;
+    // A move that gains less than this share of its step crosses a ridge.
+    static constexpr double kRidgeGain = 0.05;
+
     // How far round a look-up point the kept pictures reach beyond its distance: far enough for
     // the next cells of a region and for a climb to its farthest point.
     static constexpr double kNearbyMargin = 15.0;
+    // The most moves a climb makes, a guard: one over half the sphere in the longest steps takes
+    // some 400.
+    static constexpr int kMaxMoves = 5000;
 
     const std::vector<Frame> &m_frames;
 };

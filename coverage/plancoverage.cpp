@@ -3,6 +3,8 @@
 #include "base/numbertext.h"
 #include "optics/catalogue.h"
 
+#include <algorithm>
+
 namespace coverage {
 
 QVector<Picture> writtenPictures(const Plan &plan) {
@@ -44,7 +46,9 @@ std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Opti
     const QVector<Picture> pictures = writtenPictures(plan);
     if (pictures.isEmpty())
         return refuse(QStringLiteral("no pictures in the plan"));
-    Report report = check(pictures, angles, lens.overlap, options);
+    Options withReach = options;
+    withReach.reachPitch = std::min(options.reachPitch, double(lens.maxGimbal));
+    Report report = check(pictures, angles, lens.overlap, withReach);
     report.lens = angles;
     report.anglesFrom = from;
     if (from == AnglesFrom::Images)

@@ -167,10 +167,13 @@ struct MeridianSpan {
     double lo = 0, hi = 0;
 };
 
-// Rows meet on the meridians every two degrees from yaw -180, then finer round the worst one.
-constexpr int kCoarseMeridians = 180;
+// Rows meet on the meridians every half degree from yaw -180; every dip found there is then
+// narrowed down to its lowest point. A dip narrower than the step still lowers the sample
+// next to it below its other neighbour, so none is passed over.
+constexpr int kCoarseMeridians = 720;
+constexpr double kCoarseStep = 360.0 / kCoarseMeridians;
 double coarseYaw(int k) {
-    return -180 + 2 * k;
+    return -180 + kCoarseStep * k;
 }
 
 // A row's spans on the coarse meridians: each row meets the row above and the row below there, so
@@ -201,26 +204,68 @@ std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::v
             return std::nullopt;
         return lh - ul;
     };
-    // Every two degrees, then finer round the smallest.
-    std::optional<double> worst;
-    double worstYaw = 0;
+    std::vector<std::optional<double>> coarse(kCoarseMeridians);
     for (int k = 0; k < kCoarseMeridians; ++k) {
         const MeridianSpan &u = upperCoarse[size_t(k)];
         const MeridianSpan &l = lowerCoarse[size_t(k)];
-        if (!u.hit || !l.hit)
-            continue;
-        const double o = l.hi - u.lo;
-        if (!worst || o < *worst) {
-            worst = o;
-            worstYaw = coarseYaw(k);
-        }
+        if (u.hit && l.hit)
+            coarse[size_t(k)] = l.hi - u.lo;
     }
-    if (worst)
-        for (double d = -2; d <= 2; d += 0.05) {
-            const auto o = overlapAt(worstYaw + d);
-            if (o && *o < *worst)
-                worst = o;
+    std::optional<double> worst;
+    auto take = [&](const std::optional<double> &o) {
+        if (o && (!worst || *o < *worst))
+            worst = o;
+    };
+    for (int k = 0; k < kCoarseMeridians; ++k) {
+        const auto &o = coarse[size_t(k)];
+        if (!o)
+            continue;
+        take(o);
+        const auto &before = coarse[size_t((k + kCoarseMeridians - 1) % kCoarseMeridians)];
+        const auto &after = coarse[size_t((k + 1) % kCoarseMeridians)];
+        if ((before && *before < *o) || (after && *after < *o))
+            continue;
+        // A dip: its lowest point lies within a step of this meridian. Finer samples find the
+        // stretch that holds it, a golden-section search the point (the overlap is a V or a
+        // smooth trough there).
+        const double yaw = coarseYaw(k);
+        constexpr int kFine = 20;
+        const double fine = kCoarseStep / kFine;
+        double bestYaw = yaw;
+        std::optional<double> best = o;
+        for (int i = -kFine; i <= kFine; ++i) {
+            const auto f = overlapAt(yaw + i * fine);
+            if (f && *f < *best) {
+                best = f;
+                bestYaw = yaw + i * fine;
+            }
         }
+        take(best);
+        double a = bestYaw - fine, b = bestYaw + fine;
+        const double g = (std::sqrt(5.0) - 1) / 2;
+        double x1 = b - g * (b - a), x2 = a + g * (b - a);
+        auto f1 = overlapAt(x1), f2 = overlapAt(x2);
+        while (b - a > 1e-7) {
+            take(f1);
+            take(f2);
+            // Where a meridian misses a row the search keeps to the side that meets both.
+            if (f1 && (!f2 || *f1 < *f2)) {
+                b = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = b - g * (b - a);
+                f1 = overlapAt(x1);
+            } else {
+                a = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = a + g * (b - a);
+                f2 = overlapAt(x2);
+            }
+        }
+        take(f1);
+        take(f2);
+    }
     if (!worst)
         return std::nullopt;
     return *worst / lens.fov * 100;

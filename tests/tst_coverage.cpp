@@ -2,6 +2,7 @@
 #include "coverage/coveragejson.h"
 #include "coverage/frame.h"
 #include "coverage/plancoverage.h"
+#include "coverage/spheregrid.h"
 #include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "planfixtures.h"
@@ -15,7 +16,11 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace coverage;
 
@@ -34,10 +39,17 @@ class TestCoverage : public QObject {
     void classification();
     void rowOverlap_data();
     void rowOverlap();
+    void narrowDipBetweenRows();
+    void gapRadiusIsItsFarthestPoint_data();
+    void gapRadiusIsItsFarthestPoint();
+    void rowOverlapIsTheLeastOnEveryMeridian_data();
+    void rowOverlapIsTheLeastOnEveryMeridian();
     void pictureOffItsRowPitch_data();
     void pictureOffItsRowPitch();
     void fixClosesTheGap_data();
     void fixClosesTheGap();
+    void fixesClosePlansWithFewerPictures_data();
+    void fixesClosePlansWithFewerPictures();
     void planGaps_data();
     void planGaps();
     void appendedPicturesFollowThePlan();
@@ -93,6 +105,100 @@ AppState makePlan(const PlanSpec &spec) {
         w.setMaxGimbal(spec.maxGimbal);
     w.create();
     return s;
+}
+
+// A plan as the user makes it, with the overlap box and the portrait box set.
+AppState makePlan(const PlanSpec &spec, int overlap, bool portrait) {
+    AppState s = planfixtures::freshState();
+    PlanSession w(s);
+    w.setCamera(cameraIndex(QString::fromLatin1(spec.camera)));
+    w.setOverlap(overlap);
+    w.setPortrait(portrait);
+    w.setNadir(spec.nadir);
+    w.setZenith(spec.zenithIndex);
+    w.setApp(spec.app);
+    w.optimize(); // the counts that the overlap and the portrait turn suggest, as orbisk-plan takes them
+    w.create();
+    return s;
+}
+
+AppState presetPlan(const char *code, int zoom) {
+    AppState s = makePlan({"X3", SkarvelLeftRight, 0});
+    PlanSession w(s);
+    w.setZoom(zoom);
+    w.loadPreset(*presets::byCode(QString::fromLatin1(code)));
+    return s;
+}
+
+AppState importPlan(const char *folder) {
+    AppState s = planfixtures::freshState();
+    PlanSession w(s);
+    w.importFolder(QStringLiteral(ORBISK_TEST_DATA "/import/") + QLatin1String(folder));
+    return s;
+}
+
+// The least overlap between two rows by brute force: every meridian a hundredth of a degree
+// apart, each row's pictures' spans on it joined where they touch, the joined span that holds the
+// row's pitch taken. Degrees; none where the rows never meet one meridian.
+std::optional<double> leastOverlapOnMeridians(const QVector<Picture> &pictures, const Lens &lens,
+                                              double upperPitch, double lowerPitch) {
+    auto rowSpanAt = [&](double rowPitch, double yaw, double *lo, double *hi) {
+        std::vector<std::pair<double, double>> spans;
+        for (const Picture &p : pictures) {
+            if (std::abs(p.pitch - rowPitch) > 3)
+                continue;
+            double l, h;
+            if (Frame(p.yaw, p.pitch, p.roll, lens.foh, lens.fov).meridianSpan(yaw, &l, &h))
+                spans.push_back({l, h});
+        }
+        std::sort(spans.begin(), spans.end());
+        for (size_t i = 0; i < spans.size(); ++i) {
+            double l = spans[i].first, h = spans[i].second;
+            while (i + 1 < spans.size() && spans[i + 1].first <= h + 1e-9)
+                h = std::max(h, spans[++i].second);
+            if (l - 1e-9 <= rowPitch && rowPitch <= h + 1e-9) {
+                *lo = l;
+                *hi = h;
+                return true;
+            }
+        }
+        return false;
+    };
+    std::optional<double> least;
+    auto overlapAt = [&](double yaw) -> std::optional<double> {
+        double ul, uh, ll, lh;
+        if (rowSpanAt(upperPitch, yaw, &ul, &uh) && rowSpanAt(lowerPitch, yaw, &ll, &lh))
+            return lh - ul;
+        return std::nullopt;
+    };
+    auto take = [&](const std::optional<double> &o) {
+        if (o && (!least || *o < *least))
+            least = o;
+    };
+    constexpr double kStep = 0.01;
+    std::optional<double> previous = overlapAt(-180);
+    double bestYaw = -180;
+    for (int k = 1; k <= 36000; ++k) {
+        const double yaw = -180 + k * kStep;
+        const auto o = overlapAt(yaw);
+        if (o && (!least || *o < *least))
+            bestYaw = yaw;
+        take(o);
+        // Where a row stops meeting the meridians its span shrinks steeply: the last meridian
+        // that meets both rows, by bisection.
+        if (bool(o) != bool(previous)) {
+            double in = o ? yaw : yaw - kStep, out = o ? yaw - kStep : yaw;
+            for (int i = 0; i < 60; ++i) {
+                const double mid = (in + out) / 2;
+                (overlapAt(mid) ? in : out) = mid;
+            }
+            take(overlapAt(in));
+        }
+        previous = o;
+    }
+    for (int i = -100; i <= 100; ++i)
+        take(overlapAt(bestYaw + i * kStep / 100));
+    return least;
 }
 
 } // namespace
@@ -240,6 +346,132 @@ void TestCoverage::rowOverlap() {
     }
 }
 
+void TestCoverage::narrowDipBetweenRows() {
+    // Portrait pictures of the Mini 4 Pro tele at 20 % overlap: between the rows at +47 and +24
+    // the overlap dips to 5.48 % near yaw 167.5, in a trough under two degrees wide.
+    const AppState s = makePlan({"M4PT", SkarvelLeftRight, 0}, 20, true);
+    const auto r = checkPlan(s.checkedPlan(), s.optics);
+    QVERIFY(r);
+    bool found = false;
+    for (int k = 0; k + 1 < r->rows.size(); ++k)
+        if (r->rows[k].pitch == 47 && r->rows[k + 1].pitch == 24) {
+            found = true;
+            QVERIFY(r->rows[k].belowPercent);
+            QVERIFY2(std::abs(*r->rows[k].belowPercent - 5.48) < 0.005,
+                     qPrintable(QString::number(*r->rows[k].belowPercent)));
+        }
+    QVERIFY(found);
+}
+
+void TestCoverage::gapRadiusIsItsFarthestPoint_data() {
+    QTest::addColumn<QVector<Picture>>("pictures");
+    QTest::addColumn<Lens>("lens");
+    auto add = [](const char *name, const AppState &s) {
+        QTest::newRow(name) << writtenPictures(s.plan)
+                            << Lens{s.optics.horizontalField, s.optics.verticalField};
+    };
+    // Two pictures at -75 leave strips a quarter of a degree wide down to the nadir, whose
+    // farthest points lie at the nadir at the end of a long, nearly flat ridge.
+    add("Zoom preset at 50 mm", presetPlan("ZOO", 50));
+    add("M4PT left-right, 20 %, portrait", makePlan({"M4PT", SkarvelLeftRight, 0}, 20, true));
+    // Two pictures whose edges meet at the zenith at a small angle: a wedge whose farthest
+    // point lies on the ridge between them.
+    QTest::newRow("wedge to the zenith")
+        << QVector<Picture>{{0, 60, 0}, {182, 60, 0}, {91, 0, 0}} << Lens{50, 60};
+}
+
+void TestCoverage::gapRadiusIsItsFarthestPoint() {
+    // Every gap's radius is at least the largest distance to the pictures found by trying
+    // points a twentieth of a cell apart all over its cells.
+    QFETCH(QVector<Picture>, pictures);
+    QFETCH(Lens, lens);
+    const Report r = check(pictures, lens, 30);
+    QVERIFY(!r.gaps.isEmpty());
+    std::vector<Frame> frames;
+    for (const Picture &p : pictures)
+        frames.emplace_back(p.yaw, p.pitch, p.roll, lens.foh, lens.fov);
+    const SphereGrid &grid = *r.grid;
+    std::vector<std::vector<int>> cells(size_t(r.gaps.size()));
+    for (int c = 0; c < grid.size(); ++c)
+        if (const int k = r.gapOfCell->at(c); k >= 0)
+            cells[size_t(k)].push_back(c);
+    int tried = 0;
+    for (int k = 0; k < r.gaps.size(); ++k) {
+        if (cells[size_t(k)].size() > 200)
+            continue;
+        ++tried;
+        double most = 0;
+        for (int c : cells[size_t(k)]) {
+            const int b = grid.bandOf(c);
+            const double width = 360.0 / grid.bandCount(b);
+            const double lo = std::max(-90.0, grid.pitch(c) - grid.stepDeg() / 2);
+            const double hi = std::min(90.0, grid.pitch(c) + grid.stepDeg() / 2);
+            constexpr int kSamples = 20;
+            for (int i = 0; i <= kSamples; ++i)
+                for (int j = 0; j <= kSamples; ++j) {
+                    const Vec3 v = direction(grid.yaw(c) + width * (double(i) / kSamples - 0.5),
+                                             lo + (hi - lo) * j / kSamples);
+                    double nearest = 180;
+                    for (const Frame &f : frames)
+                        nearest = std::min(nearest, f.distanceDeg(v));
+                    most = std::max(most, nearest);
+                }
+        }
+        QVERIFY2(r.gaps[k].radiusDeg >= most - 0.002,
+                 qPrintable(QStringLiteral("gap %1 at %2, %3: radius %4, a point %5 from the pictures")
+                                .arg(k)
+                                .arg(r.gaps[k].yaw)
+                                .arg(r.gaps[k].pitch)
+                                .arg(r.gaps[k].radiusDeg)
+                                .arg(most)));
+    }
+    QVERIFY(tried > 0);
+}
+
+void TestCoverage::rowOverlapIsTheLeastOnEveryMeridian_data() {
+    QTest::addColumn<QVector<Picture>>("pictures");
+    QTest::addColumn<Lens>("lens");
+    auto add = [](const char *name, const AppState &s) {
+        QTest::newRow(name) << writtenPictures(s.plan)
+                            << Lens{s.optics.horizontalField, s.optics.verticalField};
+    };
+    add("M4PT left-right, 20 %, portrait", makePlan({"M4PT", SkarvelLeftRight, 0}, 20, true));
+    add("M4PT up-down, 30 %", makePlan({"M4PT", LitchiUpDown, 0}, 30, false));
+    add("AI3T split, 2 zenith", makePlan({"AI3T", SkarvelSplit, 1}));
+    add("X3 left-right, portrait", makePlan({"X3", SkarvelLeftRight, 0}, 25, true));
+    add("Spark, 2 zenith", makePlan({"SPA", SkarvelLeftRight, 1}));
+    add("Zoom preset at 75 mm", presetPlan("ZOO", 75));
+    QVector<Picture> staggered;
+    for (int i = 0; i < 9; ++i) {
+        staggered.append({-180 + i * 40.0, 20, 0});
+        staggered.append({-160 + i * 40.0, -15, 0});
+    }
+    QTest::newRow("staggered rows") << staggered << Lens{50, 45};
+}
+
+void TestCoverage::rowOverlapIsTheLeastOnEveryMeridian() {
+    QFETCH(QVector<Picture>, pictures);
+    QFETCH(Lens, lens);
+    const Report r = check(pictures, lens, 30);
+    QVERIFY(r.rows.size() > 1);
+    for (int k = 0; k + 1 < r.rows.size(); ++k) {
+        const auto least = leastOverlapOnMeridians(pictures, lens, r.rows[k].pitch, r.rows[k + 1].pitch);
+        QCOMPARE(bool(r.rows[k].belowPercent), bool(least));
+        if (!least)
+            continue;
+        const double expected = *least / lens.fov * 100;
+        // Both find the least to within a hundredth of a point; where a row stops meeting the
+        // meridians either may come a little closer to the edge.
+        const double got = *r.rows[k].belowPercent;
+        QVERIFY2(got <= expected + 0.01 && got >= expected - 0.1,
+                 qPrintable(QStringLiteral("rows %1 and %2: %3 against %4")
+                                .arg(r.rows[k].pitch)
+                                .arg(r.rows[k + 1].pitch)
+                                .arg(got)
+                                .arg(expected)));
+    }
+}
+
 void TestCoverage::pictureOffItsRowPitch_data() {
     // Nine pictures 40 degrees apart at pitch -25, one of them `offset` degrees lower, as an
     // imported folder gives them: up to three degrees off it still belongs to the row.
@@ -311,6 +543,60 @@ void TestCoverage::fixClosesTheGap() {
     }
     const Report again = check(closed, lens, 30);
     QVERIFY2(again.gaps.isEmpty(), qPrintable(QString::number(again.gaps.size())));
+}
+
+void TestCoverage::fixesClosePlansWithFewerPictures_data() {
+    QTest::addColumn<int>("plan");
+    QTest::addColumn<int>("most"); // what closing each gap alone took
+    QTest::newRow("AI3T split, 2 zenith") << 0 << 23;
+    QTest::newRow("Spark, 2 zenith") << 1 << 5;
+    QTest::newRow("M4PT left-right, 20 %, portrait (15 slivers)") << 2 << 15;
+    QTest::newRow("Zoom preset at 75 mm") << 3 << 110;
+    QTest::newRow("imported Mavic Pro images") << 4 << 22;
+    QTest::newRow("Air 3 tele, 2 zenith, gimbal at 20") << 5 << 1000;
+}
+
+void TestCoverage::fixesClosePlansWithFewerPictures() {
+    QFETCH(int, plan);
+    QFETCH(int, most);
+    AppState s;
+    switch (plan) {
+    case 0:
+        s = makePlan({"AI3T", SkarvelSplit, 1});
+        break;
+    case 1:
+        s = makePlan({"SPA", SkarvelLeftRight, 1});
+        break;
+    case 2:
+        s = makePlan({"M4PT", SkarvelLeftRight, 0}, 20, true);
+        break;
+    case 3:
+        s = presetPlan("ZOO", 75);
+        break;
+    case 4:
+        s = importPlan("mavicpro");
+        break;
+    default:
+        s = makePlan({"AI3T", SkarvelLeftRight, 1, true, 20});
+        break;
+    }
+    coverage::Options options;
+    options.withFixes = true;
+    const auto r = checkPlan(s.checkedPlan(), s.optics, options);
+    QVERIFY(r);
+    QVERIFY(!r->gaps.isEmpty());
+    const QVector<Position> fix = r->allFixes();
+    QVERIFY2(fix.size() <= most, qPrintable(QString::number(fix.size())));
+    for (const Region &g : r->gaps)
+        for (const Position &p : g.fix)
+            QVERIFY(p.yaw >= -180 && p.yaw < 180 && p.pitch >= -90 && p.pitch <= 90);
+    // The largest gap gets pictures of its own.
+    QVERIFY(!r->gaps.first().fix.isEmpty());
+    const int added = closeGaps(s);
+    QCOMPARE(added, fix.size());
+    const auto again = checkPlan(s.checkedPlan(), s.optics);
+    QVERIFY(again);
+    QVERIFY2(again->gaps.isEmpty(), qPrintable(QString::number(again->gaps.size())));
 }
 
 void TestCoverage::planGaps_data() {

@@ -765,9 +765,10 @@ void TestPlanSession::missionOfAnImportFliesOnlyTheClosedGaps() {
     const MissionResult gaps = w.litchiMissionOf(place);
     QVERIFY2(gaps.error.isEmpty(), qPrintable(gaps.error));
     QCOMPARE(gaps.bytes, litchiMission(mission::gapShotsOnly(s.plan), place).csv);
-    QCOMPARE(litchiPhotos(gaps.bytes), 22 - 10); // the fixes within the gimbal's reach
+    // The fixes within the gimbal's reach: four of the fixes above it come down to it.
+    QCOMPARE(litchiPhotos(gaps.bytes), 22 - 6);
     QVERIFY(
-        gaps.notes.contains(QStringLiteral("10 pictures above the gimbal's reach are not in the mission")));
+        gaps.notes.contains(QStringLiteral("6 pictures above the gimbal's reach are not in the mission")));
 
     // A plan of the program's own flies all of its pictures, fixes and all: the Air 3 tele's
     // split plan with two zenith pictures leaves a ring open below the top.
