@@ -26,7 +26,7 @@ struct PanoramaOutput {
     ImportResult import;     // as the folder import gives it
     QByteArray xml;          // the XML file's bytes
     QByteArray coverage;     // the coverage check as JSON, as orbisk-plan --coverage writes it
-    QByteArray huginProject; // empty while the project writer is not built in
+    QByteArray huginProject; // empty when the images cannot be named in a project
     bool checked = false;    // the coverage check ran (the camera is in the catalogue)
     QString notChecked;      // why not
     double coveredPercent = 0;

@@ -29,7 +29,7 @@ class TestMainWindowMissions : public QObject {
     void init();
     void cleanup();
 
-    void actionsInTheFileMenuOnly();
+    void actionsInTheFileMenuAndToolbar();
     void enabledForAPlanAnAircraftCanFly();
     void saveWritesTheMission_data();
     void saveWritesTheMission();
@@ -105,7 +105,7 @@ void TestMainWindowMissions::useCamera(const QString &code) {
     child<QAction>("actionCreate_XML")->trigger();
 }
 
-void TestMainWindowMissions::actionsInTheFileMenuOnly() {
+void TestMainWindowMissions::actionsInTheFileMenuAndToolbar() {
     QAction *litchi = child<QAction>("actionSave_Litchi");
     QAction *dji = child<QAction>("actionSave_DJI");
     QCOMPARE(litchi->text(), QStringLiteral("Save Litchi mission ..."));
@@ -115,10 +115,11 @@ void TestMainWindowMissions::actionsInTheFileMenuOnly() {
     QMenu *file = child<QMenu>("menuAbout");
     QVERIFY(file->actions().contains(litchi));
     QVERIFY(file->actions().contains(dji));
-    // The toolbar keeps its nine entries.
+    // ... and on the toolbar, after Save CSV.
     QToolBar *bar = child<QToolBar>("toolBar");
-    QVERIFY(!bar->actions().contains(litchi));
-    QVERIFY(!bar->actions().contains(dji));
+    const QList<QAction *> tools = bar->actions();
+    QCOMPARE(tools.indexOf(litchi), tools.indexOf(child<QAction>("actionSave_CSV")) + 1);
+    QCOMPARE(tools.indexOf(dji), tools.indexOf(litchi) + 1);
 }
 
 void TestMainWindowMissions::enabledForAPlanAnAircraftCanFly() {
