@@ -89,11 +89,11 @@ namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
 const char *const valuedOptions[] = {
-    "camera", "app",    "focal",  "zoom",   "zenith", "overlap",    "columns", "rows",        "max-gimbal",
-    "preset", "import", "xml",    "csv",    "js",     "svg",        "coverage", "out-dir",    "litchi",
-    "kmz",    "at",     "height", "facing", "settle", "drone-enum", "hugin",   "import-card", "gap"};
-const char *const pathOptions[] = {"import",   "xml",     "csv",    "js",  "svg",
-                                   "coverage", "out-dir", "litchi", "kmz", "hugin", "import-card"};
+    "camera", "app",    "focal",  "zoom",   "zenith", "overlap",    "columns",  "rows",        "max-gimbal",
+    "preset", "import", "xml",    "csv",    "js",     "svg",        "coverage", "out-dir",     "litchi",
+    "kmz",    "at",     "height", "facing", "settle", "drone-enum", "hugin",    "import-card", "gap"};
+const char *const pathOptions[] = {"import",  "xml",    "csv", "js",    "svg",        "coverage",
+                                   "out-dir", "litchi", "kmz", "hugin", "import-card"};
 
 // The name of the encoding file names are read in, as the C library has it from the locale.
 QByteArray localeEncoding() {

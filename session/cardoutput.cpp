@@ -73,15 +73,11 @@ PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panora
         const QJsonObject o = QJsonDocument::fromJson(out.coverage).object();
         out.notChecked = o.value(QStringLiteral("reason")).toString();
     }
-#ifdef ORBISK_HUGIN_PROJECT
     QStringList files;
     const QDir folder(projectFolder);
     for (const Shot &shot : session.state().plan.shots)
         files << folder.relativeFilePath(panorama.folder + QLatin1Char('/') + shot.fileName);
     out.huginProject = textfile::plainFileBytes(huginProject(session.state().plan, files));
-#else
-    Q_UNUSED(projectFolder)
-#endif
     return out;
 }
 

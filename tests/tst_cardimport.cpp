@@ -351,7 +351,7 @@ void TestCardImport::oneThreadAndManyWriteTheSameFiles() {
         const CardSave save = saveCard(read, startAt(out.path()), out.path());
         QVERIFY2(save.error.isEmpty(), qPrintable(save.error));
         const QMap<QString, QByteArray> files = filesOf(out.path());
-        QCOMPARE(files.size(), 4 * 2 + 2); // XML and coverage per panorama (no .pto here), summary
+        QCOMPARE(files.size(), 4 * 3 + 2); // XML, Hugin project and coverage per panorama, summary
         if (first.isEmpty())
             first = files;
         else

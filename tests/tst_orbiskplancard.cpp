@@ -138,6 +138,7 @@ void TestOrbiskPlanCard::writesEveryPanorama() {
     for (const char *stem :
          {"2024-05-01_100000_FC3582", "2024-05-01_100640_FC3582", "2024-05-01_101640_FC7303"})
         expected << QLatin1String(stem) + QStringLiteral(".coverage.json")
+                 << QLatin1String(stem) + QStringLiteral(".pto")
                  << QLatin1String(stem) + QStringLiteral(".xml");
     expected << QStringLiteral("panoramas.csv") << QStringLiteral("panoramas.json");
     expected.sort();
@@ -160,7 +161,7 @@ void TestOrbiskPlanCard::writesEveryPanorama() {
     QCOMPARE(json.value(QStringLiteral("images_read")).toInt(), 8 + 3 + 24 + 26);
     const QJsonObject third = json.value(QStringLiteral("panoramas")).toArray()[2].toObject();
     QCOMPARE(third.value(QStringLiteral("panorama_folder")).toBool(), true);
-    QCOMPARE(third.value(QStringLiteral("files")).toArray().size(), 2);
+    QCOMPARE(third.value(QStringLiteral("files")).toArray().size(), 3); // XML, Hugin project, coverage
 }
 
 void TestOrbiskPlanCard::xmlAndCoverageAreTheFolderImports() {
@@ -244,7 +245,7 @@ void TestOrbiskPlanCard::oneThreadAndAllWriteTheSameFiles() {
     QCOMPARE(b.out, a.out);
     QCOMPARE(b.err.replace(QFile::encodeName(out()), "OUT"),
              a.err.replace(QFile::encodeName(one.path()), "OUT"));
-    QCOMPARE(filesOf(out()).size(), 8);
+    QCOMPARE(filesOf(out()).size(), 11); // XML, Hugin project and coverage of 3 panoramas, summary
     QVERIFY(filesOf(out()) == filesOf(one.path()));
 }
 
