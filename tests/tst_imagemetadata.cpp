@@ -701,6 +701,8 @@ void TestImageMetadata::pixelSize() {
     const ImageMetadata fromDng = readImageBytes(dng(Exif()));
     QCOMPARE(fromDng.pixelWidth, 2);
     QCOMPARE(fromDng.pixelHeight, 2);
+}
+
 void TestImageMetadata::manyThreadsReadAsOne() {
     // Images that share the prefix table's declarations are read side by side; the others alone.
     // Every one must read on four threads at once, in any order, as it reads alone.
