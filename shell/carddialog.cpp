@@ -88,7 +88,8 @@ CardDialog::CardDialog(const QString &root, const CardStart &start, QWidget *par
     connect(m_ui->pushButton_close, &QPushButton::clicked, this, &CardDialog::reject);
     connect(m_ui->pushButton_open, &QPushButton::clicked, this, &CardDialog::openSelected);
     connect(m_ui->pushButton_saveAll, &QPushButton::clicked, this, &CardDialog::saveAll);
-    connect(m_ui->tableWidget_panoramas, &QTableWidget::itemSelectionChanged, this, &CardDialog::updateButtons);
+    connect(m_ui->tableWidget_panoramas, &QTableWidget::itemSelectionChanged, this,
+            &CardDialog::updateButtons);
     connect(m_ui->tableWidget_panoramas, &QTableWidget::cellDoubleClicked, this, &CardDialog::openSelected);
     startReading();
 }
@@ -148,8 +149,8 @@ void CardDialog::startReading() {
             CardReading card = readCard(
                 m_root, CardOptions{},
                 [this, shown](int done, int total) {
-                    postProgress(tr("Reading the images of %1: %2 of %3").arg(shown).arg(done).arg(total), done,
-                                 total);
+                    postProgress(tr("Reading the images of %1: %2 of %3").arg(shown).arg(done).arg(total),
+                                 done, total);
                     return !m_cancel;
                 },
                 &m_cancel);
@@ -161,8 +162,9 @@ void CardDialog::startReading() {
                     card.cancelled = true;
                     break;
                 }
-                postProgress(tr("Checking the coverage of panorama %1 of %2").arg(i + 1).arg(card.panoramas.size()),
-                             i, card.panoramas.size());
+                postProgress(
+                    tr("Checking the coverage of panorama %1 of %2").arg(i + 1).arg(card.panoramas.size()), i,
+                    card.panoramas.size());
                 PanoramaOutput out = panoramaOutput(m_start, card.panoramas[i], m_root);
                 // Only the figures are listed: the files are made again when they are saved.
                 out.import = ImportResult();
@@ -217,7 +219,8 @@ void CardDialog::showCard() {
         others << counted(m_card.singles.size(), tr("1 single picture in no panorama"),
                           tr("%3 single pictures in no panorama"));
     if (!m_card.skipped.isEmpty())
-        others << counted(m_card.skipped.size(), tr("1 file or folder skipped"), tr("%3 files or folders skipped"));
+        others << counted(m_card.skipped.size(), tr("1 file or folder skipped"),
+                          tr("%3 files or folders skipped"));
     m_ui->label_others->setText(others.join(QStringLiteral("; ")));
     QStringList tips;
     if (!m_card.singles.isEmpty())
@@ -237,12 +240,14 @@ void CardDialog::openSelected() {
 void CardDialog::saveAll() {
     if (busy() || m_card.panoramas.isEmpty())
         return;
-    const QString folder = desktop().existingFolder(this, tr("Save every panorama into"), m_start.state.mydocs);
+    const QString folder =
+        desktop().existingFolder(this, tr("Save every panorama into"), m_start.state.mydocs);
     if (folder.isEmpty())
         return;
     if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
-        desktop().warning(this, tr("Warning"),
-                          tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
+        desktop().warning(
+            this, tr("Warning"),
+            tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
         return;
     }
     inBackground(

@@ -82,9 +82,11 @@ void TestMainWindowCard::shoot(const QString &folder, int first, int count, cons
     QVERIFY(QDir().mkpath(path));
     const QTime start = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
     for (int i = 0; i < count; ++i) {
-        const QByteArray date = "2026:03:01 " + start.addSecs(2 * i).toString(QStringLiteral("HH:mm:ss")).toLatin1();
-        QVERIFY(testimages::writeFile(path + QStringLiteral("/DJI_%1.JPG").arg(first + i, 4, 10, QLatin1Char('0')),
-                                      testimages::djiJpeg("FC220", date, -180 + 45 * (i % 8), -30)));
+        const QByteArray date =
+            "2026:03:01 " + start.addSecs(2 * i).toString(QStringLiteral("HH:mm:ss")).toLatin1();
+        QVERIFY(testimages::writeFile(
+            path + QStringLiteral("/DJI_%1.JPG").arg(first + i, 4, 10, QLatin1Char('0')),
+            testimages::djiJpeg("FC220", date, -180 + 45 * (i % 8), -30)));
     }
 }
 
@@ -114,11 +116,13 @@ void TestMainWindowCard::listsThePanoramasAndOpensOne() {
     QCOMPARE(table->item(0, 3)->text(), QStringLiteral("8"));
     QCOMPARE(table->item(1, 3)->text(), QStringLiteral("9"));
     // One row of eight pictures at -30 leaves the zenith and the nadir open: a gap, in red.
-    QVERIFY2(table->item(0, 4)->text().contains(QStringLiteral("gap")), qPrintable(table->item(0, 4)->text()));
+    QVERIFY2(table->item(0, 4)->text().contains(QStringLiteral("gap")),
+             qPrintable(table->item(0, 4)->text()));
     QCOMPARE(table->item(0, 4)->foreground().color(), QColor(Qt::red));
     QVERIFY2(child<QLabel>(dialog, "label_others")->text().contains(QStringLiteral("2 single pictures")),
              qPrintable(child<QLabel>(dialog, "label_others")->text()));
-    QVERIFY(child<QLabel>(dialog, "label_status")->text().startsWith(QStringLiteral("2 panoramas found in ")));
+    QVERIFY(
+        child<QLabel>(dialog, "label_status")->text().startsWith(QStringLiteral("2 panoramas found in ")));
 
     // "Open" on the second: the window shows it as a folder import of its nine images.
     table->selectRow(1);
@@ -156,8 +160,9 @@ void TestMainWindowCard::savesEveryPanorama() {
     QCOMPARE(files.filter(QStringLiteral(".xml")).size(), 2);
     QCOMPARE(dialog->saved().panoramas.size(), 2);
     QVERIFY(dialog->saved().error.isEmpty());
-    QVERIFY2(child<QLabel>(dialog, "label_status")->text().startsWith(QStringLiteral("2 panoramas saved in ")),
-             qPrintable(child<QLabel>(dialog, "label_status")->text()));
+    QVERIFY2(
+        child<QLabel>(dialog, "label_status")->text().startsWith(QStringLiteral("2 panoramas saved in ")),
+        qPrintable(child<QLabel>(dialog, "label_status")->text()));
     QVERIFY(m_warnings.isEmpty());
 
     // Saving again writes beside the first files, never over them.
@@ -172,8 +177,9 @@ void TestMainWindowCard::cardWithoutPanoramas() {
     CardDialog *dialog = openDialog();
     QVERIFY(dialog);
     QCOMPARE(child<QTableWidget>(dialog, "tableWidget_panoramas")->rowCount(), 0);
-    QVERIFY2(child<QLabel>(dialog, "label_status")->text().startsWith(QStringLiteral("No panorama found in ")),
-             qPrintable(child<QLabel>(dialog, "label_status")->text()));
+    QVERIFY2(
+        child<QLabel>(dialog, "label_status")->text().startsWith(QStringLiteral("No panorama found in ")),
+        qPrintable(child<QLabel>(dialog, "label_status")->text()));
     QVERIFY(!child<QPushButton>(dialog, "pushButton_open")->isEnabled());
     QVERIFY(!child<QPushButton>(dialog, "pushButton_saveAll")->isEnabled());
     // The window's plan is untouched.

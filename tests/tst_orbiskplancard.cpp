@@ -143,6 +143,11 @@ void TestOrbiskPlanCard::writesEveryPanorama() {
     expected << QStringLiteral("panoramas.csv") << QStringLiteral("panoramas.json");
     expected.sort();
     QCOMPARE(filesOf(out()).keys(), expected);
+    // The project names the images on the card relative to the output folder.
+    const QByteArray pto = filesOf(out()).value(QStringLiteral("2024-05-01_100000_FC3582.pto"));
+    const QByteArray firstImage = QFile::encodeName(
+        QDir(out()).relativeFilePath(card() + QStringLiteral("/DCIM/100MEDIA/DJI_0001.JPG")));
+    QVERIFY2(pto.contains(" n\"" + firstImage + "\"\n"), pto.constData());
 
     const QList<QByteArray> csv = lines(filesOf(out()).value(QStringLiteral("panoramas.csv")));
     QCOMPARE(csv.size(), 1 + 3 + 3 + 1);
