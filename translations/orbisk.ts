@@ -2,6 +2,210 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>CardDialog</name>
+    <message>
+        <location filename="../ui/carddialog.ui" line="+14"/>
+        <source>Panoramas on the card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reading the card ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Place</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Coverage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Save all ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location filename="../shell/carddialog.cpp" line="+26"/>
+        <source>no time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>no position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>not checked: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 %, no gap</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1 %, a gap %2 degrees across</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 %, %2 gaps, the largest %3 degrees across</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>1 DJI image read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%3 DJI images read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>... and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+70"/>
+        <source>Reading the images of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reading the images of %1: %2 of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Checking the coverage of panorama %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+41"/>
+        <source>No panorama found in %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1 panorama found in %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%3 panoramas found in %1 (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source> The reading was stopped: the list holds what was found until then.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>1 single picture in no panorama</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%3 single pictures in no panorama</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>1 file or folder skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%3 files or folders skipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Save every panorama into</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+32"/>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="-31"/>
+        <source>The folder %1 cannot be written to.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Writing panorama %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>1 panorama saved in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>%3 panoramas saved in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>, the summary in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>; the saving was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Not everything could be saved in %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CoverageStatusField</name>
     <message>
         <location filename="../shell/coveragestatusfield.cpp" line="+25"/>
@@ -65,7 +269,7 @@
 <context>
     <name>FolderImport</name>
     <message>
-        <location filename="../import/folderimport.cpp" line="+19"/>
+        <location filename="../import/folderimport.cpp" line="+20"/>
         <source>Create generic xml from image folder with xmp-exif data, %1 %2mm, %3 images</source>
         <translation type="unfinished"></translation>
     </message>
@@ -199,12 +403,12 @@
     </message>
     <message>
         <location line="+3"/>
-        <location line="+546"/>
+        <location line="+559"/>
         <source>Optimize</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="-612"/>
+        <location line="-625"/>
         <source>Picture overlapping 20% to 30%</source>
         <translation type="unfinished"></translation>
     </message>
@@ -311,7 +515,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>DroneBlocks</source>
         <translation type="unfinished"></translation>
     </message>
@@ -392,7 +596,7 @@
     </message>
     <message>
         <location line="+3"/>
-        <location filename="../shell/mainwindow.cpp" line="+250"/>
+        <location filename="../shell/mainwindow.cpp" line="+262"/>
         <source>Save XML File</source>
         <translation type="unfinished"></translation>
     </message>
@@ -459,6 +663,16 @@
     <message>
         <location line="+3"/>
         <source>Save the plan as a DJI waypoint mission (KMZ) for DJI Pilot 2 and DJI Fly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Import a card ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Find every panorama on a memory card, check its coverage and save its files</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -683,12 +897,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../shell/mainwindow.cpp" line="-188"/>
+        <location filename="../shell/mainwindow.cpp" line="-198"/>
         <source>Running orbisk on platform %1, %2 version %3 QT %4</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+175"/>
+        <location line="+185"/>
         <source>File %1saved</source>
         <translation type="unfinished"></translation>
     </message>
@@ -785,7 +999,12 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+22"/>
+        <location line="+23"/>
+        <source>Choose the card or a folder on it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+14"/>
         <source>Open Pano picture 2:1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -825,7 +1044,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location filename="../session/plansession.cpp" line="+263"/>
+        <location filename="../session/plansession.cpp" line="+275"/>
         <source>Close coverage gaps: %1 picture%2 added</source>
         <translation type="unfinished"></translation>
     </message>
