@@ -149,6 +149,11 @@ int importCard(const PlanOptions &options, const Clock &clock) {
         if (saved.checked && saved.gaps == 0)
             text += QStringLiteral(", covered %1 %, no gap")
                         .arg(numtext::real(numtext::round(saved.coveredPercent, 2)));
+        // A shoot without sky (or ground) pictures leaves a cap open that the check does not call
+        // a gap; the line says how much, so that "no gap" never hides an open sky.
+        if (saved.checked && saved.openCapsPercent > 0)
+            text += QStringLiteral(", %1 % left open round a pole")
+                        .arg(numtext::real(numtext::round(saved.openCapsPercent, 2)));
         else if (saved.checked)
             text += QStringLiteral(", covered %1 %, %2 gap%3, the largest of radius %4 deg")
                         .arg(numtext::real(numtext::round(saved.coveredPercent, 2)))

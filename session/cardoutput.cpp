@@ -66,6 +66,7 @@ PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panora
     if (report) {
         out.checked = true;
         out.coveredPercent = report->coveredPercent;
+        out.openCapsPercent = report->chosenPercent();
         out.gaps = report->gaps.size();
         if (const coverage::Region *largest = report->largestGap())
             out.largestGapDeg = largest->radiusDeg;
@@ -157,6 +158,7 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
         saved.checked = output.checked;
         saved.notChecked = output.notChecked;
         saved.coveredPercent = output.coveredPercent;
+        saved.openCapsPercent = output.openCapsPercent;
         saved.largestGapDeg = output.largestGapDeg;
         saved.gaps = output.gaps;
         QVector<textfile::FileContent> files;

@@ -32,6 +32,7 @@ struct PanoramaOutput {
     double coveredPercent = 0;
     double largestGapDeg = 0; // radius of the largest gap; 0 for none
     int gaps = 0;
+    double openCapsPercent = 0; // sky left open round a pole, which the check counts as no gap
 };
 
 // Imports `panorama` into a session started as `start` and renders its files. The Hugin project
@@ -48,6 +49,7 @@ struct SavedPanorama {
     QString notChecked;
     double coveredPercent = 0;
     double largestGapDeg = 0;
+    double openCapsPercent = 0;
     int gaps = 0;
     QString error; // why its files could not be written; "" when they were
 };

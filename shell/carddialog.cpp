@@ -45,13 +45,18 @@ QString coverageText(const PanoramaOutput &figures) {
     if (!figures.checked)
         return CardDialog::tr("not checked: %1").arg(figures.notChecked);
     const QString covered = QLocale::c().toString(figures.coveredPercent, 'f', 1);
+    const QString open = figures.openCapsPercent > 0
+                             ? CardDialog::tr(", %1 % left open round a pole")
+                                   .arg(QLocale::c().toString(figures.openCapsPercent, 'f', 1))
+                             : QString();
     if (figures.gaps == 0)
-        return CardDialog::tr("%1 %, no gap").arg(covered);
+        return CardDialog::tr("%1 %, no gap").arg(covered) + open;
     const QString largest = QLocale::c().toString(2 * figures.largestGapDeg, 'f', 1);
     if (figures.gaps == 1)
-        return CardDialog::tr("%1 %, a gap %2 degrees across").arg(covered, largest);
+        return CardDialog::tr("%1 %, a gap %2 degrees across").arg(covered, largest) + open;
     return CardDialog::tr("%1 %, %2 gaps, the largest %3 degrees across")
-        .arg(covered, QString::number(figures.gaps), largest);
+               .arg(covered, QString::number(figures.gaps), largest) +
+           open;
 }
 
 // `one` for a count of 1, else `many` with its %3 replaced by the count (%1 and %2 are left for

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +19,7 @@ class TestOrbiskPlanCard : public QObject {
     void nothingReadable();
     void oneThreadAndAllWriteTheSameFiles();
     void gapOption();
+    void openSkyIsNamed();
     void usageErrors_data();
     void usageErrors();
 
@@ -266,6 +268,24 @@ void TestOrbiskPlanCard::gapOption() {
     QCOMPARE(one.status, 0);
     QCOMPARE(lines(one.out).size(), 1);
     QVERIFY2(one.out.contains(": 14 pictures in ., "), one.out.constData());
+}
+
+void TestOrbiskPlanCard::openSkyIsNamed() {
+    // Six pictures straight down (a mapping shoot): the check calls the open sky no gap, and the
+    // line says how much of the sphere that leaves open.
+    const QString folder = card() + QStringLiteral("/DCIM/100MEDIA");
+    QDir().mkpath(folder);
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(
+            writeFile(folder + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
+                      djiJpeg("FC3582", "2024:05:01 10:00:0" + QByteArray::number(i), i * 60 - 180, -90)));
+    const Run r = run({QStringLiteral("--import-card"), card(), QStringLiteral("--out-dir"), out()});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.out.contains(", no gap, "), r.out.constData());
+    QVERIFY2(QRegularExpression(QStringLiteral("no gap, [0-9.]+ % left open round a pole\n$"))
+                 .match(QString::fromUtf8(r.out))
+                 .hasMatch(),
+             r.out.constData());
 }
 
 void TestOrbiskPlanCard::usageErrors_data() {

@@ -75,6 +75,11 @@
     </message>
     <message>
         <location line="+3"/>
+        <source>, %1 % left open round a pole</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>%1 %, no gap</source>
         <translation type="unfinished"></translation>
     </message>
@@ -89,7 +94,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>1 DJI image read</source>
         <translation type="unfinished"></translation>
     </message>
