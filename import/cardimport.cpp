@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cerrno>
@@ -332,10 +333,9 @@ QString panoramaStem(const QString &date, const QString &model) {
     if (camera.isEmpty())
         camera = QStringLiteral("camera");
     const std::optional<qint64> seconds = captureSeconds(date);
-    const QString time =
-        seconds
-            ? QDateTime::fromSecsSinceEpoch(*seconds, Qt::UTC).toString(QStringLiteral("yyyy-MM-dd_HHmmss"))
-            : QStringLiteral("undated");
+    const QString time = seconds ? QDateTime::fromSecsSinceEpoch(*seconds, QTimeZone::utc())
+                                       .toString(QStringLiteral("yyyy-MM-dd_HHmmss"))
+                                 : QStringLiteral("undated");
     return time + QLatin1Char('_') + camera;
 }
 

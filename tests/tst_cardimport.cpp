@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <atomic>
@@ -105,7 +106,8 @@ QString sizes(const CardReading &card) {
 
 CardStart startAt(const QString &documents) {
     CardStart start;
-    start.state = AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC)));
+    start.state =
+        AppState::startValues(fixedClock(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc())));
     start.state.SYSTEM = QStringLiteral("Linux");
     start.state.mydocs = documents;
     start.controls.overlap = 30;
