@@ -677,7 +677,7 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
             if (gapOf[size_t(c)] >= 0 && gapOf[size_t(c)] < first && f.contains(grid.point(c)))
                 first = gapOf[size_t(c)];
         });
-        perGap[std::min(first, perGap.size() - 1)].append(p);
+        perGap[std::min(first, int(perGap.size()) - 1)].append(p);
         markPicture(grid, f, covered);
     }
     for (QVector<Position> &g : perGap)
