@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 // The Hugin project of an import, judged by Hugin's own renderer: views of a known sphere are
 // rendered with nona at a plan's positions, given DJI's gimbal angles with the exiv2 program,
@@ -153,7 +155,7 @@ Comparison compareLayers(const QString &folder, const QString &prefix, int layer
     Comparison c;
     double sum = 0;
     qint64 samples = 0;
-    QVector<bool> covered;
+    std::vector<char> covered; // per pixel of the panorama: some layer shows it
     int width = 0, height = 0;
     for (int i = 0; i < layers; ++i) {
         const QString path = folder + QStringLiteral("/%1%2.png").arg(prefix).arg(i, 4, 10, QLatin1Char('0'));
@@ -162,10 +164,10 @@ Comparison compareLayers(const QString &folder, const QString &prefix, int layer
             qWarning() << "no layer" << path;
             return {};
         }
-        if (covered.isEmpty()) {
+        if (covered.empty()) {
             width = layer.width();
             height = layer.height();
-            covered.fill(false, width * height);
+            covered.assign(size_t(width) * size_t(height), 0);
         }
         for (int row = 0; row < height && row < layer.height(); ++row) {
             const QRgb *line = reinterpret_cast<const QRgb *>(layer.constScanLine(row));
@@ -178,14 +180,15 @@ Comparison compareLayers(const QString &folder, const QString &prefix, int layer
                        std::abs(qGreen(line[col]) - qGreen(expected)) +
                        std::abs(qBlue(line[col]) - qBlue(expected));
                 samples += 3;
-                covered[row * width + col] = true;
+                covered[size_t(row) * size_t(width) + size_t(col)] = 1;
             }
         }
     }
     if (samples == 0)
         return c;
     c.meanDifference = sum / samples;
-    c.coveredShare = double(covered.count(true)) / covered.size();
+    c.coveredShare =
+        covered.empty() ? 0.0 : double(std::count(covered.begin(), covered.end(), 1)) / covered.size();
     return c;
 }
 
