@@ -1,6 +1,7 @@
 #include "importimages.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -250,6 +251,16 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
 bool writeFile(const QString &path, const QByteArray &bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QMap<QString, QByteArray> filesOf(const QString &folder) {
+    QMap<QString, QByteArray> out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + QLatin1Char('/') + name);
+        if (f.open(QIODevice::ReadOnly))
+            out.insert(name, f.readAll());
+    }
+    return out;
 }
 
 } // namespace testimages

@@ -4,6 +4,7 @@
 // an EXIF and an XMP segment, or a DNG-like TIFF. Used by the import tests and the import benchmark.
 
 #include <QByteArray>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -59,5 +60,8 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
                    double gimbalPitch = 0, double flightYaw = 0, double flightPitch = 0);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Every file of `folder` by name with its bytes.
+QMap<QString, QByteArray> filesOf(const QString &folder);
 
 } // namespace testimages

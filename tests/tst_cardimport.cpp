@@ -46,8 +46,8 @@ using namespace testimages;
 
 // One picture of a test card: "MODEL@SECONDS" taken so many seconds after 10:00:00, "+NORTH"
 // metres north of the start added, "MODEL@-" without a time, "MODEL@bad" with a malformed one.
-QByteArray picture(const QString &spec, int index) {
-    const QStringList parts = spec.split(QLatin1Char('@'));
+QByteArray picture(const QString &text, int index) {
+    const QStringList parts = text.split(QLatin1Char('@'));
     const QByteArray model = parts[0].toLatin1();
     QString when = parts.value(1);
     double north = 0;
@@ -81,11 +81,11 @@ QByteArray picture(const QString &spec, int index) {
 }
 
 // Writes the pictures as DJI_0001.JPG ... into `folder` (made as needed).
-void writePictures(const QString &folder, const QStringList &specs, int first = 1) {
+void writePictures(const QString &folder, const QStringList &pictures, int first = 1) {
     QDir().mkpath(folder);
-    for (int i = 0; i < specs.size(); ++i)
+    for (int i = 0; i < pictures.size(); ++i)
         QVERIFY(writeFile(folder + QStringLiteral("/DJI_%1.JPG").arg(first + i, 4, 10, QLatin1Char('0')),
-                          picture(specs[i], first + i)));
+                          picture(pictures[i], first + i)));
 }
 
 // `count` pictures of `model` from second `start` on, `step` seconds apart.
@@ -112,17 +112,6 @@ CardStart startAt(const QString &documents) {
     start.state.mydocs = documents;
     start.controls.overlap = 30;
     return start;
-}
-
-// Every file of `folder` by name with its bytes.
-QMap<QString, QByteArray> filesOf(const QString &folder) {
-    QMap<QString, QByteArray> out;
-    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-        QFile f(folder + QLatin1Char('/') + name);
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(name, f.readAll());
-    }
-    return out;
 }
 
 } // namespace

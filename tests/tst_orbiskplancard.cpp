@@ -63,16 +63,6 @@ void writeShoot(const QString &folder, int first, int count, int startSecond,
                           shot(model, startSecond + 2 * i, i)));
 }
 
-QMap<QString, QByteArray> filesOf(const QString &folder) {
-    QMap<QString, QByteArray> out;
-    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
-        QFile f(folder + QLatin1Char('/') + name);
-        if (f.open(QIODevice::ReadOnly))
-            out.insert(name, f.readAll());
-    }
-    return out;
-}
-
 QList<QByteArray> lines(const QByteArray &text) {
     QList<QByteArray> out = text.split('\n');
     if (!out.isEmpty() && out.last().isEmpty())
