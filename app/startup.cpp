@@ -9,6 +9,10 @@
 
 namespace startup {
 
+namespace {
+const char kGlIntegration[] = "QT_XCB_GL_INTEGRATION";
+}
+
 void prepareDocumentsFolder(AppState &state, const QString &home) {
     state.mydocs = documentsfolder::path(home);
     QString line;
@@ -16,6 +20,21 @@ void prepareDocumentsFolder(AppState &state, const QString &home) {
         logWarning(line);
     else
         logInfo(line);
+}
+
+bool leaveOpenGlUnloaded() {
+    // The window draws with the raster engine only and shows no OpenGL view: on X11 the toolkit
+    // would otherwise load and set up the OpenGL driver for the first window, which takes a good
+    // part of the start (a software driver reads its configuration files, a hardware one more).
+    // A user's own choice of the variable stands.
+    if (qEnvironmentVariableIsSet(kGlIntegration))
+        return false;
+    qputenv(kGlIntegration, "none");
+    return true;
+}
+
+void forgetOpenGlChoice() {
+    qunsetenv(kGlIntegration);
 }
 
 void prepareToolkit() {

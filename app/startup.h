@@ -14,4 +14,11 @@ void prepareDocumentsFolder(AppState &state, const QString &home);
 // Environment and toolkit attributes that must be set before the application object exists.
 void prepareToolkit();
 
+// Tells the toolkit not to set up OpenGL, which the window never uses, unless the user chose
+// otherwise: true when it was told here. Before the application object exists.
+bool leaveOpenGlUnloaded();
+// Takes that back once the first window exists (the toolkit has read it then), so that programs
+// started from this one, a viewer opened for a saved file, are not told the same.
+void forgetOpenGlChoice();
+
 } // namespace startup

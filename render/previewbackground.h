@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <future>
+
 class QPainter;
 class QRect;
 
@@ -13,11 +15,14 @@ class PreviewBackground {
     explicit PreviewBackground(const QImage &image);
 
     void setImage(const QImage &image);
-    const QImage &image() const { return m_image; }
+    // A picture still being decoded elsewhere: it is waited for when first drawn or asked for.
+    void setPending(std::shared_future<QImage> image);
+    const QImage &image() const;
 
     // The whole picture, source rectangle (0, 0, width, height), scaled into target.
     void draw(QPainter &painter, const QRect &target) const;
 
   private:
-    QImage m_image;
+    mutable QImage m_image;
+    mutable std::shared_future<QImage> m_pending;
 };

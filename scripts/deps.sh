@@ -35,7 +35,7 @@ if [ "${1:-}" = --qt-major ]; then
   exit 0
 fi
 
-common=(g++ make cmake pkg-config libexiv2-dev libzip-dev)
+common=(g++ make cmake pkg-config libexiv2-dev libzip-dev libfontconfig-dev)
 qt5=(qtbase5-dev libqt5svg5-dev qttools5-dev)
 qt6=(qt6-base-dev qt6-svg-dev qt6-tools-dev)
 
@@ -51,10 +51,11 @@ orbisk: this system (${pretty:-unknown, no $os_release}) is not one scripts/deps
 (Debian 12 or 13, Ubuntu 22.04 or 24.04). Install these with the system's package manager:
   - a C++17 compiler (g++ 9 or clang 10 or newer), make, CMake 3.16 or newer, pkg-config
   - Qt 6 (Core, Gui, Widgets, Svg, Test; development files), or Qt 5.15 with the same modules
-  - exiv2 0.27 or 0.28 and libzip 1.5 or newer (development files)
+  - exiv2 0.27 or 0.28 and libzip 1.5 or newer (development files); fontconfig's development
+    files where Qt uses fontconfig (optional: it makes the window start sooner)
   For example, Debian-based: ${common[*]} ${qt6[*]}
-               Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel libzip-devel
-               Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2 libzip
+               Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel libzip-devel fontconfig-devel
+               Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2 libzip fontconfig
 then run the build again (ORBISK_QT_MAJOR=5 picks Qt 5 where both are installed).
 EOF
   exit 1

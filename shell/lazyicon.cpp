@@ -43,13 +43,44 @@ std::shared_ptr<QIcon> realIcon(const QString &file) {
     return icon;
 }
 
+// A PNG file's size from its first chunk, which the format puts right after the signature;
+// invalid when the file does not begin so. Asking an image reader would first ask every image
+// format plugin whether it knows the file.
+QSize pngHeaderSize(const QString &file) {
+    static const char signature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    constexpr int signatureLength = 16;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(signatureLength + 8);
+    if (head.size() < signatureLength + 8 ||
+        !head.startsWith(QByteArray::fromRawData(signature, signatureLength)))
+        return {};
+    auto bigEndian = [&](int at) {
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v = v << 8 | quint8(head[at + i]);
+        return v;
+    };
+    const quint32 width = bigEndian(signatureLength), height = bigEndian(signatureLength + 4);
+    // The format allows up to 2^31 - 1 each way; zero is not allowed.
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        return {};
+    return QSize(int(width), int(height));
+}
+
 // The picture's size read from the file's header, invalid when Qt could not read the file.
 QSize headerSize(const QString &file) {
     static QHash<QString, QSize> known;
     auto at = known.find(file);
     if (at == known.end()) {
-        QImageReader reader(file);
-        at = known.insert(file, reader.canRead() ? reader.size() : QSize());
+        QSize size =
+            file.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? pngHeaderSize(file) : QSize();
+        if (!size.isValid()) {
+            QImageReader reader(file);
+            size = reader.canRead() ? reader.size() : QSize();
+        }
+        at = known.insert(file, size);
     }
     return *at;
 }

@@ -39,7 +39,9 @@
 #include <QStatusTipEvent>
 #include <QToolBar>
 
-MainWindow::MainWindow(AppState &state, QWidget *parent)
+MainWindow::MainWindow(AppState &state, QWidget *parent) : MainWindow(state, defaultBackground(), parent) {}
+
+MainWindow::MainWindow(AppState &state, std::shared_future<QImage> background, QWidget *parent)
     : QMainWindow(parent), m_state(state), m_ui(new Ui::MainWindow) {
     buildLayout();
     // The title bar's picture is 480 pixels square: it is decoded and handed to the window system
@@ -56,7 +58,7 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     theme.apply_time_theme();
     keepTextsWhole(m_ui->centralwidget); // measured in the style the theme chose
 
-    grafik.setImage(QImage(QStringLiteral(":/pano.jpg")));
+    grafik.setPending(std::move(background));
 
     fitToolBar();
     fs = m_state.SYSTEM == QLatin1String("Windows") ? 0 : 4;
@@ -89,6 +91,10 @@ MainWindow::MainWindow(AppState &state, QWidget *parent)
     connectControls();
     onHelp();
     FirstPaintReport::installIfAsked(this);
+}
+
+std::shared_future<QImage> MainWindow::defaultBackground(std::launch policy) {
+    return std::async(policy, [] { return QImage(QStringLiteral(":/pano.jpg")); }).share();
 }
 
 MainWindow::~MainWindow() {

@@ -11,6 +11,8 @@
 #include <QPen>
 #include <QPointer>
 
+#include <future>
+
 class QAction;
 class PreviewWidget;
 class CoverageStatusField;
@@ -32,7 +34,13 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
     explicit MainWindow(AppState &state, QWidget *parent = nullptr);
+    // background: the preview's picture, being decoded elsewhere as the window is built.
+    MainWindow(AppState &state, std::shared_future<QImage> background, QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The preview's own picture, decoded as `policy` says: deferred, when first drawn; async, on
+    // another core while the window is built.
+    static std::shared_future<QImage> defaultBackground(std::launch policy = std::launch::deferred);
 
     AppState &state() const { return m_state; }
     PlanSession &session() const { return *m_session; }

@@ -24,6 +24,7 @@ class TestLazyIcon : public QObject {
     void samePaint();
     void sameSizes_data();
     void sameSizes();
+    void everyImageSizedAsQtSees();
     void decodesOnlyWhenDrawn();
     void decodesEachFileOnce();
     void missingImage();
@@ -160,6 +161,19 @@ void TestLazyIcon::sameSizes() {
              own.actualSize(size, QIcon::Disabled, QIcon::On));
     QCOMPARE(QIcon(image).availableSizes(), own.availableSizes());
     QCOMPARE(QIcon(image).availableSizes(QIcon::Active), own.availableSizes(QIcon::Active));
+}
+
+// The sizes come from the files' headers, read without decoding: every image of the program, as
+// Qt's own icon of the same file gives them.
+void TestLazyIcon::everyImageSizedAsQtSees() {
+    for (const QString &image : images()) {
+        const QIcon own = qtIcon(image);
+        const QIcon lazy(image);
+        QCOMPARE(lazy.isNull(), own.isNull());
+        QCOMPARE(lazy.availableSizes(), own.availableSizes());
+        for (const QSize &size : {QSize(16, 16), QSize(25, 11), QSize(480, 480)})
+            QVERIFY2(lazy.actualSize(size) == own.actualSize(size), qPrintable(image));
+    }
 }
 
 void TestLazyIcon::decodesOnlyWhenDrawn() {

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <future>
+
 // The preview painted into an image the size of the window's top part, area at (20, 100), over a
 // plain grey background so that every translucent fill has one predictable colour.
 class TestPreviewPainter : public QObject {
@@ -23,6 +25,7 @@ class TestPreviewPainter : public QObject {
     void captionFitsInsideTheMap_data();
     void captionFitsInsideTheMap();
     void captionKeepsItsPlacesWhereTheyFit();
+    void scaledBackgroundFillsTheArea_data();
     void scaledBackgroundFillsTheArea();
     void widgetMapsDegreesToItsOwnSize();
 };
@@ -296,13 +299,32 @@ void TestPreviewPainter::captionKeepsItsPlacesWhereTheyFit() {
     QCOMPARE(c.font, small);
 }
 
+void TestPreviewPainter::scaledBackgroundFillsTheArea_data() {
+    QTest::addColumn<QString>("given");
+    QTest::newRow("picture") << "picture";
+    // The window hands over a picture still being decoded on another thread.
+    QTest::newRow("picture being decoded") << "pending";
+    QTest::newRow("picture set after one being decoded") << "replaced";
+}
+
 void TestPreviewPainter::scaledBackgroundFillsTheArea() {
+    QFETCH(QString, given);
     AppState s = x3State();
     s.plan = Plan(); // no plan
     QImage pano(2, 1, QImage::Format_RGB32);
     pano.setPixelColor(0, 0, QColor(200, 0, 0));
     pano.setPixelColor(1, 0, QColor(0, 0, 200));
-    const PreviewBackground background(pano);
+    PreviewBackground background;
+    if (given == QLatin1String("picture")) {
+        background.setImage(pano);
+    } else {
+        QImage other(1, 1, QImage::Format_RGB32);
+        other.fill(Qt::green);
+        const QImage pending = given == QLatin1String("pending") ? pano : other;
+        background.setPending(std::async(std::launch::async, [pending] { return pending; }).share());
+        if (given == QLatin1String("replaced"))
+            background.setImage(pano);
+    }
     QImage image(600, 400, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     PreviewContext ctx;
@@ -312,6 +334,7 @@ void TestPreviewPainter::scaledBackgroundFillsTheArea() {
     painter.end();
     QCOMPARE(image.pixelColor(27, 360), QColor(200, 0, 0));
     QCOMPARE(image.pixelColor(553, 360), QColor(0, 0, 200));
+    QCOMPARE(background.image(), pano);
 }
 
 void TestPreviewPainter::widgetMapsDegreesToItsOwnSize() {

@@ -19,6 +19,8 @@ class TestStartup : public QObject {
     void existingFolderIsLeftAlone();
     void plainFileCountsAsExisting();
     void uncreatableFolderWarnsAndGoesOn();
+    void openGlLeftUnloaded_data();
+    void openGlLeftUnloaded();
 
   private:
     QStringList m_lines;
@@ -128,6 +130,45 @@ void TestStartup::uncreatableFolderWarnsAndGoesOn() {
     QVERIFY2(m_lines.first().startsWith(QStringLiteral("WARNING:root:") + s.mydocs +
                                         QStringLiteral(" could not be created")),
              qPrintable(m_lines.first()));
+}
+
+void TestStartup::openGlLeftUnloaded_data() {
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("given");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("not set: none") << false << QByteArray() << QByteArray("none");
+    QTest::newRow("the user's choice stands") << true << QByteArray("glx") << QByteArray("glx");
+    QTest::newRow("set empty: left so") << true << QByteArray() << QByteArray();
+}
+
+void TestStartup::openGlLeftUnloaded() {
+    QFETCH(bool, set);
+    QFETCH(QByteArray, given);
+    QFETCH(QByteArray, expected);
+    const char *name = "QT_XCB_GL_INTEGRATION";
+    const bool wasSet = qEnvironmentVariableIsSet(name);
+    const QByteArray was = qgetenv(name);
+    if (set)
+        qputenv(name, given);
+    else
+        qunsetenv(name);
+    const bool told = startup::leaveOpenGlUnloaded();
+    const bool nowSet = qEnvironmentVariableIsSet(name);
+    const QByteArray now = qgetenv(name);
+    if (told)
+        startup::forgetOpenGlChoice();
+    // Taken back, the environment is as the user left it.
+    const bool afterSet = qEnvironmentVariableIsSet(name);
+    const QByteArray after = qgetenv(name);
+    if (wasSet)
+        qputenv(name, was);
+    else
+        qunsetenv(name);
+    QCOMPARE(told, !set);
+    QVERIFY(nowSet);
+    QCOMPARE(now, expected);
+    QCOMPARE(afterSet, set);
+    QCOMPARE(after, set ? given : QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
