@@ -78,6 +78,12 @@ struct GapCloser {
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
         QVector<Position> best = byRows.size() < byAiming.size() ? byRows : byAiming;
+        std::vector<unsigned char> tiled = covered;
+        QVector<Position> byTiles = tileRows(open, tiled, lens);
+        byTiles = aimAt(open, tiled, lens, centre, edgeDistance, byTiles);
+        prune(open, covered, lens, byTiles);
+        if (byTiles.size() < best.size())
+            best = byTiles;
         // A gap round a pole: a picture at the pole and rows below it, which the rows above
         // may tile with more pictures, the pole's meridians converging.
         const bool zenith = std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == 0; });
@@ -286,6 +292,134 @@ struct GapCloser {
                 fix.append(pos);
                 mark(f, covered);
             }
+        }
+        return fix;
+    }
+
+    // Rows tiled from the gap's edge farthest from the horizon towards the other (a picture at a
+    // pole is a row of one): each row covers whole the band between its top and bottom, taken
+    // where its pictures' frames are narrowest (their axes and the seams with their neighbours);
+    // the pitches and counts of the rows are the ones of fewest pictures in all, found over tops
+    // in small steps. Each picture is kept only where it sees open sky.
+    QVector<Position> tileRows(const std::vector<int> &cells, std::vector<unsigned char> &covered,
+                               const Lens &lens) const {
+        QVector<Position> fix;
+        double lo = 90, hi = -90;
+        for (int c : cells) {
+            lo = std::min(lo, grid.pitch(c));
+            hi = std::max(hi, grid.pitch(c));
+        }
+        const double half = grid.stepDeg() / 2;
+        lo = std::max(-90.0, lo - half);
+        hi = std::min(90.0, hi + half);
+        // Worked in pitches seen from the side the rows begin at: s * pitch.
+        const int s = std::abs(hi) >= std::abs(lo) ? 1 : -1;
+        const double start = s > 0 ? hi : -lo;
+        const double end = s > 0 ? lo : -hi;
+        // Rows overlap by this much, so that the cells on their common edge are surely covered.
+        constexpr double kSeamMargin = 0.25;
+        // Tops are taken in steps of this many degrees, rounded up.
+        constexpr double kTopStep = 0.25;
+        const int maxCount =
+            std::max(1, int(std::ceil(360 / std::max(1.0, std::min(lens.foh, lens.fov) / 2))));
+        // Per count and pitch, the band [bottom, upper] that the row covers whole; bottom > upper
+        // where it covers none.
+        struct Band {
+            double bottom = 1, upper = 0;
+        };
+        const int firstPitch = int(std::floor(end)) - 1;
+        const int pitches = 90 - firstPitch + 1;
+        std::vector<Band> bands(size_t(maxCount) * size_t(pitches));
+        for (int count = 1; count <= maxCount; ++count) {
+            // Whole-degree yaws leave some neighbours farther apart than 360 / count.
+            double seam = 0;
+            for (int i = 0; i < count; ++i)
+                seam = std::max(
+                    seam, double(std::lround((i + 1) * 360.0 / count) - std::lround(i * 360.0 / count)));
+            seam = count == 1 ? 180 : seam / 2;
+            for (int p = firstPitch; p <= 90; ++p) {
+                const Frame f(0, s * p, 0, lens.foh, lens.fov);
+                Band &band = bands[size_t(count - 1) * size_t(pitches) + size_t(p - firstPitch)];
+                double bottom = -90, upper = 90;
+                bool ok = true;
+                for (double yaw : {0.0, seam / 2, seam}) {
+                    double a = 0, b = 0;
+                    ok = ok && f.meridianSpan(yaw, &a, &b);
+                    bottom = std::max(bottom, s > 0 ? a : -b);
+                    upper = std::min(upper, s > 0 ? b : -a);
+                }
+                if (ok)
+                    band = {bottom, upper};
+            }
+        }
+        // Fewest pictures from a top down to the end, by tops in steps: per step the total and
+        // the row (count, pitch) that begins it.
+        struct Tiling {
+            int total = -1;
+            int count = 0, pitch = 0;
+            double bottom = 0;
+        };
+        const int steps = int(std::ceil((start - end) / kTopStep)) + 2;
+        std::vector<Tiling> plans(static_cast<size_t>(steps));
+        auto stepOf = [&](double top) {
+            return std::clamp(int(std::ceil((top - end) / kTopStep)), 0, steps - 1);
+        };
+        auto topOf = [&](int step) { return end + step * kTopStep; };
+        constexpr int kNone = 1 << 20;
+        // Bottom-up over the steps: a row only moves the top down.
+        for (int step = 0; step < steps; ++step) {
+            const double top = topOf(step);
+            Tiling &best = plans[size_t(step)];
+            if (top <= end) {
+                best.total = 0;
+                continue;
+            }
+            best.total = kNone;
+            for (int count = 1; count <= maxCount; ++count) {
+                // The lowest pitch whose band still reaches the top: its band reaches lowest.
+                const Band *row = &bands[size_t(count - 1) * size_t(pitches)];
+                int pitch = kNone;
+                for (int p = std::min(90, int(std::ceil(top)) + 1); p >= firstPitch; --p) {
+                    const Band &b = row[p - firstPitch];
+                    if (b.bottom <= b.upper && b.upper >= top)
+                        pitch = p;
+                    else if (pitch != kNone)
+                        break;
+                }
+                if (pitch == kNone)
+                    continue;
+                const double bottom = row[pitch - firstPitch].bottom;
+                if (bottom >= top - kSeamMargin)
+                    continue;
+                const int next = bottom <= end ? 0 : stepOf(bottom + kSeamMargin);
+                if (next >= step || plans[size_t(next)].total >= kNone)
+                    continue;
+                const int total = count + plans[size_t(next)].total;
+                if (total < best.total)
+                    best = {total, count, pitch, bottom};
+            }
+        }
+        auto seesOpen = [&](const Frame &f) {
+            bool any = false;
+            grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(),
+                        [&](int c) { any = any || (!covered[c] && f.contains(grid.point(c))); });
+            return any;
+        };
+        for (int step = stepOf(start);
+             step > 0 && plans[size_t(step)].total > 0 && plans[size_t(step)].total < kNone;) {
+            const Tiling &row = plans[size_t(step)];
+            for (int i = 0; i < row.count; ++i) {
+                const Position pos =
+                    writablePosition(double(std::lround(i * 360.0 / row.count)), s * row.pitch);
+                const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
+                if (!seesOpen(f))
+                    continue;
+                fix.append(pos);
+                mark(f, covered);
+            }
+            if (row.bottom <= end)
+                break;
+            step = stepOf(row.bottom + kSeamMargin);
         }
         return fix;
     }
