@@ -108,14 +108,16 @@ std::vector<std::vector<int>> openRegions(const SphereGrid &grid, const std::vec
 }
 
 // Spread from the edges inwards with the nearest covered cell handed on (close to exact on a fine
-// grid).
+// grid), nearest first. The cells wait in buckets of chord length to their covered cell, a small
+// part of a cell wide: cheaper than a heap, and the order within a bucket hardly matters.
 std::vector<double> edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
                                   const std::vector<std::vector<int>> &regions) {
     const int n = grid.size();
     std::vector<double> nearDot(n, -2);
     std::vector<int> seed(n, -1);
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item> queue;
+    const double width = grid.stepDeg() * kRad / 16;
+    std::vector<std::vector<int>> buckets(size_t(std::ceil(2 / width)) + 2);
+    auto bucketOf = [&](double d) { return size_t(std::sqrt(std::max(0.0, 2 * (1 - d))) / width); };
     for (const auto &cells : regions)
         for (int c : cells)
             grid.forNeighbours(c, [&](int nb) {
@@ -130,22 +132,26 @@ std::vector<double> edgeDistances(const SphereGrid &grid, const std::vector<unsi
     for (const auto &cells : regions)
         for (int c : cells)
             if (seed[c] >= 0)
-                queue.push({nearDot[c], c});
-    while (!queue.empty()) {
-        const auto [d, c] = queue.top();
-        queue.pop();
-        if (d < nearDot[c])
-            continue;
-        grid.forNeighbours(c, [&](int nb) {
-            if (covered[nb])
-                return;
-            const double nd = dot(grid.point(nb), grid.point(seed[c]));
-            if (nd > nearDot[nb] + 1e-15) {
-                nearDot[nb] = nd;
-                seed[nb] = seed[c];
-                queue.push({nd, nb});
-            }
-        });
+                buckets[bucketOf(nearDot[c])].push_back(c);
+    for (size_t b = 0; b < buckets.size(); ++b) {
+        // Cells may join the bucket while it is worked through.
+        for (size_t i = 0; i < buckets[b].size(); ++i) {
+            const int c = buckets[b][i];
+            if (bucketOf(nearDot[c]) != b)
+                continue;
+            const Vec3 &s = grid.point(seed[c]);
+            grid.forNeighbours(c, [&](int nb) {
+                if (covered[nb])
+                    return;
+                const double nd = dot(grid.point(nb), s);
+                if (nd > nearDot[nb] + 1e-15) {
+                    nearDot[nb] = nd;
+                    seed[nb] = seed[c];
+                    buckets[std::max(b, bucketOf(nd))].push_back(nb);
+                }
+            });
+        }
+        std::vector<int>().swap(buckets[b]);
     }
     std::vector<double> distance(n, 0);
     for (int c = 0; c < n; ++c)
