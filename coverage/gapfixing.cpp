@@ -84,19 +84,6 @@ struct GapCloser {
         prune(open, covered, lens, byTiles);
         if (byTiles.size() < best.size())
             best = byTiles;
-        // A gap round a pole: a picture at the pole and rows below it, which the rows above
-        // may tile with more pictures, the pole's meridians converging.
-        const bool zenith = std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == 0; });
-        const bool nadir =
-            std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == grid.bands() - 1; });
-        if (zenith != nadir) {
-            std::vector<unsigned char> poled = covered;
-            QVector<Position> byPole = rowsAcross(open, poled, lens, zenith ? 1 : -1);
-            byPole = aimAt(open, poled, lens, centre, edgeDistance, byPole);
-            prune(open, covered, lens, byPole);
-            if (byPole.size() < best.size())
-                best = byPole;
-        }
         for (const Position &p : best)
             mark(Frame(p.yaw, p.pitch, 0, lens.foh, lens.fov), covered);
         return best;
@@ -244,9 +231,8 @@ struct GapCloser {
     }
 
     // Rows of pictures over the gap's pitches, each picture kept only where it sees open sky.
-    // pole: 1 or -1 for a picture at the zenith or the nadir first, the rows keeping clear of it.
     QVector<Position> rowsAcross(const std::vector<int> &cells, std::vector<unsigned char> &covered,
-                                 const Lens &lens, int pole = 0) const {
+                                 const Lens &lens) const {
         QVector<Position> fix;
         double lo = 90, hi = -90;
         for (int c : cells) {
@@ -257,19 +243,6 @@ struct GapCloser {
         lo = std::max(-90.0, lo - half);
         hi = std::min(90.0, hi + half);
         const double rowStep = 0.85 * lens.fov;
-        if (pole != 0) {
-            const Position top{0, 90 * pole};
-            fix.append(top);
-            mark(Frame(top.yaw, top.pitch, 0, lens.foh, lens.fov), covered);
-            // The pole's picture reaches half its shorter side down all round.
-            const double reach = 90 - 0.85 * std::min(lens.foh, lens.fov) / 2;
-            if (pole > 0)
-                hi = std::min(hi, reach);
-            else
-                lo = std::max(lo, -reach);
-            if (hi <= lo)
-                return fix;
-        }
         const int rows = std::max(1, int(std::ceil((hi - lo) / rowStep)));
         auto seesOpen = [&](const Frame &f) {
             bool any = false;
@@ -405,12 +378,44 @@ struct GapCloser {
                         [&](int c) { any = any || (!covered[c] && f.contains(grid.point(c))); });
             return any;
         };
+        // Per whole degree of yaw, whether open cells lie there in the pitches [a, b].
+        auto openYaws = [&](double a, double b) {
+            std::vector<unsigned char> at(360, 0);
+            for (int c : cells) {
+                const double p = s * grid.pitch(c);
+                if (!covered[size_t(c)] && p >= a && p <= b)
+                    at[size_t(std::clamp(int(std::floor(grid.yaw(c) + 180)), 0, 359))] = 1;
+            }
+            return at;
+        };
         for (int step = stepOf(start);
              step > 0 && plans[size_t(step)].total > 0 && plans[size_t(step)].total < kNone;) {
             const Tiling &row = plans[size_t(step)];
+            // The row turned so that its pictures' shares of the circle hold open sky in as few
+            // as may be: where the gap is no whole ring, fewer pictures see it.
+            int turn = 0;
+            if (row.count > 1) {
+                const std::vector<unsigned char> at = openYaws(row.bottom, topOf(step));
+                int fewest = row.count + 1;
+                for (int t = 0; t < std::lround(360.0 / row.count); ++t) {
+                    int seen = 0;
+                    for (int i = 0; i < row.count; ++i) {
+                        const long from = t + std::lround((i - 0.5) * 360.0 / row.count);
+                        const long to = t + std::lround((i + 0.5) * 360.0 / row.count);
+                        bool any = false;
+                        for (long y = from; y < to && !any; ++y)
+                            any = at[size_t(((y + 180) % 360 + 360) % 360)] != 0;
+                        seen += any;
+                    }
+                    if (seen < fewest) {
+                        fewest = seen;
+                        turn = t;
+                    }
+                }
+            }
             for (int i = 0; i < row.count; ++i) {
                 const Position pos =
-                    writablePosition(double(std::lround(i * 360.0 / row.count)), s * row.pitch);
+                    writablePosition(double(turn + std::lround(i * 360.0 / row.count)), s * row.pitch);
                 const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
                 if (!seesOpen(f))
                     continue;

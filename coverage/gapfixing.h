@@ -12,10 +12,12 @@ namespace coverage {
 class SphereGrid;
 
 // Pictures in whole degrees that leave no cell of `cells` open; they are marked in `covered`.
-// Two ways are tried and the one with fewer pictures wins: pictures aimed one by one at the
-// open point farthest from covered sky (best for round gaps), and rows of pictures laid
-// across the gap's band of pitches, then the same aiming for what they leave (best for
-// rings between rows). Either way pictures that turn out to add nothing are dropped.
+// Three ways are tried and the one with fewest pictures wins: pictures aimed one by one at the
+// open point farthest from covered sky (best for round gaps); rows of pictures laid evenly
+// across the gap's band of pitches; and rows tiled from the gap's edge farthest from the
+// horizon, their counts and pitches chosen for fewest pictures in all (best for caps and wide
+// rings). The rows are followed by the same aiming for what they leave. Every way drops the
+// pictures that turn out to add nothing.
 // `centre` is the gap's point farthest from covered sky, `edgeDistance` what edgeDistances gives.
 QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
