@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <queue>
 #include <utility>
@@ -27,6 +28,31 @@ Position writablePosition(double yaw, double pitch) {
     y = int(wrap180(y));
     const int p = std::clamp(int(std::lround(pitch)), -90, 90);
     return {y, p};
+}
+
+// The cells in cell order, each once. The order of many cells comes from a pass over a map of the
+// sky, cheaper than a sort; a list in order already is kept as it is.
+std::vector<int> inCellOrder(const SphereGrid &grid, std::vector<int> cells) {
+    if (std::adjacent_find(cells.begin(), cells.end(), std::greater_equal<int>()) == cells.end())
+        return cells;
+    if (cells.size() * 16 < size_t(grid.size())) {
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    }
+    std::vector<unsigned char> isIn(size_t(grid.size()), 0);
+    for (int c : cells)
+        isIn[size_t(c)] = 1;
+    cells.clear();
+    const unsigned char *first = isIn.data();
+    const unsigned char *end = first + isIn.size();
+    for (const unsigned char *p = first; p < end; ++p) {
+        p = static_cast<const unsigned char *>(std::memchr(p, 1, size_t(end - p)));
+        if (!p)
+            break;
+        cells.push_back(int(p - first));
+    }
+    return cells;
 }
 
 // Per band, where its cells begin in a list of cells in cell order, and one more entry: the end.
@@ -63,13 +89,15 @@ struct GapCloser {
 
     QVector<Position> closeGap(const std::vector<int> &cells, std::vector<unsigned char> &covered,
                                const Lens &lens, const Vec3 &centre,
-                               const std::vector<double> &edgeDistance) const {
+                               const EdgeDistances &edgeDistance) const {
         std::vector<int> open;
         for (int c : cells)
             if (!covered[c])
                 open.push_back(c);
         if (open.empty())
             return {};
+        // In cell order, each way finds the cells round a picture without a map of the sky.
+        open = inCellOrder(grid, std::move(open));
         std::vector<unsigned char> aimed = covered;
         QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
         prune(open, covered, lens, byAiming);
@@ -91,14 +119,14 @@ struct GapCloser {
 
     // Adds to `fix` pictures aimed at the farthest open cell until none is open.
     QVector<Position> aimAt(const std::vector<int> &cells, std::vector<unsigned char> &covered,
-                            const Lens &lens, const Vec3 &centre, const std::vector<double> &edgeDistance,
+                            const Lens &lens, const Vec3 &centre, const EdgeDistances &edgeDistance,
                             QVector<Position> fix) const {
         std::vector<int> open;
         std::vector<double> dist;
         for (int c : cells)
             if (!covered[c]) {
                 open.push_back(c);
-                dist.push_back(edgeDistance[c]);
+                dist.push_back(edgeDistance.at(c));
             }
         if (open.empty())
             return fix;
@@ -112,7 +140,10 @@ struct GapCloser {
         // The entries in cell order: those that a picture can reach lie in the bands round its
         // axis's pitch, one run of cells.
         std::vector<int> byCell(open.size());
-        if (open.size() * 16 < size_t(grid.size())) {
+        if (std::adjacent_find(open.begin(), open.end(), std::greater_equal<int>()) == open.end()) {
+            for (size_t i = 0; i < byCell.size(); ++i)
+                byCell[i] = int(i);
+        } else if (open.size() * 16 < size_t(grid.size())) {
             for (size_t i = 0; i < byCell.size(); ++i)
                 byCell[i] = int(i);
             std::sort(byCell.begin(), byCell.end(),
@@ -127,22 +158,21 @@ struct GapCloser {
                 if (e >= 0)
                     byCell[k++] = e;
         }
+        // Those within reach of a picture's axis lie in one run of cells per band round it.
+        std::vector<int> sortedCells(byCell.size());
+        for (size_t k = 0; k < byCell.size(); ++k)
+            sortedCells[k] = open[size_t(byCell[k])];
+        const std::vector<int> begin = bandBegins(grid, sortedCells);
         auto forReach = [&](const Frame &f, double reach, auto visit) {
-            auto from = byCell.begin(), to = byCell.end();
-            if (reach < 180) {
-                // A band more on each side keeps every cell within reach.
-                const double ap = pitchOf(f.axis());
-                const int first = std::max(0, int(std::floor((90 - (ap + reach)) / grid.stepDeg())) - 1);
-                const int last =
-                    std::min(grid.bands() - 1, int(std::ceil((90 - (ap - reach)) / grid.stepDeg())) + 1);
-                const int lo = first >= grid.bands() ? grid.size() : grid.bandStart(first);
-                const int hi = last < 0 ? 0 : grid.bandStart(last) + grid.bandCount(last);
-                auto cellLess = [&](int i, int c) { return open[size_t(i)] < c; };
-                from = std::lower_bound(byCell.begin(), byCell.end(), lo, cellLess);
-                to = std::lower_bound(from, byCell.end(), hi, cellLess);
+            if (reach >= 180) {
+                for (int i : byCell)
+                    visit(size_t(i));
+                return;
             }
-            for (auto it = from; it < to; ++it)
-                visit(size_t(*it));
+            grid.forCapRanges(f.axis(), reach, [&](int band, int first, int last) {
+                forRun(grid, sortedCells, begin, band, first, last,
+                       [&](size_t k) { visit(size_t(byCell[k])); });
+            });
         };
         // Distances are kept up to date against the new pictures only: the plan's own do not move.
         for (const Position &p : fix) {
@@ -303,26 +333,42 @@ struct GapCloser {
         const int firstPitch = int(std::floor(end)) - 1;
         const int pitches = 90 - firstPitch + 1;
         std::vector<Band> bands(size_t(maxCount) * size_t(pitches));
-        for (int count = 1; count <= maxCount; ++count) {
-            // Whole-degree yaws leave some neighbours farther apart than 360 / count.
-            double seam = 0;
+        // Whole-degree yaws leave some neighbours farther apart than 360 / count: per count, half
+        // the widest spacing.
+        std::vector<double> seams(size_t(maxCount) + 1, 180);
+        for (int count = 2; count <= maxCount; ++count) {
+            long widest = 0;
             for (int i = 0; i < count; ++i)
-                seam = std::max(
-                    seam, double(std::lround((i + 1) * 360.0 / count) - std::lround(i * 360.0 / count)));
-            seam = count == 1 ? 180 : seam / 2;
-            for (int p = firstPitch; p <= 90; ++p) {
-                const Frame f(0, s * p, 0, lens.foh, lens.fov);
-                Band &band = bands[size_t(count - 1) * size_t(pitches) + size_t(p - firstPitch)];
-                double bottom = -90, upper = 90;
+                widest =
+                    std::max(widest, std::lround((i + 1) * 360.0 / count) - std::lround(i * 360.0 / count));
+            seams[size_t(count)] = widest / 2.0;
+        }
+        for (int p = firstPitch; p <= 90; ++p) {
+            const Frame f(0, s * p, 0, lens.foh, lens.fov);
+            // The pitches [bottom, upper] the frame covers along the meridian at a yaw.
+            auto span = [&](double yaw, double *bottom, double *upper) {
+                double a = 0, b = 0;
+                if (!f.meridianSpan(yaw, &a, &b))
+                    return false;
+                *bottom = s > 0 ? a : -b;
+                *upper = s > 0 ? b : -a;
+                return true;
+            };
+            double axisBottom = 0, axisUpper = 0;
+            if (!span(0, &axisBottom, &axisUpper))
+                continue;
+            for (int count = 1; count <= maxCount; ++count) {
+                const double seam = seams[size_t(count)];
+                double bottom = axisBottom, upper = axisUpper;
                 bool ok = true;
-                for (double yaw : {0.0, seam / 2, seam}) {
+                for (double yaw : {seam / 2, seam}) {
                     double a = 0, b = 0;
-                    ok = ok && f.meridianSpan(yaw, &a, &b);
-                    bottom = std::max(bottom, s > 0 ? a : -b);
-                    upper = std::min(upper, s > 0 ? b : -a);
+                    ok = ok && span(yaw, &a, &b);
+                    bottom = std::max(bottom, a);
+                    upper = std::min(upper, b);
                 }
                 if (ok)
-                    band = {bottom, upper};
+                    bands[size_t(count - 1) * size_t(pitches) + size_t(p - firstPitch)] = {bottom, upper};
             }
         }
         // Fewest pictures from a top down to the end, by tops in steps: per step the total and
@@ -440,25 +486,8 @@ struct GapCloser {
         for (const Position &p : fix)
             frames.emplace_back(p.yaw, p.pitch, 0, lens.foh, lens.fov);
         // Each picture looks only at the open cells round its axis: in cell order they are found
-        // band by band by bisection. The order of many cells comes from a pass over a map of the
-        // sky, cheaper than a sort.
-        if (open.size() * 16 < size_t(grid.size())) {
-            std::sort(open.begin(), open.end());
-            open.erase(std::unique(open.begin(), open.end()), open.end());
-        } else {
-            std::vector<unsigned char> isOpen(size_t(grid.size()), 0);
-            for (int c : open)
-                isOpen[size_t(c)] = 1;
-            open.clear();
-            const unsigned char *first = isOpen.data();
-            const unsigned char *end = first + isOpen.size();
-            for (const unsigned char *p = first; p < end; ++p) {
-                p = static_cast<const unsigned char *>(std::memchr(p, 1, size_t(end - p)));
-                if (!p)
-                    break;
-                open.push_back(int(p - first));
-            }
-        }
+        // band by band by bisection.
+        open = inCellOrder(grid, std::move(open));
         const std::vector<int> begin = bandBegins(grid, open);
         std::vector<int> seenBy(open.size(), 0);
         std::vector<std::vector<int>> sees(frames.size());
@@ -745,7 +774,7 @@ class GroupCloser {
 
 QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
-                           const std::vector<double> &edgeDistance) {
+                           const EdgeDistances &edgeDistance) {
     return GapCloser{grid}.closeGap(cells, covered, lens, centre, edgeDistance);
 }
 
@@ -760,9 +789,7 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     QVector<QVector<Position>> perGap(int(gapCells.size()));
     std::vector<int> cells;
     std::vector<int> gapOf(size_t(grid.size()), -1);
-    std::vector<std::vector<int>> regions;
     for (size_t k = 0; k < gapCells.size(); ++k) {
-        regions.push_back(*gapCells[k]);
         for (int c : *gapCells[k])
             if (!covered[size_t(c)]) {
                 cells.push_back(c);
@@ -771,8 +798,9 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     }
     if (cells.empty())
         return perGap;
+    cells = inCellOrder(grid, std::move(cells));
     const GapCloser alone{grid};
-    const std::vector<double> edgeDistance = edgeDistances(grid, covered, regions);
+    const EdgeDistances edgeDistance = edgeDistances(grid, covered, gapCells);
     // Two ways, the one with fewer pictures wins. Each large gap on its own (rows across it or
     // pictures aimed at its middle tile it better than a greedy choice does), then every
     // small one and what is left of the large ones together, so that one picture closes

@@ -2,6 +2,7 @@
 
 // The extra pictures that close a gap of a plan's coverage.
 
+#include "coverage/cellmarking.h"
 #include "coverage/coverage.h"
 #include "coverage/frame.h"
 
@@ -21,7 +22,7 @@ class SphereGrid;
 // `centre` is the gap's point farthest from covered sky, `edgeDistance` what edgeDistances gives.
 QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
-                           const std::vector<double> &edgeDistance);
+                           const EdgeDistances &edgeDistance);
 
 // Pictures in whole degrees that close all the gaps together (`centres`: each gap's point farthest
 // from covered sky), per gap (each picture goes with the
