@@ -98,14 +98,29 @@ struct GapCloser {
             return {};
         // In cell order, each way finds the cells round a picture without a map of the sky.
         open = inCellOrder(grid, std::move(open));
-        std::vector<unsigned char> aimed = covered;
-        QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
-        prune(open, covered, lens, byAiming);
         std::vector<unsigned char> rowed = covered;
         QVector<Position> byRows = rowsAcross(open, rowed, lens);
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
-        QVector<Position> best = byRows.size() < byAiming.size() ? byRows : byAiming;
+        QVector<Position> best = byRows;
+        // A gap open all round some band of the sky is no round hole: pictures aimed one after
+        // another at its farthest point tile it worse than rows do, and take long to find.
+        bool allRound = false;
+        for (size_t i = 0; i < open.size() && !allRound;) {
+            const int band = grid.bandOf(open[i]);
+            size_t j = i;
+            while (j < open.size() && grid.bandOf(open[j]) == band)
+                ++j;
+            allRound = int(j - i) == grid.bandCount(band);
+            i = j;
+        }
+        if (!allRound) {
+            std::vector<unsigned char> aimed = covered;
+            QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
+            prune(open, covered, lens, byAiming);
+            if (byAiming.size() <= best.size())
+                best = byAiming;
+        }
         std::vector<unsigned char> tiled = covered;
         QVector<Position> byTiles = tileRows(open, tiled, lens);
         byTiles = aimAt(open, tiled, lens, centre, edgeDistance, byTiles);
