@@ -547,13 +547,13 @@ void TestCoverage::fixClosesTheGap() {
 
 void TestCoverage::fixesClosePlansWithFewerPictures_data() {
     QTest::addColumn<int>("plan");
-    QTest::addColumn<int>("most"); // what closing each gap alone took
-    QTest::newRow("AI3T split, 2 zenith") << 0 << 23;
+    QTest::addColumn<int>("most"); // what the rows tiled over the large gaps take
+    QTest::newRow("AI3T split, 2 zenith") << 0 << 21;
     QTest::newRow("Spark, 2 zenith") << 1 << 5;
     QTest::newRow("M4PT left-right, 20 %, portrait (15 slivers)") << 2 << 15;
-    QTest::newRow("Zoom preset at 75 mm") << 3 << 110;
-    QTest::newRow("imported Mavic Pro images") << 4 << 22;
-    QTest::newRow("Air 3 tele, 2 zenith, gimbal at 20") << 5 << 1000;
+    QTest::newRow("Zoom preset at 75 mm") << 3 << 96;
+    QTest::newRow("imported Mavic Pro images") << 4 << 18;
+    QTest::newRow("Air 3 tele, 2 zenith, gimbal at 20") << 5 << 26;
 }
 
 void TestCoverage::fixesClosePlansWithFewerPictures() {
