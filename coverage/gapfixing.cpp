@@ -55,6 +55,16 @@ std::vector<int> inCellOrder(const SphereGrid &grid, std::vector<int> cells) {
     return cells;
 }
 
+// Whether the cells fill some band of the grid all round: a ring of open sky, or a cap round a
+// pole, rather than a hole.
+bool allRound(const SphereGrid &grid, const std::vector<int> &cells) {
+    std::vector<int> perBand(size_t(grid.bands()), 0);
+    for (int c : cells)
+        if (++perBand[size_t(grid.bandOf(c))] == grid.bandCount(grid.bandOf(c)))
+            return true;
+    return false;
+}
+
 // Per band, where its cells begin in a list of cells in cell order, and one more entry: the end.
 std::vector<int> bandBegins(const SphereGrid &grid, const std::vector<int> &sorted) {
     std::vector<int> begin(size_t(grid.bands()) + 1);
@@ -105,16 +115,7 @@ struct GapCloser {
         QVector<Position> best = byRows;
         // A gap open all round some band of the sky is no round hole: pictures aimed one after
         // another at its farthest point tile it worse than rows do, and take long to find.
-        bool allRound = false;
-        for (size_t i = 0; i < open.size() && !allRound;) {
-            const int band = grid.bandOf(open[i]);
-            size_t j = i;
-            while (j < open.size() && grid.bandOf(open[j]) == band)
-                ++j;
-            allRound = int(j - i) == grid.bandCount(band);
-            i = j;
-        }
-        if (!allRound) {
+        if (!allRound(grid, open)) {
             std::vector<unsigned char> aimed = covered;
             QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
             prune(open, covered, lens, byAiming);
@@ -141,7 +142,9 @@ struct GapCloser {
         for (int c : cells)
             if (!covered[c]) {
                 open.push_back(c);
-                dist.push_back(edgeDistance.at(c));
+                // Without a distance to the plan's pictures, the distance to the new ones steers.
+                const int slot = edgeDistance.slot[size_t(c)];
+                dist.push_back(slot < 0 ? 180 : edgeDistance.degrees[size_t(slot)]);
             }
         if (open.empty())
             return fix;
@@ -815,7 +818,13 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
         return perGap;
     cells = inCellOrder(grid, std::move(cells));
     const GapCloser alone{grid};
-    const EdgeDistances edgeDistance = edgeDistances(grid, covered, gapCells);
+    // Only the gaps that may be closed by aiming from scratch need the distance to the plan's
+    // pictures; in the others, aiming only follows rows, steered by the distance to them.
+    std::vector<const std::vector<int> *> holes;
+    for (const std::vector<int> *g : gapCells)
+        if (!allRound(grid, *g))
+            holes.push_back(g);
+    const EdgeDistances edgeDistance = edgeDistances(grid, covered, holes);
     // Two ways, the one with fewer pictures wins. Each large gap on its own (rows across it or
     // pictures aimed at its middle tile it better than a greedy choice does), then every
     // small one and what is left of the large ones together, so that one picture closes
