@@ -26,11 +26,6 @@ std::vector<std::vector<int>> openRegions(const SphereGrid &grid, const std::vec
 struct EdgeDistances {
     std::vector<int> slot;       // per cell of the grid: its entry in `degrees`, -1 outside the regions
     std::vector<double> degrees; // per cell of the regions
-    // 0 outside the regions.
-    double at(int cell) const {
-        const int k = slot[size_t(cell)];
-        return k < 0 ? 0 : degrees[size_t(k)];
-    }
 };
 // `regions` are open regions, each a whole connected part of the open cells.
 EdgeDistances edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
