@@ -94,6 +94,9 @@ void forRun(const SphereGrid &grid, const std::vector<int> &sorted, const std::v
 
 struct GapCloser {
     const SphereGrid &grid;
+    // The sky as one way of closing a gap leaves it: kept from gap to gap, as fresh memory of
+    // the grid's size costs more than copying into it.
+    mutable std::vector<unsigned char> trial;
 
     void mark(const Frame &f, std::vector<unsigned char> &covered) const { markPicture(grid, f, covered); }
 
@@ -108,7 +111,8 @@ struct GapCloser {
             return {};
         // In cell order, each way finds the cells round a picture without a map of the sky.
         open = inCellOrder(grid, std::move(open));
-        std::vector<unsigned char> rowed = covered;
+        std::vector<unsigned char> &rowed = trial;
+        rowed.assign(covered.begin(), covered.end());
         QVector<Position> byRows = rowsAcross(open, rowed, lens);
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
@@ -116,13 +120,15 @@ struct GapCloser {
         // A gap open all round some band of the sky is no round hole: pictures aimed one after
         // another at its farthest point tile it worse than rows do, and take long to find.
         if (!allRound(grid, open)) {
-            std::vector<unsigned char> aimed = covered;
+            std::vector<unsigned char> &aimed = trial;
+            aimed.assign(covered.begin(), covered.end());
             QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
             prune(open, covered, lens, byAiming);
             if (byAiming.size() <= best.size())
                 best = byAiming;
         }
-        std::vector<unsigned char> tiled = covered;
+        std::vector<unsigned char> &tiled = trial;
+        tiled.assign(covered.begin(), covered.end());
         QVector<Position> byTiles = tileRows(open, tiled, lens);
         byTiles = aimAt(open, tiled, lens, centre, edgeDistance, byTiles);
         prune(open, covered, lens, byTiles);
@@ -348,8 +354,10 @@ struct GapCloser {
         struct Band {
             double bottom = 1, upper = 0;
         };
+        // A row's axis lies no more than a degree above the top it reaches.
         const int firstPitch = int(std::floor(end)) - 1;
-        const int pitches = 90 - firstPitch + 1;
+        const int lastPitch = std::min(90, int(std::ceil(start)) + 1);
+        const int pitches = lastPitch - firstPitch + 1;
         std::vector<Band> bands(size_t(maxCount) * size_t(pitches));
         // Whole-degree yaws leave some neighbours farther apart than 360 / count: per count, half
         // the widest spacing.
@@ -361,7 +369,7 @@ struct GapCloser {
                     std::max(widest, std::lround((i + 1) * 360.0 / count) - std::lround(i * 360.0 / count));
             seams[size_t(count)] = widest / 2.0;
         }
-        for (int p = firstPitch; p <= 90; ++p) {
+        for (int p = firstPitch; p <= lastPitch; ++p) {
             const Frame f(0, s * p, 0, lens.foh, lens.fov);
             // The pitches [bottom, upper] the frame covers along the meridian at a yaw.
             auto span = [&](double yaw, double *bottom, double *upper) {
@@ -416,7 +424,7 @@ struct GapCloser {
                 // The lowest pitch whose band still reaches the top: its band reaches lowest.
                 const Band *row = &bands[size_t(count - 1) * size_t(pitches)];
                 int pitch = kNone;
-                for (int p = std::min(90, int(std::ceil(top)) + 1); p >= firstPitch; --p) {
+                for (int p = std::min(lastPitch, int(std::ceil(top)) + 1); p >= firstPitch; --p) {
                     const Band &b = row[p - firstPitch];
                     if (b.bottom <= b.upper && b.upper >= top)
                         pitch = p;
@@ -793,7 +801,7 @@ class GroupCloser {
 QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
                            const EdgeDistances &edgeDistance) {
-    return GapCloser{grid}.closeGap(cells, covered, lens, centre, edgeDistance);
+    return GapCloser{grid, {}}.closeGap(cells, covered, lens, centre, edgeDistance);
 }
 
 } // namespace coverage
@@ -817,7 +825,7 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     if (cells.empty())
         return perGap;
     cells = inCellOrder(grid, std::move(cells));
-    const GapCloser alone{grid};
+    GapCloser alone{grid, {}};
     // Only the gaps that may be closed by aiming from scratch need the distance to the plan's
     // pictures; in the others, aiming only follows rows, steered by the distance to them.
     std::vector<const std::vector<int> *> holes;
