@@ -517,6 +517,11 @@ void TestCoverage::fixClosesTheGap_data() {
     QVector<Picture> withZenith = touchingRow(6);
     withZenith.append({0, 90, 0});
     QTest::newRow("zenith picture short of the row") << withZenith << Lens{60, 40} << 0;
+    // Two wide rings between a row on the horizon and a picture at each pole: rows tiled over
+    // them, their counts and pitches chosen together.
+    QVector<Picture> withPoles = touchingRow(12);
+    withPoles += QVector<Picture>{{0, 90, 0}, {0, -90, 0}};
+    QTest::newRow("wide rings between a row and the poles") << withPoles << Lens{30, 20} << 76;
 }
 
 void TestCoverage::fixClosesTheGap() {
