@@ -355,8 +355,9 @@ struct GapCloser {
             double bottom = 1, upper = 0;
         };
         // A row's axis lies no more than a degree above the top it reaches.
-        const int firstPitch = int(std::floor(end)) - 1;
+        const int firstPitch = std::max(-90, int(std::floor(end)) - 1);
         const int lastPitch = std::min(90, int(std::ceil(start)) + 1);
+        const double cap = Frame(0, 0, 0, lens.foh, lens.fov).capRadiusDeg();
         const int pitches = lastPitch - firstPitch + 1;
         std::vector<Band> bands(size_t(maxCount) * size_t(pitches));
         // Whole-degree yaws leave some neighbours farther apart than 360 / count: per count, half
@@ -424,7 +425,9 @@ struct GapCloser {
                 // The lowest pitch whose band still reaches the top: its band reaches lowest.
                 const Band *row = &bands[size_t(count - 1) * size_t(pitches)];
                 int pitch = kNone;
-                for (int p = std::min(lastPitch, int(std::ceil(top)) + 1); p >= firstPitch; --p) {
+                // No frame reaches farther from its axis than its corners.
+                const int lowest = std::max(firstPitch, int(std::floor(top - cap)));
+                for (int p = std::min(lastPitch, int(std::ceil(top)) + 1); p >= lowest; --p) {
                     const Band &b = row[p - firstPitch];
                     if (b.bottom <= b.upper && b.upper >= top)
                         pitch = p;
