@@ -65,6 +65,15 @@ bool allRound(const SphereGrid &grid, const std::vector<int> &cells) {
     return false;
 }
 
+// Whether pictures aimed one after another at a gap's farthest point are worth trying: always
+// for a hole; for a gap open all round some band only while it is small, a few pictures' worth
+// (over a wide ring or cap they tile worse than rows do, and take long to find).
+bool worthAiming(const SphereGrid &grid, const std::vector<int> &cells, const Lens &lens) {
+    constexpr double kPictures = 8;
+    const double pictureCells = frameSolidAngle(lens.foh, lens.fov) / (4 * kPi) * grid.size();
+    return double(cells.size()) < kPictures * pictureCells || !allRound(grid, cells);
+}
+
 // Per band, where its cells begin in a list of cells in cell order, and one more entry: the end.
 std::vector<int> bandBegins(const SphereGrid &grid, const std::vector<int> &sorted) {
     std::vector<int> begin(size_t(grid.bands()) + 1);
@@ -117,9 +126,7 @@ struct GapCloser {
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
         QVector<Position> best = byRows;
-        // A gap open all round some band of the sky is no round hole: pictures aimed one after
-        // another at its farthest point tile it worse than rows do, and take long to find.
-        if (!allRound(grid, open)) {
+        if (worthAiming(grid, open, lens)) {
             std::vector<unsigned char> &aimed = trial;
             aimed.assign(covered.begin(), covered.end());
             QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
@@ -833,7 +840,7 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     // pictures; in the others, aiming only follows rows, steered by the distance to them.
     std::vector<const std::vector<int> *> holes;
     for (const std::vector<int> *g : gapCells)
-        if (!allRound(grid, *g))
+        if (worthAiming(grid, *g, lens))
             holes.push_back(g);
     const EdgeDistances edgeDistance = edgeDistances(grid, covered, holes);
     // Two ways, the one with fewer pictures wins. Each large gap on its own (rows across it or
