@@ -16,9 +16,10 @@ class SphereGrid;
 // Up to three ways are tried and the one with fewest pictures wins: rows of pictures laid evenly
 // across the gap's band of pitches; rows tiled from the gap's edge farthest from the horizon,
 // their counts and pitches chosen for fewest pictures in all (best for caps and wide rings); and,
-// for a gap that is open all round no band of the sky, pictures aimed one by one at the open
-// point farthest from covered sky (best for round holes). The rows are followed by the same
-// aiming for what they leave. Every way drops the pictures that turn out to add nothing.
+// unless the gap is open all round some band of the sky and holds more than a few pictures'
+// worth, pictures aimed one by one at the open point farthest from covered sky (best for holes).
+// The rows are followed by the same aiming for what they leave. Every way drops the pictures
+// that turn out to add nothing.
 // `centre` is the gap's point farthest from covered sky, `edgeDistance` what edgeDistances gives
 // (a gap outside its regions is aimed at by the distance to the new pictures alone).
 QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
