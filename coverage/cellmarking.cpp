@@ -108,50 +108,67 @@ std::vector<std::vector<int>> openRegions(const SphereGrid &grid, const std::vec
 }
 
 // Spread from the edges inwards with the nearest covered cell handed on (close to exact on a fine
-// grid).
-std::vector<double> edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
-                                  const std::vector<std::vector<int>> &regions) {
-    const int n = grid.size();
-    std::vector<double> nearDot(n, -2);
-    std::vector<int> seed(n, -1);
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item> queue;
-    for (const auto &cells : regions)
-        for (int c : cells)
-            grid.forNeighbours(c, [&](int nb) {
-                if (covered[nb]) {
-                    const double d = dot(grid.point(c), grid.point(nb));
-                    if (d > nearDot[c]) {
-                        nearDot[c] = d;
-                        seed[c] = nb;
-                    }
-                }
-            });
-    for (const auto &cells : regions)
-        for (int c : cells)
-            if (seed[c] >= 0)
-                queue.push({nearDot[c], c});
-    while (!queue.empty()) {
-        const auto [d, c] = queue.top();
-        queue.pop();
-        if (d < nearDot[c])
-            continue;
+// grid), nearest first. The cells wait in buckets of chord length to their covered cell, a small
+// part of a cell wide: cheaper than a heap, and the order within a bucket hardly matters.
+EdgeDistances edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
+                            const std::vector<const std::vector<int> *> &regions) {
+    EdgeDistances out;
+    out.slot.assign(size_t(grid.size()), -1);
+    std::vector<int> cellOf;
+    for (const std::vector<int> *cells : regions)
+        for (int c : *cells)
+            if (out.slot[size_t(c)] < 0) {
+                out.slot[size_t(c)] = int(cellOf.size());
+                cellOf.push_back(c);
+            }
+    const size_t m = cellOf.size();
+    std::vector<double> nearDot(m, -2);
+    std::vector<int> seed(m, -1); // the nearest covered cell
+    const double width = grid.stepDeg() * kRad / 16;
+    std::vector<std::vector<int>> buckets(size_t(std::ceil(2 / width)) + 2);
+    auto bucketOf = [&](double d) { return size_t(std::sqrt(std::max(0.0, 2 * (1 - d))) / width); };
+    for (size_t k = 0; k < m; ++k) {
+        const int c = cellOf[k];
         grid.forNeighbours(c, [&](int nb) {
-            if (covered[nb])
-                return;
-            const double nd = dot(grid.point(nb), grid.point(seed[c]));
-            if (nd > nearDot[nb] + 1e-15) {
-                nearDot[nb] = nd;
-                seed[nb] = seed[c];
-                queue.push({nd, nb});
+            if (covered[size_t(nb)]) {
+                const double d = dot(grid.point(c), grid.point(nb));
+                if (d > nearDot[k]) {
+                    nearDot[k] = d;
+                    seed[k] = nb;
+                }
             }
         });
     }
-    std::vector<double> distance(n, 0);
-    for (int c = 0; c < n; ++c)
-        if (!covered[c])
-            distance[c] = std::acos(std::clamp(nearDot[c], -1.0, 1.0)) / kRad;
-    return distance;
+    for (size_t k = 0; k < m; ++k)
+        if (seed[k] >= 0)
+            buckets[bucketOf(nearDot[k])].push_back(int(k));
+    for (size_t b = 0; b < buckets.size(); ++b) {
+        // Cells may join the bucket while it is worked through.
+        for (size_t i = 0; i < buckets[b].size(); ++i) {
+            const size_t k = size_t(buckets[b][i]);
+            if (bucketOf(nearDot[k]) != b)
+                continue;
+            const Vec3 &s = grid.point(seed[k]);
+            grid.forNeighbours(cellOf[k], [&](int nb) {
+                const int j = out.slot[size_t(nb)];
+                if (covered[size_t(nb)] || j < 0)
+                    return;
+                const double nd = dot(grid.point(nb), s);
+                if (nd > nearDot[size_t(j)] + 1e-15) {
+                    nearDot[size_t(j)] = nd;
+                    seed[size_t(j)] = seed[k];
+                    buckets[std::max(b, bucketOf(nd))].push_back(j);
+                }
+            });
+        }
+        std::vector<int>().swap(buckets[b]);
+    }
+    out.degrees.resize(m);
+    for (size_t k = 0; k < m; ++k)
+        out.degrees[k] = covered[size_t(cellOf[k])] ? 0
+                         : nearDot[k] <= -1         ? 180
+                                                    : std::acos(std::min(nearDot[k], 1.0)) / kRad;
+    return out;
 }
 
 } // namespace coverage

@@ -20,9 +20,15 @@ void markPictures(const SphereGrid &grid, const std::vector<Frame> &frames,
 double coveredShare(const SphereGrid &grid, const std::vector<unsigned char> &covered);
 // The connected parts of the open cells, each in the order it was spread.
 std::vector<std::vector<int>> openRegions(const SphereGrid &grid, const std::vector<unsigned char> &covered);
-// Per cell, the distance in degrees from an open cell to the nearest covered cell (180 when none
-// is covered); 0 for covered cells. `regions` are the open regions.
-std::vector<double> edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
-                                  const std::vector<std::vector<int>> &regions);
+// The distance in degrees from each cell of some open regions to the nearest covered cell (180
+// when none is covered). Kept for the regions' cells only: a map of the whole sky in doubles
+// would cost more to set up than the spread itself.
+struct EdgeDistances {
+    std::vector<int> slot;       // per cell of the grid: its entry in `degrees`, -1 outside the regions
+    std::vector<double> degrees; // per cell of the regions
+};
+// `regions` are open regions, each a whole connected part of the open cells.
+EdgeDistances edgeDistances(const SphereGrid &grid, const std::vector<unsigned char> &covered,
+                            const std::vector<const std::vector<int> *> &regions);
 
 } // namespace coverage

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <queue>
 #include <utility>
@@ -27,6 +28,50 @@ Position writablePosition(double yaw, double pitch) {
     y = int(wrap180(y));
     const int p = std::clamp(int(std::lround(pitch)), -90, 90);
     return {y, p};
+}
+
+// The cells in cell order, each once. The order of many cells comes from a pass over a map of the
+// sky, cheaper than a sort; a list in order already is kept as it is.
+std::vector<int> inCellOrder(const SphereGrid &grid, std::vector<int> cells) {
+    if (std::adjacent_find(cells.begin(), cells.end(), std::greater_equal<int>()) == cells.end())
+        return cells;
+    if (cells.size() * 16 < size_t(grid.size())) {
+        std::sort(cells.begin(), cells.end());
+        cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+        return cells;
+    }
+    std::vector<unsigned char> isIn(size_t(grid.size()), 0);
+    for (int c : cells)
+        isIn[size_t(c)] = 1;
+    cells.clear();
+    const unsigned char *first = isIn.data();
+    const unsigned char *end = first + isIn.size();
+    for (const unsigned char *p = first; p < end; ++p) {
+        p = static_cast<const unsigned char *>(std::memchr(p, 1, size_t(end - p)));
+        if (!p)
+            break;
+        cells.push_back(int(p - first));
+    }
+    return cells;
+}
+
+// Whether the cells fill some band of the grid all round: a ring of open sky, or a cap round a
+// pole, rather than a hole.
+bool allRound(const SphereGrid &grid, const std::vector<int> &cells) {
+    std::vector<int> perBand(size_t(grid.bands()), 0);
+    for (int c : cells)
+        if (++perBand[size_t(grid.bandOf(c))] == grid.bandCount(grid.bandOf(c)))
+            return true;
+    return false;
+}
+
+// Whether pictures aimed one after another at a gap's farthest point are worth trying: always
+// for a hole; for a gap open all round some band only while it is small, a few pictures' worth
+// (over a wide ring or cap they tile worse than rows do, and take long to find).
+bool worthAiming(const SphereGrid &grid, const std::vector<int> &cells, const Lens &lens) {
+    constexpr double kPictures = 8;
+    const double pictureCells = frameSolidAngle(lens.foh, lens.fov) / (4 * kPi) * grid.size();
+    return double(cells.size()) < kPictures * pictureCells || !allRound(grid, cells);
 }
 
 // Per band, where its cells begin in a list of cells in cell order, and one more entry: the end.
@@ -58,39 +103,44 @@ void forRun(const SphereGrid &grid, const std::vector<int> &sorted, const std::v
 
 struct GapCloser {
     const SphereGrid &grid;
+    // The sky as one way of closing a gap leaves it: kept from gap to gap, as fresh memory of
+    // the grid's size costs more than copying into it.
+    mutable std::vector<unsigned char> trial;
 
     void mark(const Frame &f, std::vector<unsigned char> &covered) const { markPicture(grid, f, covered); }
 
     QVector<Position> closeGap(const std::vector<int> &cells, std::vector<unsigned char> &covered,
                                const Lens &lens, const Vec3 &centre,
-                               const std::vector<double> &edgeDistance) const {
+                               const EdgeDistances &edgeDistance) const {
         std::vector<int> open;
         for (int c : cells)
             if (!covered[c])
                 open.push_back(c);
         if (open.empty())
             return {};
-        std::vector<unsigned char> aimed = covered;
-        QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
-        prune(open, covered, lens, byAiming);
-        std::vector<unsigned char> rowed = covered;
+        // In cell order, each way finds the cells round a picture without a map of the sky.
+        open = inCellOrder(grid, std::move(open));
+        std::vector<unsigned char> &rowed = trial;
+        rowed.assign(covered.begin(), covered.end());
         QVector<Position> byRows = rowsAcross(open, rowed, lens);
         byRows = aimAt(open, rowed, lens, centre, edgeDistance, byRows);
         prune(open, covered, lens, byRows);
-        QVector<Position> best = byRows.size() < byAiming.size() ? byRows : byAiming;
-        // A gap round a pole: a picture at the pole and rows below it, which the rows above
-        // may tile with more pictures, the pole's meridians converging.
-        const bool zenith = std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == 0; });
-        const bool nadir =
-            std::any_of(open.begin(), open.end(), [&](int c) { return grid.bandOf(c) == grid.bands() - 1; });
-        if (zenith != nadir) {
-            std::vector<unsigned char> poled = covered;
-            QVector<Position> byPole = rowsAcross(open, poled, lens, zenith ? 1 : -1);
-            byPole = aimAt(open, poled, lens, centre, edgeDistance, byPole);
-            prune(open, covered, lens, byPole);
-            if (byPole.size() < best.size())
-                best = byPole;
+        QVector<Position> best = byRows;
+        if (worthAiming(grid, open, lens)) {
+            std::vector<unsigned char> &aimed = trial;
+            aimed.assign(covered.begin(), covered.end());
+            QVector<Position> byAiming = aimAt(open, aimed, lens, centre, edgeDistance, {});
+            prune(open, covered, lens, byAiming);
+            if (byAiming.size() <= best.size())
+                best = byAiming;
         }
+        std::vector<unsigned char> &tiled = trial;
+        tiled.assign(covered.begin(), covered.end());
+        QVector<Position> byTiles = tileRows(open, tiled, lens);
+        byTiles = aimAt(open, tiled, lens, centre, edgeDistance, byTiles);
+        prune(open, covered, lens, byTiles);
+        if (byTiles.size() < best.size())
+            best = byTiles;
         for (const Position &p : best)
             mark(Frame(p.yaw, p.pitch, 0, lens.foh, lens.fov), covered);
         return best;
@@ -98,14 +148,16 @@ struct GapCloser {
 
     // Adds to `fix` pictures aimed at the farthest open cell until none is open.
     QVector<Position> aimAt(const std::vector<int> &cells, std::vector<unsigned char> &covered,
-                            const Lens &lens, const Vec3 &centre, const std::vector<double> &edgeDistance,
+                            const Lens &lens, const Vec3 &centre, const EdgeDistances &edgeDistance,
                             QVector<Position> fix) const {
         std::vector<int> open;
         std::vector<double> dist;
         for (int c : cells)
             if (!covered[c]) {
                 open.push_back(c);
-                dist.push_back(edgeDistance[c]);
+                // Without a distance to the plan's pictures, the distance to the new ones steers.
+                const int slot = edgeDistance.slot[size_t(c)];
+                dist.push_back(slot < 0 ? 180 : edgeDistance.degrees[size_t(slot)]);
             }
         if (open.empty())
             return fix;
@@ -119,7 +171,10 @@ struct GapCloser {
         // The entries in cell order: those that a picture can reach lie in the bands round its
         // axis's pitch, one run of cells.
         std::vector<int> byCell(open.size());
-        if (open.size() * 16 < size_t(grid.size())) {
+        if (std::adjacent_find(open.begin(), open.end(), std::greater_equal<int>()) == open.end()) {
+            for (size_t i = 0; i < byCell.size(); ++i)
+                byCell[i] = int(i);
+        } else if (open.size() * 16 < size_t(grid.size())) {
             for (size_t i = 0; i < byCell.size(); ++i)
                 byCell[i] = int(i);
             std::sort(byCell.begin(), byCell.end(),
@@ -134,22 +189,21 @@ struct GapCloser {
                 if (e >= 0)
                     byCell[k++] = e;
         }
+        // Those within reach of a picture's axis lie in one run of cells per band round it.
+        std::vector<int> sortedCells(byCell.size());
+        for (size_t k = 0; k < byCell.size(); ++k)
+            sortedCells[k] = open[size_t(byCell[k])];
+        const std::vector<int> begin = bandBegins(grid, sortedCells);
         auto forReach = [&](const Frame &f, double reach, auto visit) {
-            auto from = byCell.begin(), to = byCell.end();
-            if (reach < 180) {
-                // A band more on each side keeps every cell within reach.
-                const double ap = pitchOf(f.axis());
-                const int first = std::max(0, int(std::floor((90 - (ap + reach)) / grid.stepDeg())) - 1);
-                const int last =
-                    std::min(grid.bands() - 1, int(std::ceil((90 - (ap - reach)) / grid.stepDeg())) + 1);
-                const int lo = first >= grid.bands() ? grid.size() : grid.bandStart(first);
-                const int hi = last < 0 ? 0 : grid.bandStart(last) + grid.bandCount(last);
-                auto cellLess = [&](int i, int c) { return open[size_t(i)] < c; };
-                from = std::lower_bound(byCell.begin(), byCell.end(), lo, cellLess);
-                to = std::lower_bound(from, byCell.end(), hi, cellLess);
+            if (reach >= 180) {
+                for (int i : byCell)
+                    visit(size_t(i));
+                return;
             }
-            for (auto it = from; it < to; ++it)
-                visit(size_t(*it));
+            grid.forCapRanges(f.axis(), reach, [&](int band, int first, int last) {
+                forRun(grid, sortedCells, begin, band, first, last,
+                       [&](size_t k) { visit(size_t(byCell[k])); });
+            });
         };
         // Distances are kept up to date against the new pictures only: the plan's own do not move.
         for (const Position &p : fix) {
@@ -238,9 +292,8 @@ struct GapCloser {
     }
 
     // Rows of pictures over the gap's pitches, each picture kept only where it sees open sky.
-    // pole: 1 or -1 for a picture at the zenith or the nadir first, the rows keeping clear of it.
     QVector<Position> rowsAcross(const std::vector<int> &cells, std::vector<unsigned char> &covered,
-                                 const Lens &lens, int pole = 0) const {
+                                 const Lens &lens) const {
         QVector<Position> fix;
         double lo = 90, hi = -90;
         for (int c : cells) {
@@ -251,19 +304,6 @@ struct GapCloser {
         lo = std::max(-90.0, lo - half);
         hi = std::min(90.0, hi + half);
         const double rowStep = 0.85 * lens.fov;
-        if (pole != 0) {
-            const Position top{0, 90 * pole};
-            fix.append(top);
-            mark(Frame(top.yaw, top.pitch, 0, lens.foh, lens.fov), covered);
-            // The pole's picture reaches half its shorter side down all round.
-            const double reach = 90 - 0.85 * std::min(lens.foh, lens.fov) / 2;
-            if (pole > 0)
-                hi = std::min(hi, reach);
-            else
-                lo = std::max(lo, -reach);
-            if (hi <= lo)
-                return fix;
-        }
         const int rows = std::max(1, int(std::ceil((hi - lo) / rowStep)));
         auto seesOpen = [&](const Frame &f) {
             bool any = false;
@@ -290,6 +330,187 @@ struct GapCloser {
         return fix;
     }
 
+    // Rows tiled from the gap's edge farthest from the horizon towards the other (a picture at a
+    // pole is a row of one): each row covers whole the band between its top and bottom, taken
+    // where its pictures' frames are narrowest (their axes and the seams with their neighbours);
+    // the pitches and counts of the rows are the ones of fewest pictures in all, found over tops
+    // in small steps. Each picture is kept only where it sees open sky.
+    QVector<Position> tileRows(const std::vector<int> &cells, std::vector<unsigned char> &covered,
+                               const Lens &lens) const {
+        QVector<Position> fix;
+        double lo = 90, hi = -90;
+        for (int c : cells) {
+            lo = std::min(lo, grid.pitch(c));
+            hi = std::max(hi, grid.pitch(c));
+        }
+        const double half = grid.stepDeg() / 2;
+        lo = std::max(-90.0, lo - half);
+        hi = std::min(90.0, hi + half);
+        // Worked in pitches seen from the side the rows begin at: s * pitch.
+        const int s = std::abs(hi) >= std::abs(lo) ? 1 : -1;
+        const double start = s > 0 ? hi : -lo;
+        const double end = s > 0 ? lo : -hi;
+        // Rows overlap by this much, so that the cells on their common edge are surely covered.
+        constexpr double kSeamMargin = 0.25;
+        // Tops are taken in steps of this many degrees, rounded up.
+        constexpr double kTopStep = 0.25;
+        const int maxCount =
+            std::max(1, int(std::ceil(360 / std::max(1.0, std::min(lens.foh, lens.fov) / 2))));
+        // Per count and pitch, the band [bottom, upper] that the row covers whole; bottom > upper
+        // where it covers none.
+        struct Band {
+            double bottom = 1, upper = 0;
+        };
+        // A row's axis lies no more than a degree above the top it reaches.
+        const int firstPitch = std::max(-90, int(std::floor(end)) - 1);
+        const int lastPitch = std::min(90, int(std::ceil(start)) + 1);
+        const double cap = Frame(0, 0, 0, lens.foh, lens.fov).capRadiusDeg();
+        const int pitches = lastPitch - firstPitch + 1;
+        std::vector<Band> bands(size_t(maxCount) * size_t(pitches));
+        // Whole-degree yaws leave some neighbours farther apart than 360 / count: per count, half
+        // the widest spacing.
+        std::vector<double> seams(size_t(maxCount) + 1, 180);
+        for (int count = 2; count <= maxCount; ++count) {
+            long widest = 0;
+            for (int i = 0; i < count; ++i)
+                widest =
+                    std::max(widest, std::lround((i + 1) * 360.0 / count) - std::lround(i * 360.0 / count));
+            seams[size_t(count)] = widest / 2.0;
+        }
+        for (int p = firstPitch; p <= lastPitch; ++p) {
+            const Frame f(0, s * p, 0, lens.foh, lens.fov);
+            // The pitches [bottom, upper] the frame covers along the meridian at a yaw.
+            auto span = [&](double yaw, double *bottom, double *upper) {
+                double a = 0, b = 0;
+                if (!f.meridianSpan(yaw, &a, &b))
+                    return false;
+                *bottom = s > 0 ? a : -b;
+                *upper = s > 0 ? b : -a;
+                return true;
+            };
+            double axisBottom = 0, axisUpper = 0;
+            if (!span(0, &axisBottom, &axisUpper))
+                continue;
+            for (int count = 1; count <= maxCount; ++count) {
+                const double seam = seams[size_t(count)];
+                double bottom = axisBottom, upper = axisUpper;
+                bool ok = true;
+                for (double yaw : {seam / 2, seam}) {
+                    double a = 0, b = 0;
+                    ok = ok && span(yaw, &a, &b);
+                    bottom = std::max(bottom, a);
+                    upper = std::min(upper, b);
+                }
+                if (ok)
+                    bands[size_t(count - 1) * size_t(pitches) + size_t(p - firstPitch)] = {bottom, upper};
+            }
+        }
+        // Fewest pictures from a top down to the end, by tops in steps: per step the total and
+        // the row (count, pitch) that begins it.
+        struct Tiling {
+            int total = -1;
+            int count = 0, pitch = 0;
+            double bottom = 0;
+        };
+        const int steps = int(std::ceil((start - end) / kTopStep)) + 2;
+        std::vector<Tiling> plans(static_cast<size_t>(steps));
+        auto stepOf = [&](double top) {
+            return std::clamp(int(std::ceil((top - end) / kTopStep)), 0, steps - 1);
+        };
+        auto topOf = [&](int step) { return end + step * kTopStep; };
+        constexpr int kNone = 1 << 20;
+        // Bottom-up over the steps: a row only moves the top down.
+        for (int step = 0; step < steps; ++step) {
+            const double top = topOf(step);
+            Tiling &best = plans[size_t(step)];
+            if (top <= end) {
+                best.total = 0;
+                continue;
+            }
+            best.total = kNone;
+            for (int count = 1; count <= maxCount; ++count) {
+                // The lowest pitch whose band still reaches the top: its band reaches lowest.
+                const Band *row = &bands[size_t(count - 1) * size_t(pitches)];
+                int pitch = kNone;
+                // No frame reaches farther from its axis than its corners.
+                const int lowest = std::max(firstPitch, int(std::floor(top - cap)));
+                for (int p = std::min(lastPitch, int(std::ceil(top)) + 1); p >= lowest; --p) {
+                    const Band &b = row[p - firstPitch];
+                    if (b.bottom <= b.upper && b.upper >= top)
+                        pitch = p;
+                    else if (pitch != kNone)
+                        break;
+                }
+                if (pitch == kNone)
+                    continue;
+                const double bottom = row[pitch - firstPitch].bottom;
+                if (bottom >= top - kSeamMargin)
+                    continue;
+                const int next = bottom <= end ? 0 : stepOf(bottom + kSeamMargin);
+                if (next >= step || plans[size_t(next)].total >= kNone)
+                    continue;
+                const int total = count + plans[size_t(next)].total;
+                if (total < best.total)
+                    best = {total, count, pitch, bottom};
+            }
+        }
+        auto seesOpen = [&](const Frame &f) {
+            bool any = false;
+            grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(),
+                        [&](int c) { any = any || (!covered[c] && f.contains(grid.point(c))); });
+            return any;
+        };
+        // Per whole degree of yaw, whether open cells lie there in the pitches [a, b].
+        auto openYaws = [&](double a, double b) {
+            std::vector<unsigned char> at(360, 0);
+            for (int c : cells) {
+                const double p = s * grid.pitch(c);
+                if (!covered[size_t(c)] && p >= a && p <= b)
+                    at[size_t(std::clamp(int(std::floor(grid.yaw(c) + 180)), 0, 359))] = 1;
+            }
+            return at;
+        };
+        for (int step = stepOf(start);
+             step > 0 && plans[size_t(step)].total > 0 && plans[size_t(step)].total < kNone;) {
+            const Tiling &row = plans[size_t(step)];
+            // The row turned so that its pictures' shares of the circle hold open sky in as few
+            // as may be: where the gap is no whole ring, fewer pictures see it.
+            int turn = 0;
+            if (row.count > 1) {
+                const std::vector<unsigned char> at = openYaws(row.bottom, topOf(step));
+                int fewest = row.count + 1;
+                for (int t = 0; t < std::lround(360.0 / row.count); ++t) {
+                    int seen = 0;
+                    for (int i = 0; i < row.count; ++i) {
+                        const long from = t + std::lround((i - 0.5) * 360.0 / row.count);
+                        const long to = t + std::lround((i + 0.5) * 360.0 / row.count);
+                        bool any = false;
+                        for (long y = from; y < to && !any; ++y)
+                            any = at[size_t(((y + 180) % 360 + 360) % 360)] != 0;
+                        seen += any;
+                    }
+                    if (seen < fewest) {
+                        fewest = seen;
+                        turn = t;
+                    }
+                }
+            }
+            for (int i = 0; i < row.count; ++i) {
+                const Position pos =
+                    writablePosition(double(turn + std::lround(i * 360.0 / row.count)), s * row.pitch);
+                const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
+                if (!seesOpen(f))
+                    continue;
+                fix.append(pos);
+                mark(f, covered);
+            }
+            if (row.bottom <= end)
+                break;
+            step = stepOf(row.bottom + kSeamMargin);
+        }
+        return fix;
+    }
+
     // Drops, last first, every picture whose open sky the others see as well.
     void prune(const std::vector<int> &cells, const std::vector<unsigned char> &covered, const Lens &lens,
                QVector<Position> &fix) const {
@@ -301,25 +522,8 @@ struct GapCloser {
         for (const Position &p : fix)
             frames.emplace_back(p.yaw, p.pitch, 0, lens.foh, lens.fov);
         // Each picture looks only at the open cells round its axis: in cell order they are found
-        // band by band by bisection. The order of many cells comes from a pass over a map of the
-        // sky, cheaper than a sort.
-        if (open.size() * 16 < size_t(grid.size())) {
-            std::sort(open.begin(), open.end());
-            open.erase(std::unique(open.begin(), open.end()), open.end());
-        } else {
-            std::vector<unsigned char> isOpen(size_t(grid.size()), 0);
-            for (int c : open)
-                isOpen[size_t(c)] = 1;
-            open.clear();
-            const unsigned char *first = isOpen.data();
-            const unsigned char *end = first + isOpen.size();
-            for (const unsigned char *p = first; p < end; ++p) {
-                p = static_cast<const unsigned char *>(std::memchr(p, 1, size_t(end - p)));
-                if (!p)
-                    break;
-                open.push_back(int(p - first));
-            }
-        }
+        // band by band by bisection.
+        open = inCellOrder(grid, std::move(open));
         const std::vector<int> begin = bandBegins(grid, open);
         std::vector<int> seenBy(open.size(), 0);
         std::vector<std::vector<int>> sees(frames.size());
@@ -606,8 +810,8 @@ class GroupCloser {
 
 QVector<Position> closeGap(const SphereGrid &grid, const std::vector<int> &cells,
                            std::vector<unsigned char> &covered, const Lens &lens, const Vec3 &centre,
-                           const std::vector<double> &edgeDistance) {
-    return GapCloser{grid}.closeGap(cells, covered, lens, centre, edgeDistance);
+                           const EdgeDistances &edgeDistance) {
+    return GapCloser{grid, {}}.closeGap(cells, covered, lens, centre, edgeDistance);
 }
 
 } // namespace coverage
@@ -621,9 +825,7 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     QVector<QVector<Position>> perGap(int(gapCells.size()));
     std::vector<int> cells;
     std::vector<int> gapOf(size_t(grid.size()), -1);
-    std::vector<std::vector<int>> regions;
     for (size_t k = 0; k < gapCells.size(); ++k) {
-        regions.push_back(*gapCells[k]);
         for (int c : *gapCells[k])
             if (!covered[size_t(c)]) {
                 cells.push_back(c);
@@ -632,8 +834,15 @@ QVector<QVector<Position>> closeGaps(const SphereGrid &grid,
     }
     if (cells.empty())
         return perGap;
-    const GapCloser alone{grid};
-    const std::vector<double> edgeDistance = edgeDistances(grid, covered, regions);
+    cells = inCellOrder(grid, std::move(cells));
+    GapCloser alone{grid, {}};
+    // Only the gaps that may be closed by aiming from scratch need the distance to the plan's
+    // pictures; in the others, aiming only follows rows, steered by the distance to them.
+    std::vector<const std::vector<int> *> holes;
+    for (const std::vector<int> *g : gapCells)
+        if (worthAiming(grid, *g, lens))
+            holes.push_back(g);
+    const EdgeDistances edgeDistance = edgeDistances(grid, covered, holes);
     // Two ways, the one with fewer pictures wins. Each large gap on its own (rows across it or
     // pictures aimed at its middle tile it better than a greedy choice does), then every
     // small one and what is left of the large ones together, so that one picture closes

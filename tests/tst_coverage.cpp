@@ -517,6 +517,11 @@ void TestCoverage::fixClosesTheGap_data() {
     QVector<Picture> withZenith = touchingRow(6);
     withZenith.append({0, 90, 0});
     QTest::newRow("zenith picture short of the row") << withZenith << Lens{60, 40} << 0;
+    // Two wide rings between a row on the horizon and a picture at each pole: rows tiled over
+    // them, their counts and pitches chosen together.
+    QVector<Picture> withPoles = touchingRow(12);
+    withPoles += QVector<Picture>{{0, 90, 0}, {0, -90, 0}};
+    QTest::newRow("wide rings between a row and the poles") << withPoles << Lens{30, 20} << 76;
 }
 
 void TestCoverage::fixClosesTheGap() {
@@ -547,13 +552,13 @@ void TestCoverage::fixClosesTheGap() {
 
 void TestCoverage::fixesClosePlansWithFewerPictures_data() {
     QTest::addColumn<int>("plan");
-    QTest::addColumn<int>("most"); // what closing each gap alone took
-    QTest::newRow("AI3T split, 2 zenith") << 0 << 23;
+    QTest::addColumn<int>("most"); // what the rows tiled over the large gaps take
+    QTest::newRow("AI3T split, 2 zenith") << 0 << 21;
     QTest::newRow("Spark, 2 zenith") << 1 << 5;
     QTest::newRow("M4PT left-right, 20 %, portrait (15 slivers)") << 2 << 15;
-    QTest::newRow("Zoom preset at 75 mm") << 3 << 110;
-    QTest::newRow("imported Mavic Pro images") << 4 << 22;
-    QTest::newRow("Air 3 tele, 2 zenith, gimbal at 20") << 5 << 1000;
+    QTest::newRow("Zoom preset at 75 mm") << 3 << 96;
+    QTest::newRow("imported Mavic Pro images") << 4 << 18;
+    QTest::newRow("Air 3 tele, 2 zenith, gimbal at 20") << 5 << 26;
 }
 
 void TestCoverage::fixesClosePlansWithFewerPictures() {
