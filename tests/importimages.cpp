@@ -123,10 +123,6 @@ bool hasExif(const Exif &e) {
            !e.latitudeAscii.isNull();
 }
 
-QString number(double v) {
-    return QString::number(v, 'f', 2).prepend(v >= 0 ? QStringLiteral("+") : QString());
-}
-
 } // namespace
 
 QVector<Rational> dms(quint32 degrees, quint32 minutes, quint32 seconds, quint32 secondsDenominator) {
@@ -141,6 +137,41 @@ XmpSet djiSet(const QString &gimbalYaw, const QString &gimbalPitch, const QStrin
                       {QStringLiteral("FlightYawDegree"), flightYaw},
                       {QStringLiteral("FlightPitchDegree"), flightPitch},
                       {QStringLiteral("RelativeAltitude"), relativeAltitude}};
+    return set;
+}
+
+QString djiAngle(double degrees) {
+    return QString::number(degrees, 'f', 2).prepend(degrees >= 0 ? QStringLiteral("+") : QString());
+}
+
+QVector<QPair<QString, QString>> djiFlightProperties() {
+    return {{QStringLiteral("Version"), QStringLiteral("7.0")},
+            {QStringLiteral("GpsStatus"), QStringLiteral("RTK")},
+            {QStringLiteral("AltitudeType"), QStringLiteral("RtkAlt")},
+            {QStringLiteral("GpsLatitude"), QStringLiteral("+47.376266666")},
+            {QStringLiteral("GpsLongitude"), QStringLiteral("+8.541700000")},
+            {QStringLiteral("AbsoluteAltitude"), QStringLiteral("+452.613")},
+            {QStringLiteral("GimbalRollDegree"), QStringLiteral("+0.00")},
+            {QStringLiteral("FlightRollDegree"), QStringLiteral("-0.40")},
+            {QStringLiteral("FlightXSpeed"), QStringLiteral("+0.00")},
+            {QStringLiteral("FlightYSpeed"), QStringLiteral("+0.00")},
+            {QStringLiteral("FlightZSpeed"), QStringLiteral("+0.00")},
+            {QStringLiteral("CamReverse"), QStringLiteral("0")},
+            {QStringLiteral("GimbalReverse"), QStringLiteral("0")},
+            {QStringLiteral("SelfData"), QStringLiteral("Undefined")},
+            {QStringLiteral("RtkFlag"), QStringLiteral("50")},
+            {QStringLiteral("RtkStdLon"), QStringLiteral("0.01")},
+            {QStringLiteral("RtkStdLat"), QStringLiteral("0.01")},
+            {QStringLiteral("RtkStdHgt"), QStringLiteral("0.02")},
+            {QStringLiteral("DewarpFlag"), QStringLiteral("0")},
+            {QStringLiteral("PhotoDiff"), QString()}};
+}
+
+XmpSet tiffSet(const QString &model) {
+    XmpSet set;
+    set.prefix = QStringLiteral("tiff");
+    set.uri = QStringLiteral("http://ns.adobe.com/tiff/1.0/");
+    set.properties = {{QStringLiteral("Make"), QStringLiteral("DJI")}, {QStringLiteral("Model"), model}};
     return set;
 }
 
@@ -244,8 +275,8 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
     e.latitude = dms(47, 22, 3456, 100);
     e.longitudeRef = "E";
     e.longitude = dms(8, 32, 3012, 100);
-    return jpeg(e, xmpPacket({djiSet(number(gimbalYaw), number(gimbalPitch), number(flightYaw),
-                                     number(flightPitch), QStringLiteral("+52.300"))}));
+    return jpeg(e, xmpPacket({djiSet(djiAngle(gimbalYaw), djiAngle(gimbalPitch), djiAngle(flightYaw),
+                                     djiAngle(flightPitch), QStringLiteral("+52.300"))}));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {

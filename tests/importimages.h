@@ -42,6 +42,14 @@ struct XmpSet {
 XmpSet djiSet(const QString &gimbalYaw, const QString &gimbalPitch, const QString &flightYaw,
               const QString &flightPitch, const QString &relativeAltitude);
 
+// An angle as DJI's packets write it: two decimals and a sign ("+1.20", "-30.00").
+QString djiAngle(double degrees);
+// The other properties a DJI aircraft writes into the same set (version, GPS and RTK state, flight
+// speeds ...), with a real image's values: with them a packet has a real image's size.
+QVector<QPair<QString, QString>> djiFlightProperties();
+// The set of tiff properties naming the camera: Make DJI, Model `model`.
+XmpSet tiffSet(const QString &model);
+
 // A whole packet with one rdf:Description per set.
 QByteArray xmpPacket(const QVector<XmpSet> &sets);
 

@@ -22,12 +22,8 @@ namespace {
 
 using namespace testimages;
 
-QString angle(double v) {
-    return QString::number(v, 'f', 2).prepend(v >= 0 ? QStringLiteral("+") : QString());
-}
-
 // Picture `i` of a panorama taken from second `start` on, two seconds apart, with the EXIF a drone
-// writes and a packet with DJI's usual properties (about 2.4 KB in all).
+// writes and a packet with DJI's usual properties (about 2.5 KB in all).
 QByteArray droneImage(int i, int start, const QByteArray &model) {
     Exif e;
     e.model = model;
@@ -45,29 +41,10 @@ QByteArray droneImage(int i, int start, const QByteArray &model) {
     // A sphere shot in five rows of fifty (pitch +30 down to the nadir), as a panorama is.
     const double pitches[] = {30, 0, -30, -60, -90};
     const double yaw = (i % 50) * 7.2 - 180;
-    XmpSet set = djiSet(angle(yaw), angle(pitches[(i / 50) % 5]), angle(yaw - 0.5), angle(1.2),
+    XmpSet set = djiSet(djiAngle(yaw), djiAngle(pitches[(i / 50) % 5]), djiAngle(yaw - 0.5), djiAngle(1.2),
                         QStringLiteral("+52.300"));
-    set.properties += {{QStringLiteral("Version"), QStringLiteral("7.0")},
-                       {QStringLiteral("GpsStatus"), QStringLiteral("RTK")},
-                       {QStringLiteral("AltitudeType"), QStringLiteral("RtkAlt")},
-                       {QStringLiteral("GpsLatitude"), QStringLiteral("+47.376266666")},
-                       {QStringLiteral("GpsLongitude"), QStringLiteral("+8.541700000")},
-                       {QStringLiteral("AbsoluteAltitude"), QStringLiteral("+452.613")},
-                       {QStringLiteral("GimbalRollDegree"), QStringLiteral("+0.00")},
-                       {QStringLiteral("FlightRollDegree"), QStringLiteral("-0.40")},
-                       {QStringLiteral("FlightXSpeed"), QStringLiteral("+0.00")},
-                       {QStringLiteral("FlightYSpeed"), QStringLiteral("+0.00")},
-                       {QStringLiteral("FlightZSpeed"), QStringLiteral("+0.00")},
-                       {QStringLiteral("CamReverse"), QStringLiteral("0")},
-                       {QStringLiteral("GimbalReverse"), QStringLiteral("0")},
-                       {QStringLiteral("RtkFlag"), QStringLiteral("50")},
-                       {QStringLiteral("DewarpFlag"), QStringLiteral("0")}};
-    XmpSet tiffSet;
-    tiffSet.prefix = QStringLiteral("tiff");
-    tiffSet.uri = QStringLiteral("http://ns.adobe.com/tiff/1.0/");
-    tiffSet.properties = {{QStringLiteral("Make"), QStringLiteral("DJI")},
-                          {QStringLiteral("Model"), QString::fromLatin1(model)}};
-    return jpeg(e, xmpPacket({tiffSet, set}));
+    set.properties += djiFlightProperties();
+    return jpeg(e, xmpPacket({tiffSet(QString::fromLatin1(model)), set}));
 }
 
 // The card: panoramas of count / panoramas pictures each, ten minutes apart; four of them after

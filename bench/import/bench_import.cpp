@@ -38,42 +38,15 @@ QByteArray droneImage(int i) {
     e.latitude = dms(47, 22, 3456 + i, 100);
     e.longitudeRef = "E";
     e.longitude = dms(8, 32, 3012, 100);
-    auto angle = [](double v) {
-        return QString::number(v, 'f', 2).prepend(v >= 0 ? QStringLiteral("+") : QString());
-    };
-    XmpSet set = djiSet(angle((i * 37) % 360 - 180), angle(-(i % 90)), angle((i * 37) % 360 - 180.5),
-                        angle(1.2), QStringLiteral("+52.300"));
-    set.properties += {{QStringLiteral("Version"), QStringLiteral("7.0")},
-                       {QStringLiteral("GpsStatus"), QStringLiteral("RTK")},
-                       {QStringLiteral("AltitudeType"), QStringLiteral("RtkAlt")},
-                       {QStringLiteral("GpsLatitude"), QStringLiteral("+47.376266666")},
-                       {QStringLiteral("GpsLongitude"), QStringLiteral("+8.541700000")},
-                       {QStringLiteral("AbsoluteAltitude"), QStringLiteral("+452.613")},
-                       {QStringLiteral("GimbalRollDegree"), QStringLiteral("+0.00")},
-                       {QStringLiteral("FlightRollDegree"), QStringLiteral("-0.40")},
-                       {QStringLiteral("FlightXSpeed"), QStringLiteral("+0.00")},
-                       {QStringLiteral("FlightYSpeed"), QStringLiteral("+0.00")},
-                       {QStringLiteral("FlightZSpeed"), QStringLiteral("+0.00")},
-                       {QStringLiteral("CamReverse"), QStringLiteral("0")},
-                       {QStringLiteral("GimbalReverse"), QStringLiteral("0")},
-                       {QStringLiteral("SelfData"), QStringLiteral("Undefined")},
-                       {QStringLiteral("RtkFlag"), QStringLiteral("50")},
-                       {QStringLiteral("RtkStdLon"), QStringLiteral("0.01")},
-                       {QStringLiteral("RtkStdLat"), QStringLiteral("0.01")},
-                       {QStringLiteral("RtkStdHgt"), QStringLiteral("0.02")},
-                       {QStringLiteral("DewarpFlag"), QStringLiteral("0")},
-                       {QStringLiteral("PhotoDiff"), QString()}};
-    XmpSet tiffSet;
-    tiffSet.prefix = QStringLiteral("tiff");
-    tiffSet.uri = QStringLiteral("http://ns.adobe.com/tiff/1.0/");
-    tiffSet.properties = {{QStringLiteral("Make"), QStringLiteral("DJI")},
-                          {QStringLiteral("Model"), QStringLiteral("FC6310")}};
+    XmpSet set = djiSet(djiAngle((i * 37) % 360 - 180), djiAngle(-(i % 90)), djiAngle((i * 37) % 360 - 180.5),
+                        djiAngle(1.2), QStringLiteral("+52.300"));
+    set.properties += djiFlightProperties();
     XmpSet xmpBasic;
     xmpBasic.prefix = QStringLiteral("xmp");
     xmpBasic.uri = QStringLiteral("http://ns.adobe.com/xap/1.0/");
     xmpBasic.properties = {{QStringLiteral("ModifyDate"), QStringLiteral("2024-05-01")},
                            {QStringLiteral("CreateDate"), QStringLiteral("2024-05-01")}};
-    return jpeg(e, xmpPacket({tiffSet, xmpBasic, set}));
+    return jpeg(e, xmpPacket({tiffSet(QStringLiteral("FC6310")), xmpBasic, set}));
 }
 
 struct Timing {
