@@ -291,26 +291,35 @@ struct GapCloser {
         return fix;
     }
 
+    // The pitches the cells span, to their cells' outer edges.
+    void pitchRange(const std::vector<int> &cells, double *lo, double *hi) const {
+        *lo = 90;
+        *hi = -90;
+        for (int c : cells) {
+            *lo = std::min(*lo, grid.pitch(c));
+            *hi = std::max(*hi, grid.pitch(c));
+        }
+        const double half = grid.stepDeg() / 2;
+        *lo = std::max(-90.0, *lo - half);
+        *hi = std::min(90.0, *hi + half);
+    }
+
+    // Whether the picture sees a cell still open.
+    bool seesOpen(const Frame &f, const std::vector<unsigned char> &covered) const {
+        bool any = false;
+        grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(),
+                    [&](int c) { any = any || (!covered[c] && f.contains(grid.point(c))); });
+        return any;
+    }
+
     // Rows of pictures over the gap's pitches, each picture kept only where it sees open sky.
     QVector<Position> rowsAcross(const std::vector<int> &cells, std::vector<unsigned char> &covered,
                                  const Lens &lens) const {
         QVector<Position> fix;
-        double lo = 90, hi = -90;
-        for (int c : cells) {
-            lo = std::min(lo, grid.pitch(c));
-            hi = std::max(hi, grid.pitch(c));
-        }
-        const double half = grid.stepDeg() / 2;
-        lo = std::max(-90.0, lo - half);
-        hi = std::min(90.0, hi + half);
+        double lo = 0, hi = 0;
+        pitchRange(cells, &lo, &hi);
         const double rowStep = 0.85 * lens.fov;
         const int rows = std::max(1, int(std::ceil((hi - lo) / rowStep)));
-        auto seesOpen = [&](const Frame &f) {
-            bool any = false;
-            grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(),
-                        [&](int c) { any = any || (!covered[c] && f.contains(grid.point(c))); });
-            return any;
-        };
         for (int k = 0; k < rows; ++k) {
             const int pitch = int(std::lround(lo + (k + 0.5) * (hi - lo) / rows));
             double left = 0, right = 0;
@@ -321,7 +330,7 @@ struct GapCloser {
             for (int i = 0; i < count; ++i) {
                 const Position pos = writablePosition(i * 360.0 / count, pitch);
                 const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
-                if (!seesOpen(f))
+                if (!seesOpen(f, covered))
                     continue;
                 fix.append(pos);
                 mark(f, covered);
@@ -338,14 +347,8 @@ struct GapCloser {
     QVector<Position> tileRows(const std::vector<int> &cells, std::vector<unsigned char> &covered,
                                const Lens &lens) const {
         QVector<Position> fix;
-        double lo = 90, hi = -90;
-        for (int c : cells) {
-            lo = std::min(lo, grid.pitch(c));
-            hi = std::max(hi, grid.pitch(c));
-        }
-        const double half = grid.stepDeg() / 2;
-        lo = std::max(-90.0, lo - half);
-        hi = std::min(90.0, hi + half);
+        double lo = 0, hi = 0;
+        pitchRange(cells, &lo, &hi);
         // Worked in pitches seen from the side the rows begin at: s * pitch.
         const int s = std::abs(hi) >= std::abs(lo) ? 1 : -1;
         const double start = s > 0 ? hi : -lo;
@@ -454,12 +457,6 @@ struct GapCloser {
                     best = {total, count, pitch, bottom};
             }
         }
-        auto seesOpen = [&](const Frame &f) {
-            bool any = false;
-            grid.forCap(f.axis(), f.capRadiusDeg(), f.cosCap(),
-                        [&](int c) { any = any || (!covered[c] && f.contains(grid.point(c))); });
-            return any;
-        };
         // Per whole degree of yaw, whether open cells lie there in the pitches [a, b].
         auto openYaws = [&](double a, double b) {
             std::vector<unsigned char> at(360, 0);
@@ -499,7 +496,7 @@ struct GapCloser {
                 const Position pos =
                     writablePosition(double(turn + std::lround(i * 360.0 / row.count)), s * row.pitch);
                 const Frame f(pos.yaw, pos.pitch, 0, lens.foh, lens.fov);
-                if (!seesOpen(f))
+                if (!seesOpen(f, covered))
                     continue;
                 fix.append(pos);
                 mark(f, covered);
