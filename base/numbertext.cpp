@@ -7,6 +7,14 @@
 
 namespace numtext {
 
+QString fixed(double value, int places) {
+    QString text = QString::number(value, 'f', places);
+    if (text.startsWith(QLatin1Char('-')) &&
+        text.count(QLatin1Char('0')) == text.size() - (places > 0 ? 2 : 1))
+        text.remove(0, 1);
+    return text;
+}
+
 QString real(double value) {
     if (std::isnan(value))
         return QStringLiteral("nan");

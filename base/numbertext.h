@@ -8,6 +8,8 @@ namespace numtext {
 
 // Shortest text that reads back to the same double, always with a decimal point: 20.0, 67.14.
 QString real(double value);
+// Exactly `places` decimals, rounded; a value that rounds to zero has no '-': 46.8428217.
+QString fixed(double value, int places);
 // Plain decimal with a leading '-' when negative.
 QString integer(long long value);
 // "True" / "False".

@@ -62,12 +62,21 @@ int appendPictures(Plan &plan, const QVector<Position> &extra, const Clock &cloc
     int number = plan.lastNumber();
     plan.marks.append({int(plan.shots.size()), PlanMark::Kind::CoverageFixes});
     const bool imported = plan.kind == Plan::Kind::Import;
+    // The gaps were found with the plan's own lens: a zoomed plan's fixes are taken zoomed too,
+    // or the reshoot would cover more sky than the check counted and miss the hole's detail.
+    double zoom = 0;
+    for (const Shot &shot : plan.shots)
+        if (shot.role != Shot::Role::CoverageFix && shot.zoom > 0) {
+            zoom = shot.zoom;
+            break;
+        }
     for (const Position &p : extra) {
         Shot shot;
         shot.role = Shot::Role::CoverageFix;
         shot.yaw = p.yaw;
         shot.listYaw = p.yaw;
         shot.pitch = p.pitch;
+        shot.zoom = zoom;
         shot.number = ++number;
         if (imported) {
             // Entries of images carry no roll and no bracket sequence; the new ones follow them.

@@ -304,7 +304,19 @@ MissionPlace PlanSession::missionPlace() const {
     return place;
 }
 
-std::optional<Plan> PlanSession::missionPlan(const MissionPlace &place, QString *error) {
+bool PlanSession::hasGapPictures() const {
+    for (const Shot &shot : m_state.checkedPlan().shots)
+        if (shot.role == Shot::Role::CoverageFix)
+            return true;
+    return false;
+}
+
+bool PlanSession::gapsOnlyByDefault() const {
+    return m_state.checkedPlan().kind == Plan::Kind::Import && hasGapPictures();
+}
+
+std::optional<Plan> PlanSession::missionPlan(const MissionPlace &place, std::optional<bool> gapsOnly,
+                                             QString *error) {
     if (m_state.options.gimbal == QLatin1String("osmo")) {
         *error = tr("a hand-held gimbal plan (OSMO) has no mission to fly");
         return std::nullopt;
@@ -320,7 +332,7 @@ std::optional<Plan> PlanSession::missionPlan(const MissionPlace &place, QString 
         return std::nullopt;
     }
     m_missionPlace = place;
-    if (plan.kind == Plan::Kind::Import) {
+    if (gapsOnly.value_or(gapsOnlyByDefault())) {
         Plan gaps = mission::gapShotsOnly(plan);
         if (!gaps.shots.isEmpty())
             return gaps;
@@ -328,9 +340,9 @@ std::optional<Plan> PlanSession::missionPlan(const MissionPlace &place, QString 
     return plan;
 }
 
-MissionResult PlanSession::litchiMissionOf(const MissionPlace &place) {
+MissionResult PlanSession::litchiMissionOf(const MissionPlace &place, std::optional<bool> gapsOnly) {
     MissionResult result;
-    const std::optional<Plan> plan = missionPlan(place, &result.error);
+    const std::optional<Plan> plan = missionPlan(place, gapsOnly, &result.error);
     if (!plan)
         return result;
     LitchiMission mission = litchiMission(*plan, place);
@@ -341,9 +353,10 @@ MissionResult PlanSession::litchiMissionOf(const MissionPlace &place) {
 }
 
 MissionResult PlanSession::djiMissionOf(const MissionPlace &place,
-                                        const std::optional<mission::DroneEnum> &given) {
+                                        const std::optional<mission::DroneEnum> &given,
+                                        std::optional<bool> gapsOnly) {
     MissionResult result;
-    const std::optional<Plan> plan = missionPlan(place, &result.error);
+    const std::optional<Plan> plan = missionPlan(place, gapsOnly, &result.error);
     if (!plan)
         return result;
     DjiWaypointMission mission = djiWaypointMission(*plan, place, given);

@@ -137,11 +137,18 @@ class PlanSession : public QObject {
     // Where the mission dialog starts: where an imported plan on show was shot (facing north, as
     // its yaw is a compass heading), otherwise the place the last mission of this run used.
     MissionPlace missionPlace() const;
-    // The missions of the plan on show; the place becomes the last used when it can be flown. An
-    // import whose gaps were closed flies only the pictures that close them.
-    MissionResult litchiMissionOf(const MissionPlace &place);
+    // The plan on show holds pictures that close its coverage gaps: a mission may fly only those.
+    bool hasGapPictures() const;
+    // Whether a mission flies only those unless the user says otherwise: for an import, whose
+    // other pictures are on the card already.
+    bool gapsOnlyByDefault() const;
+    // The missions of the plan on show; the place becomes the last used when it can be flown.
+    // `gapsOnly` flies only the pictures that close the gaps (when the plan has none, all of them);
+    // without it, as gapsOnlyByDefault() says.
+    MissionResult litchiMissionOf(const MissionPlace &place, std::optional<bool> gapsOnly = std::nullopt);
     MissionResult djiMissionOf(const MissionPlace &place,
-                               const std::optional<mission::DroneEnum> &given = std::nullopt);
+                               const std::optional<mission::DroneEnum> &given = std::nullopt,
+                               std::optional<bool> gapsOnly = std::nullopt);
 
   signals:
     void controlsChanged(const ControlView &view);
@@ -179,7 +186,7 @@ class PlanSession : public QObject {
     void announceCoverage();
     bool missionsPossible() const;
     // The plan a mission flies, or an error when there is none; remembers a flyable place.
-    std::optional<Plan> missionPlan(const MissionPlace &place, QString *error);
+    std::optional<Plan> missionPlan(const MissionPlace &place, std::optional<bool> gapsOnly, QString *error);
 
     AppState &m_state;
     Controls m_controls;

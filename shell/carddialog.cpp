@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMenu>
 #include <QThread>
 
 namespace {
@@ -93,6 +94,12 @@ CardDialog::CardDialog(const QString &root, const CardStart &start, QWidget *par
     connect(m_ui->pushButton_close, &QPushButton::clicked, this, &CardDialog::reject);
     connect(m_ui->pushButton_open, &QPushButton::clicked, this, &CardDialog::openSelected);
     connect(m_ui->pushButton_saveAll, &QPushButton::clicked, this, &CardDialog::saveAll);
+    auto *reshoot = new QMenu(m_ui->pushButton_reshoot);
+    reshoot->addAction(tr("Litchi mission ..."), this, [this] { reshootSelected(MissionApp::Litchi); })
+        ->setObjectName(QStringLiteral("actionReshootLitchi"));
+    reshoot->addAction(tr("DJI waypoint mission ..."), this, [this] { reshootSelected(MissionApp::Dji); })
+        ->setObjectName(QStringLiteral("actionReshootDJI"));
+    m_ui->pushButton_reshoot->setMenu(reshoot);
     connect(m_ui->tableWidget_panoramas, &QTableWidget::itemSelectionChanged, this,
             &CardDialog::updateButtons);
     connect(m_ui->tableWidget_panoramas, &QTableWidget::cellDoubleClicked, this, &CardDialog::openSelected);
@@ -242,6 +249,13 @@ void CardDialog::openSelected() {
     emit openPanorama(m_card.panoramas[row]);
 }
 
+void CardDialog::reshootSelected(MissionApp app) {
+    const int row = m_ui->tableWidget_panoramas->currentRow();
+    if (busy() || row < 0 || row >= m_card.panoramas.size() || m_figures.value(row).gaps <= 0)
+        return;
+    emit reshootGaps(m_card.panoramas[row], app);
+}
+
 void CardDialog::saveAll() {
     if (busy() || m_card.panoramas.isEmpty())
         return;
@@ -294,4 +308,8 @@ void CardDialog::updateButtons() {
     m_ui->pushButton_open->setEnabled(idle && m_ui->tableWidget_panoramas->currentRow() >= 0 &&
                                       !m_card.panoramas.isEmpty());
     m_ui->pushButton_saveAll->setEnabled(idle && !m_card.panoramas.isEmpty());
+    // Only a panorama whose check found gaps has pictures to reshoot.
+    const int row = m_ui->tableWidget_panoramas->currentRow();
+    m_ui->pushButton_reshoot->setEnabled(idle && row >= 0 && row < m_card.panoramas.size() &&
+                                         m_figures.value(row).gaps > 0);
 }

@@ -16,12 +16,16 @@ class CardDialog;
 
 // "Import a card ...": the panoramas on a memory card, read on a worker thread while the window
 // stays usable. The list shows each panorama's time, place, camera, pictures and coverage (a gap
-// in red); "Open" hands the chosen one to the window, "Save all ..." writes every panorama's files
+// in red); "Open" hands the chosen one to the window, "Reshoot gaps ..." asks the window for a
+// mission of the pictures that close its gaps, "Save all ..." writes every panorama's files
 // and the summary into a folder. Cancel stops the reading (what was found so far is listed) or the
 // saving (the summary covers what was written).
 class CardDialog : public QDialog {
     Q_OBJECT
   public:
+    // The app a reshoot is written for.
+    enum class MissionApp { Litchi, Dji };
+
     CardDialog(const QString &root, const CardStart &start, QWidget *parent = nullptr);
     ~CardDialog() override;
 
@@ -37,6 +41,8 @@ class CardDialog : public QDialog {
   signals:
     // "Open" on a panorama of the list.
     void openPanorama(const CardPanorama &panorama);
+    // "Reshoot gaps ..." on a panorama with gaps, for one app.
+    void reshootGaps(const CardPanorama &panorama, CardDialog::MissionApp app);
     // The reading, or a saving, has ended (for whoever waits on it).
     void readingFinished();
     void savingFinished();
@@ -53,6 +59,7 @@ class CardDialog : public QDialog {
     void startReading();
     void showCard();
     void openSelected();
+    void reshootSelected(MissionApp app);
     void saveAll();
     void showSaved(const QString &folder);
     void updateButtons();

@@ -295,26 +295,33 @@ void MainWindow::saveDJI() {
     saveMission(MissionKind::Dji);
 }
 
-void MainWindow::saveMission(MissionKind kind) {
+void MainWindow::saveMission(MissionKind kind, bool reshoot) {
     const bool litchi = kind == MissionKind::Litchi;
     MissionPlaceDialog placeDialog(m_session->missionPlace(), this);
     placeDialog.setWindowTitle(litchi ? tr("Litchi mission") : tr("DJI waypoint mission"));
+    placeDialog.setTarget(litchi ? tr("For Litchi (a CSV to import in Litchi's mission hub)")
+                                 : tr("For DJI's apps (a KMZ of WPML)"));
+    if (m_session->hasGapPictures())
+        placeDialog.offerGapsOnly(reshoot || m_session->gapsOnlyByDefault());
     if (placeDialog.exec() != QDialog::Accepted)
         return;
     const MissionPlace place = placeDialog.place();
+    const bool gapsOnly = placeDialog.gapsOnly();
     // Made before the save dialog: a plan that cannot fly asks for no file name.
-    const MissionResult mission = litchi ? m_session->litchiMissionOf(place) : m_session->djiMissionOf(place);
+    const MissionResult mission = litchi ? m_session->litchiMissionOf(place, gapsOnly)
+                                         : m_session->djiMissionOf(place, std::nullopt, gapsOnly);
     if (!mission.error.isEmpty()) {
         const QString text = tr("No mission saved: %1").arg(mission.error);
         statusBar()->showMessage(text);
         desktop().warning(this, tr("Warning"), text.toHtmlEscaped());
         return;
     }
-    // Beside the XML's default file: name-litchi.csv, name.kmz.
+    // Beside the XML's default file: name-litchi.csv, name.kmz; a reshoot says so in its name.
     const QString xml =
         m_state.files.xml.isEmpty() ? m_state.mydocs + QStringLiteral("/orbisk.xml") : m_state.files.xml;
     const QFileInfo info(xml);
-    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName();
+    const QString base = info.path() + QLatin1Char('/') + info.completeBaseName() +
+                         (gapsOnly ? QStringLiteral("-gaps") : QString());
     const QString path =
         desktop().saveFileName(this, litchi ? tr("Save Litchi Mission") : tr("Save DJI Waypoint Mission"),
                                base + (litchi ? QStringLiteral("-litchi.csv") : QStringLiteral(".kmz")));
@@ -322,6 +329,15 @@ void MainWindow::saveMission(MissionKind kind) {
         return;
     if (writeText(path, mission.bytes) && !mission.notes.isEmpty())
         statusBar()->showMessage(tr("File %1saved; %2").arg(path, mission.notes.join(QStringLiteral("; "))));
+}
+
+void MainWindow::reshootPanorama(const CardPanorama &panorama, MissionKind kind) {
+    m_session->applyImportResult(panorama.folder, panoramaImport(m_session->state(), panorama));
+    if (m_session->closeCoverageGaps() == 0) {
+        statusBar()->showMessage(tr("No mission saved: the panorama has no gap to reshoot"));
+        return;
+    }
+    saveMission(kind, true);
 }
 
 void MainWindow::onHelp() {
@@ -418,6 +434,11 @@ void MainWindow::importCard() {
     connect(dialog, &CardDialog::openPanorama, this, [this](const CardPanorama &panorama) {
         m_session->applyImportResult(panorama.folder, panoramaImport(m_session->state(), panorama));
     });
+    connect(dialog, &CardDialog::reshootGaps, this,
+            [this](const CardPanorama &panorama, CardDialog::MissionApp app) {
+                reshootPanorama(panorama, app == CardDialog::MissionApp::Litchi ? MissionKind::Litchi
+                                                                                : MissionKind::Dji);
+            });
     dialog->show();
 }
 

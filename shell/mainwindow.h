@@ -95,7 +95,11 @@ class MainWindow : public QMainWindow {
     void showCoverage(const CoverageState &coverage);
     bool writeText(const QString &path, const QByteArray &bytes);
     enum class MissionKind { Litchi, Dji };
-    void saveMission(MissionKind kind);
+    // Asks where the plan on show flies and saves its mission; a reshoot offers only the pictures
+    // that close the gaps, ticked.
+    void saveMission(MissionKind kind, bool reshoot = false);
+    // "Reshoot gaps ..." of the card dialog: the panorama opened, its gaps closed, their mission.
+    void reshootPanorama(const CardPanorama &panorama, MissionKind kind);
 
     AppState &m_state;
     Ui::MainWindow *m_ui;

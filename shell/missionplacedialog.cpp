@@ -28,11 +28,14 @@ MissionPlaceDialog::MissionPlaceDialog(const MissionPlace &place, QWidget *paren
     m_ui->doubleSpinBox_height->setRange(mission::minHeight, mission::maxHeight);
     m_ui->doubleSpinBox_facing->setRange(-mission::maxFacing, mission::maxFacing);
     m_ui->doubleSpinBox_settle->setRange(0, mission::maxSettle);
-    m_ui->lineEdit_latitude->setText(numtext::real(place.latitude));
-    m_ui->lineEdit_longitude->setText(numtext::real(place.longitude));
+    // The files hold 7 decimals (about a centimetre); more would only be noise of the averaging.
+    m_ui->lineEdit_latitude->setText(numtext::fixed(place.latitude, 7));
+    m_ui->lineEdit_longitude->setText(numtext::fixed(place.longitude, 7));
     m_ui->doubleSpinBox_height->setValue(place.height);
     m_ui->doubleSpinBox_facing->setValue(place.facing);
     m_ui->doubleSpinBox_settle->setValue(place.settle);
+    m_ui->label_app->hide();
+    m_ui->checkBox_gapsOnly->hide();
 }
 
 MissionPlaceDialog::~MissionPlaceDialog() {
@@ -47,6 +50,20 @@ MissionPlace MissionPlaceDialog::place() const {
     place.facing = m_ui->doubleSpinBox_facing->value();
     place.settle = m_ui->doubleSpinBox_settle->value();
     return place;
+}
+
+void MissionPlaceDialog::setTarget(const QString &text) {
+    m_ui->label_app->setText(text);
+    m_ui->label_app->setVisible(!text.isEmpty());
+}
+
+void MissionPlaceDialog::offerGapsOnly(bool checked) {
+    m_ui->checkBox_gapsOnly->setChecked(checked);
+    m_ui->checkBox_gapsOnly->show();
+}
+
+bool MissionPlaceDialog::gapsOnly() const {
+    return !m_ui->checkBox_gapsOnly->isHidden() && m_ui->checkBox_gapsOnly->isChecked();
 }
 
 QString MissionPlaceDialog::problem() const {

@@ -19,6 +19,8 @@ class TestLitchiMission : public QObject {
     void heightZeroAndNoSettle();
     void picturesOutOfReachAreLeftOutWithANote();
     void zoomedPlanSaysToZoomByHand();
+    void waypointsAreFilledToFifteenActions_data();
+    void waypointsAreFilledToFifteenActions();
     void noMission_data();
     void noMission();
     void badPlaces_data();
@@ -316,6 +318,36 @@ void TestLitchiMission::zoomedPlanSaysToZoomByHand() {
     const LitchiMission mission = litchiMission(plan, MissionPlace{1, 2, 3, 0, 1});
     QVERIFY2(mission.notes.join('|').contains(QStringLiteral("set the camera's zoom to 48 mm")),
              qPrintable(mission.notes.join('|')));
+}
+
+void TestLitchiMission::waypointsAreFilledToFifteenActions_data() {
+    QTest::addColumn<double>("settle");
+    QTest::addColumn<QVector<double>>("pitches");
+    QTest::addColumn<QVector<int>>("actionsPerWaypoint");
+    // Every picture turns and tilts: 3 actions without a stay, so 5 pictures fill 15 slots; 4
+    // with one, so 3 pictures take 12 and a fourth would not fit.
+    const QVector<double> ten = {0, -10, 0, -10, 0, -10, 0, -10, 0, -10};
+    QTest::newRow("no stay: 5 pictures of 3 actions") << 0.0 << ten << QVector<int>{15, 15};
+    QTest::newRow("a stay: 3 pictures of 4 actions") << 1.0 << ten << QVector<int>{12, 12, 12, 4};
+    QTest::newRow("no stay, 6 pictures: 15 and 3") << 0.0 << ten.mid(0, 6) << QVector<int>{15, 3};
+}
+
+void TestLitchiMission::waypointsAreFilledToFifteenActions() {
+    QFETCH(double, settle);
+    QFETCH(QVector<double>, pitches);
+    QFETCH(QVector<int>, actionsPerWaypoint);
+    // handMade turns 40 degrees between pictures, so each picture needs its rotate and its tilt.
+    const Plan plan = missionplans::handMade(QStringLiteral("X3"), pitches);
+    const MissionPlace place{10, 20, 30, 0, settle};
+    const LitchiMission mission = litchiMission(plan, place);
+    QString error;
+    const QVector<Row> rows = readCsv(mission.csv, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVector<int> counts;
+    for (const Row &row : rows)
+        counts.append(row.actions.size());
+    QCOMPARE(counts, actionsPerWaypoint);
+    checkMission(plan, place);
 }
 
 void TestLitchiMission::noMission_data() {

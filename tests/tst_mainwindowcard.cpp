@@ -3,24 +3,31 @@
 // while it still reads.
 
 #include "base/clock.h"
+#include "mission/litchimission.h"
+#include "mission/missionpictures.h"
 #include "model/appstate.h"
 #include "plans/xmlwriter.h"
 #include "session/plansession.h"
 #include "shell/carddialog.h"
 #include "shell/desktop.h"
 #include "shell/mainwindow.h"
+#include "shell/missionplacedialog.h"
 
 #include "importimages.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 class TestMainWindowCard : public QObject {
@@ -30,6 +37,7 @@ class TestMainWindowCard : public QObject {
     void init();
     void cleanup();
     void listsThePanoramasAndOpensOne();
+    void reshootsTheGapsOfAPanorama();
     void savesEveryPanorama();
     void cardWithoutPanoramas();
     void closingWhileReadingStopsTheWorker();
@@ -140,6 +148,42 @@ void TestMainWindowCard::listsThePanoramasAndOpensOne() {
     // The dialog stays for the next panorama.
     QVERIFY(dialog->isVisible());
     QVERIFY(m_warnings.isEmpty());
+}
+
+void TestMainWindowCard::reshootsTheGapsOfAPanorama() {
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 8, QStringLiteral("10:00:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    auto *reshoot = child<QPushButton>(dialog, "pushButton_reshoot");
+    QCOMPARE(reshoot->text(), QStringLiteral("Reshoot gaps ..."));
+    QVERIFY(reshoot->isEnabled()); // one row at -30 leaves gaps
+    QVERIFY(reshoot->menu());
+
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("reshoot.csv"));
+    desktop().saveFileName = [&](QWidget *, const QString &, const QString &) { return path; };
+    bool dialogSeen = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *place = m_window->findChild<MissionPlaceDialog *>();
+        QVERIFY(place);
+        dialogSeen = true;
+        // Where the images were taken, and only the pictures that close the gaps, ticked.
+        QCOMPARE(place->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->text(),
+                 QStringLiteral("47.3762667"));
+        QVERIFY(place->findChild<QCheckBox *>(QStringLiteral("checkBox_gapsOnly"))->isChecked());
+        place->accept();
+    });
+    child<QAction>(reshoot->menu(), "actionReshootLitchi")->trigger();
+    QVERIFY(dialogSeen);
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('|')));
+    // The window shows the panorama with its gap pictures; the file flies those alone.
+    const Plan &plan = m_state.checkedPlan();
+    QCOMPARE(plan.kind, Plan::Kind::Import);
+    const Plan gaps = mission::gapShotsOnly(plan);
+    QVERIFY(!gaps.shots.isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), litchiMission(gaps, m_window->session().missionPlace()).csv);
 }
 
 void TestMainWindowCard::savesEveryPanorama() {

@@ -1,4 +1,5 @@
 #include "mission/litchimission.h"
+#include "mission/missionpictures.h"
 #include "model/appstate.h"
 #include "optics/catalogue.h"
 #include "session/plansession.h"
@@ -38,6 +39,9 @@ class TestMainWindowMissions : public QObject {
     void notesFollowASavedMission();
     void cancelledPlaceWritesNothing();
     void unknownAircraftWritesNothing();
+    void coordinatesShownWithSevenDecimals();
+    void gapPicturesAloneWhenTicked_data();
+    void gapPicturesAloneWhenTicked();
 
   private:
     template <typename T> T *child(const char *name) {
@@ -164,7 +168,9 @@ void TestMainWindowMissions::saveWritesTheMission() {
     withPlaceDialog(child<QAction>(qPrintable(action)), [](MissionPlaceDialog *dialog) {
         // Where a run starts: 0, 0, 30 m, facing north, a second's wait.
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->text(),
-                 QStringLiteral("0.0"));
+                 QStringLiteral("0.0000000"));
+        // A plan without gap pictures offers no reshoot.
+        QVERIFY(dialog->findChild<QCheckBox *>(QStringLiteral("checkBox_gapsOnly"))->isHidden());
         QCOMPARE(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_height"))->value(), 30.0);
         QCOMPARE(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_settle"))->value(), 1.0);
         dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->setText(QStringLiteral("47.5"));
@@ -192,7 +198,7 @@ void TestMainWindowMissions::saveWritesTheMission() {
     // The next dialog starts from the place just used.
     withPlaceDialog(child<QAction>(qPrintable(action)), [](MissionPlaceDialog *dialog) {
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->text(),
-                 QStringLiteral("47.5"));
+                 QStringLiteral("47.5000000"));
         QCOMPARE(dialog->findChild<QDoubleSpinBox *>(QStringLiteral("doubleSpinBox_facing"))->value(), 90.0);
         dialog->reject();
     });
@@ -276,6 +282,81 @@ void TestMainWindowMissions::unknownAircraftWritesNothing() {
     QCOMPARE(m_warnings.size(), 1);
     QVERIFY2(m_warnings.last().contains(why.toHtmlEscaped()), qPrintable(m_warnings.last()));
     QVERIFY2(status().contains(why), qPrintable(status()));
+}
+
+void TestMainWindowMissions::coordinatesShownWithSevenDecimals() {
+    child<QAction>("actionCreate_XML")->trigger();
+    QTemporaryDir out;
+    m_nextPath = out.filePath(QStringLiteral("m.csv"));
+    // An average of an import's positions carries 15 digits; the files hold 7.
+    withPlaceDialog(child<QAction>("actionSave_Litchi"), [](MissionPlaceDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->setText("46.842821685185186");
+        dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_longitude"))->setText("-7.12345678912");
+        dialog->accept();
+    });
+    withPlaceDialog(child<QAction>("actionSave_Litchi"), [](MissionPlaceDialog *dialog) {
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->text(),
+                 QStringLiteral("46.8428217"));
+        QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_longitude"))->text(),
+                 QStringLiteral("-7.1234568"));
+        dialog->reject();
+    });
+}
+
+void TestMainWindowMissions::gapPicturesAloneWhenTicked_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("tick");
+    QTest::newRow("litchi, every picture") << "actionSave_Litchi" << false;
+    QTest::newRow("litchi, the gaps only") << "actionSave_Litchi" << true;
+    QTest::newRow("dji, the gaps only") << "actionSave_DJI" << true;
+}
+
+void TestMainWindowMissions::gapPicturesAloneWhenTicked() {
+    QFETCH(QString, action);
+    QFETCH(bool, tick);
+    // The Mavic 3 Enterprise's up-down plan at 20 % overlap leaves gaps that pictures within the
+    // gimbal's reach close.
+    Controls c = m_window->session().view().values;
+    c.camera = cameraIndex(QStringLiteral("M3E"));
+    c.app = 2;
+    c.zenith = 0;
+    c.overlap = 20;
+    m_window->session().applyControls(c);
+    QVERIFY(m_window->session().create());
+    QVERIFY(m_window->closeCoverageGapsAction()->isEnabled());
+    m_window->closeCoverageGapsAction()->trigger();
+    Plan gaps = mission::gapShotsOnly(m_state.checkedPlan());
+    QVERIFY(!gaps.shots.isEmpty());
+
+    QTemporaryDir out;
+    m_nextPath = out.filePath(QStringLiteral("m.mission"));
+    withPlaceDialog(child<QAction>(qPrintable(action)), [tick](MissionPlaceDialog *dialog) {
+        auto *box = dialog->findChild<QCheckBox *>(QStringLiteral("checkBox_gapsOnly"));
+        // Offered for a plan with gap pictures, not ticked: a planned shoot flies whole.
+        QVERIFY(!box->isHidden());
+        QVERIFY(!box->isChecked());
+        QCOMPARE(box->text(), QStringLiteral("Only the pictures that close the gaps"));
+        box->setChecked(tick);
+        dialog->accept();
+    });
+    QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('|')));
+    QFile file(m_nextPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const MissionPlace place = m_window->session().missionPlace();
+    const bool litchi = action == QLatin1String("actionSave_Litchi");
+    const MissionResult all = litchi ? m_window->session().litchiMissionOf(place, false)
+                                     : m_window->session().djiMissionOf(place, {}, false);
+    const MissionResult fixes = litchi ? m_window->session().litchiMissionOf(place, true)
+                                       : m_window->session().djiMissionOf(place, {}, true);
+    QVERIFY(all.bytes != fixes.bytes);
+    QCOMPARE(bytes, tick ? fixes.bytes : all.bytes);
+    if (litchi)
+        QCOMPARE(fixes.bytes, litchiMission(gaps, place).csv);
+    // A reshoot is proposed under a name of its own.
+    QVERIFY2(m_proposed.last().contains(tick ? "-gaps" : "") &&
+                 (tick || !m_proposed.last().contains("-gaps")),
+             qPrintable(m_proposed.last()));
 }
 
 QTEST_MAIN(TestMainWindowMissions)

@@ -13,6 +13,8 @@ class TestNumberText : public QObject {
     void real_data();
     void real();
     void realRoundTrips();
+    void fixed_data();
+    void fixed();
     void integerAndFlag();
     void trunc_data();
     void trunc();
@@ -75,6 +77,25 @@ void TestNumberText::realRoundTrips() {
         if (!text.contains(QLatin1Char('e')))
             QVERIFY2(text.contains(QLatin1Char('.')), qPrintable(text));
     }
+}
+
+void TestNumberText::fixed_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a latitude cut to 7 places") << 46.842821685185186 << 7 << "46.8428217";
+    QTest::newRow("padded with zeros") << 8.5 << 7 << "8.5000000";
+    QTest::newRow("negative") << -157.80710474 << 7 << "-157.8071047";
+    QTest::newRow("rounds to zero: no minus") << -0.00000004 << 7 << "0.0000000";
+    QTest::newRow("minus zero, no places") << -0.4 << 0 << "0";
+    QTest::newRow("negative, no places") << -2.6 << 0 << "-3";
+}
+
+void TestNumberText::fixed() {
+    QFETCH(double, value);
+    QFETCH(int, places);
+    QFETCH(QString, text);
+    QCOMPARE(numtext::fixed(value, places), text);
 }
 
 void TestNumberText::integerAndFlag() {

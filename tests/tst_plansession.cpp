@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 // The control reader, the plan dispatcher and the handler cascades of the one controller that the
 // window and orbisk-plan drive, with what it announces after each user step.
 class TestPlanSession : public QObject {
@@ -44,6 +46,7 @@ class TestPlanSession : public QObject {
     void missionPlaceStartsFromTheImportOrTheLastUsed();
     void missionOfAnImportFliesOnlyTheClosedGaps();
     void missionsNeedAFlyablePlanOnShow();
+    void gapPicturesOfAZoomedPlanAreZoomed();
     void missionErrorsPassThrough_data();
     void missionErrorsPassThrough();
 };
@@ -782,6 +785,43 @@ void TestPlanSession::missionOfAnImportFliesOnlyTheClosedGaps() {
     QVERIFY(w.closeCoverageGaps() > 0);
     QVERIFY(s.plan.shots.size() > own);
     QCOMPARE(w.litchiMissionOf(place).bytes, litchiMission(s.plan, place).csv);
+}
+
+void TestPlanSession::gapPicturesOfAZoomedPlanAreZoomed() {
+    // The zoom camera at 50 mm, Litchi's column plan with two zenith pictures and the gimbal
+    // raised to 40 degrees: the check finds gaps with the 50 mm angles, so the pictures that
+    // close them must be taken at 50 mm too.
+    AppState s = freshState();
+    PlanSession w(s);
+    Controls c = w.view().values;
+    c.camera = cameraIndex(QStringLiteral("ZOO"));
+    c.zenith = 1;
+    c.zoom = 50;
+    c.app = 0;
+    w.applyControls(c);
+    w.setMaxGimbal(40);
+    QVERIFY(w.create());
+    double planned = 0;
+    for (const Shot &shot : s.plan.shots)
+        planned = std::max(planned, shot.zoom);
+    QVERIFY(planned > 0);
+    QVERIFY(w.closeCoverageGaps() > 0);
+    int fixes = 0;
+    for (const Shot &shot : s.plan.shots)
+        if (shot.role == Shot::Role::CoverageFix) {
+            QCOMPARE(shot.zoom, planned);
+            ++fixes;
+        }
+    QVERIFY(fixes > 0);
+    // A reshoot of a plan is the user's choice; once asked for, it keeps the zoom note.
+    QVERIFY(!w.gapsOnlyByDefault());
+    const MissionPlace place{47, 8, 30, 0, 1};
+    const MissionResult reshoot = w.litchiMissionOf(place, true);
+    QVERIFY2(reshoot.error.isEmpty(), qPrintable(reshoot.error));
+    QVERIFY(litchiPhotos(reshoot.bytes) <= fixes);
+    QVERIFY2(reshoot.notes.join('|').contains(QStringLiteral("set the camera's zoom to")),
+             qPrintable(reshoot.notes.join('|')));
+    QVERIFY(litchiPhotos(w.litchiMissionOf(place).bytes) > litchiPhotos(reshoot.bytes));
 }
 
 void TestPlanSession::missionsNeedAFlyablePlanOnShow() {
