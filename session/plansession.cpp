@@ -341,12 +341,13 @@ MissionResult PlanSession::litchiMissionOf(const MissionPlace &place) {
 }
 
 MissionResult PlanSession::djiMissionOf(const MissionPlace &place,
-                                        const std::optional<mission::DroneEnum> &given) {
+                                        const std::optional<mission::DroneEnum> &given,
+                                        std::optional<mission::DjiApp> app) {
     MissionResult result;
     const std::optional<Plan> plan = missionPlan(place, &result.error);
     if (!plan)
         return result;
-    DjiWaypointMission mission = djiWaypointMission(*plan, place, given);
+    DjiWaypointMission mission = djiWaypointMission(*plan, place, given, app, m_state.clock);
     result.bytes = mission.kmz;
     result.notes = mission.notes;
     result.error = mission.error;

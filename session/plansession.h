@@ -140,8 +140,10 @@ class PlanSession : public QObject {
     // The missions of the plan on show; the place becomes the last used when it can be flown. An
     // import whose gaps were closed flies only the pictures that close them.
     MissionResult litchiMissionOf(const MissionPlace &place);
+    // The KMZ is in the dialect of the aircraft's app unless `app` names one.
     MissionResult djiMissionOf(const MissionPlace &place,
-                               const std::optional<mission::DroneEnum> &given = std::nullopt);
+                               const std::optional<mission::DroneEnum> &given = std::nullopt,
+                               std::optional<mission::DjiApp> app = std::nullopt);
 
   signals:
     void controlsChanged(const ControlView &view);
