@@ -53,8 +53,8 @@ void actionGroup(WpmlWriter &o, const QVector<Stop> &stops, int index, const Wpm
     if (stop.pictures.isEmpty())
         return;
     o.startActionGroup(index, index, "sequence");
-    double heading = index == 0 ? stop.pictures.first().heading
-                                : arrivalHeading(stops[index - 1].at, stop.at);
+    double heading =
+        index == 0 ? stop.pictures.first().heading : arrivalHeading(stops[index - 1].at, stop.at);
     int id = 0;
     for (const Picture &p : stop.pictures) {
         takePicture(o, &id, p, signedHeading(p.heading - heading), m.place.settle);
