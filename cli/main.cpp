@@ -392,7 +392,8 @@ int main(int argc, char *argv[]) {
         outputs.append({QStringLiteral("--litchi"), options.litchiPath, mission.csv});
     }
     if (!options.kmzPath.isEmpty()) {
-        const DjiWaypointMission mission = djiWaypointMission(flown, place, options.droneEnum);
+        const DjiWaypointMission mission =
+            djiWaypointMission(flown, place, options.droneEnum, options.kmzApp, clock);
         if (!mission.error.isEmpty())
             return fail(UsageError,
                         QStringLiteral("--kmz: %1%2; nothing written")

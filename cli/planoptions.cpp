@@ -75,6 +75,9 @@ QString planUsage() {
         "  --drone-enum N[/SUB]  the aircraft's WPML values (droneEnumValue, droneSubEnumValue) for a KMZ\n"
         "                    of a camera whose aircraft orbisk has none for (known: Mavic 3 Enterprise,\n"
         "                    camera M3E, 77/0; Mini 4 Pro, camera MMI4, 68/0; Matrice 30 67/0)\n"
+        "  --kmz-app APP     pilot2 | fly: write the KMZ as DJI Pilot 2 or DJI Fly writes it (default:\n"
+        "                    the aircraft's app; for --drone-enum values DJI Pilot 2 for the enterprise\n"
+        "                    aircraft DJI documents, DJI Fly for any other)\n"
         "  Pictures beyond the gimbal's reach (-90 to its upward limit) are left out and named on\n"
         "  standard error; the hand-held gimbal (--osmo) has no mission.\n"
         "\n"
@@ -89,9 +92,10 @@ namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
 const char *const valuedOptions[] = {
-    "camera", "app",    "focal",  "zoom",   "zenith", "overlap",    "columns",  "rows",        "max-gimbal",
-    "preset", "import", "xml",    "csv",    "js",     "svg",        "coverage", "out-dir",     "litchi",
-    "kmz",    "at",     "height", "facing", "settle", "drone-enum", "hugin",    "import-card", "gap"};
+    "camera", "app",        "focal",      "zoom",   "zenith",      "overlap", "columns",
+    "rows",   "max-gimbal", "preset",     "import", "xml",         "csv",     "js",
+    "svg",    "coverage",   "out-dir",    "litchi", "kmz",         "at",      "height",
+    "facing", "settle",     "drone-enum", "hugin",  "import-card", "gap",     "kmz-app"};
 const char *const pathOptions[] = {"import",  "xml",    "csv", "js",    "svg",        "coverage",
                                    "out-dir", "litchi", "kmz", "hugin", "import-card"};
 
@@ -225,6 +229,18 @@ bool missionOptions(const QCommandLineParser &p, PlanOptions *options, QString *
         *error = QStringLiteral("--drone-enum is for the DJI mission: give --kmz FILE too");
         return false;
     }
+    if (p.isSet(QStringLiteral("kmz-app"))) {
+        const QString app = p.value(QStringLiteral("kmz-app"));
+        if (options->kmzPath.isEmpty()) {
+            *error = QStringLiteral("--kmz-app is for the DJI mission: give --kmz FILE too");
+            return false;
+        }
+        if (app != QLatin1String("pilot2") && app != QLatin1String("fly")) {
+            *error = QStringLiteral("--kmz-app '%1' is not one of pilot2, fly").arg(app);
+            return false;
+        }
+        options->kmzApp = app == QLatin1String("pilot2") ? mission::DjiApp::Pilot2 : mission::DjiApp::Fly;
+    }
     if (!mission)
         return true;
     if (options->controls.osmo) {
@@ -350,6 +366,7 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("facing", "DEG"),
         valued("settle", "S"),
         valued("drone-enum", "N[/SUB]"),
+        valued("kmz-app", "APP"),
         QCommandLineOption(QStringLiteral("version")),
     });
     if (!p.parse(arguments)) {
@@ -389,7 +406,7 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         // The card writes its own files under its own names: no other output, plan or place.
         for (const char *name :
              {"import", "preset", "xml", "csv", "js", "svg", "coverage", "close-gaps", "gaps-only", "litchi",
-              "kmz", "at", "height", "facing", "settle", "drone-enum"})
+              "kmz", "kmz-app", "at", "height", "facing", "settle", "drone-enum"})
             if (p.isSet(QLatin1String(name))) {
                 *error = QStringLiteral("--%1 cannot go with --import-card, which writes the files of "
                                         "every panorama into --out-dir")

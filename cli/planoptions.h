@@ -31,6 +31,7 @@ struct PlanOptions {
     bool placeGiven = false;     // --at and --height given; an import may take its images' place instead
     bool gapsOnly = false;       // --gaps-only: the missions hold only the pictures that close the gaps
     std::optional<mission::DroneEnum> droneEnum; // --drone-enum: the aircraft's values for the KMZ
+    std::optional<mission::DjiApp> kmzApp;       // --kmz-app: the app whose dialect the KMZ is in
     bool help = false;
     bool version = false;
 };

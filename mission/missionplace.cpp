@@ -78,4 +78,15 @@ double distance(const GeoPoint &a, const GeoPoint &b) {
            std::sqrt((u.x - v.x) * (u.x - v.x) + (u.y - v.y) * (u.y - v.y) + (u.z - v.z) * (u.z - v.z));
 }
 
+double arrivalHeading(const GeoPoint &from, const GeoPoint &to) {
+    // The heading at `to` back towards `from`, turned round.
+    const double phi1 = to.latitude * degree;
+    const double phi2 = from.latitude * degree;
+    const double dLambda = (from.longitude - to.longitude) * degree;
+    const double back =
+        std::atan2(std::sin(dLambda) * std::cos(phi2),
+                   std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(dLambda));
+    return signedHeading(back / degree + 180.0);
+}
+
 } // namespace mission

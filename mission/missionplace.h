@@ -41,6 +41,10 @@ GeoPoint eastOf(const MissionPlace &place, double metres);
 // arc by far less than a millimetre at a mission's distances).
 double distance(const GeoPoint &a, const GeoPoint &b);
 
+// The compass heading (-180..180) of the great circle from `from` as it arrives at `to`: where an
+// aircraft that follows the line between them faces at the end.
+double arrivalHeading(const GeoPoint &from, const GeoPoint &to);
+
 inline constexpr double earthRadius = 6371000.0; // metres
 
 // The two points the missions alternate between: this far each side of the place, so that after

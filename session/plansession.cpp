@@ -304,6 +304,10 @@ MissionPlace PlanSession::missionPlace() const {
     return place;
 }
 
+const mission::Aircraft *PlanSession::djiAircraft() const {
+    return mission::aircraftOfCamera(m_state.checkedPlan().options.camera);
+}
+
 bool PlanSession::hasGapPictures() const {
     for (const Shot &shot : m_state.checkedPlan().shots)
         if (shot.role == Shot::Role::CoverageFix)
@@ -354,12 +358,12 @@ MissionResult PlanSession::litchiMissionOf(const MissionPlace &place, std::optio
 
 MissionResult PlanSession::djiMissionOf(const MissionPlace &place,
                                         const std::optional<mission::DroneEnum> &given,
-                                        std::optional<bool> gapsOnly) {
+                                        std::optional<bool> gapsOnly, std::optional<mission::DjiApp> app) {
     MissionResult result;
     const std::optional<Plan> plan = missionPlan(place, gapsOnly, &result.error);
     if (!plan)
         return result;
-    DjiWaypointMission mission = djiWaypointMission(*plan, place, given);
+    DjiWaypointMission mission = djiWaypointMission(*plan, place, given, app, m_state.clock);
     result.bytes = mission.kmz;
     result.notes = mission.notes;
     result.error = mission.error;

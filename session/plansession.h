@@ -137,6 +137,8 @@ class PlanSession : public QObject {
     // Where the mission dialog starts: where an imported plan on show was shot (facing north, as
     // its yaw is a compass heading), otherwise the place the last mission of this run used.
     MissionPlace missionPlace() const;
+    // The aircraft of the plan's camera that a DJI mission is written for, or nullptr.
+    const mission::Aircraft *djiAircraft() const;
     // The plan on show holds pictures that close its coverage gaps: a mission may fly only those.
     bool hasGapPictures() const;
     // Whether a mission flies only those unless the user says otherwise: for an import, whose
@@ -146,9 +148,11 @@ class PlanSession : public QObject {
     // `gapsOnly` flies only the pictures that close the gaps (when the plan has none, all of them);
     // without it, as gapsOnlyByDefault() says.
     MissionResult litchiMissionOf(const MissionPlace &place, std::optional<bool> gapsOnly = std::nullopt);
+    // The KMZ is in the dialect of the aircraft's app unless `app` names one.
     MissionResult djiMissionOf(const MissionPlace &place,
                                const std::optional<mission::DroneEnum> &given = std::nullopt,
-                               std::optional<bool> gapsOnly = std::nullopt);
+                               std::optional<bool> gapsOnly = std::nullopt,
+                               std::optional<mission::DjiApp> app = std::nullopt);
 
   signals:
     void controlsChanged(const ControlView &view);

@@ -295,12 +295,27 @@ void MainWindow::saveDJI() {
     saveMission(MissionKind::Dji);
 }
 
+namespace {
+
+// Which DJI app the KMZ is written for, as the place dialog says it.
+QString djiTarget(const mission::Aircraft *aircraft) {
+    if (!aircraft)
+        return MainWindow::tr("For DJI's apps: the plan's camera has no aircraft values");
+    return aircraft->app == mission::DjiApp::Pilot2
+               ? MainWindow::tr("For DJI Pilot 2 on the %1: a KMZ to import in Pilot 2").arg(aircraft->name)
+               : MainWindow::tr(
+                     "For DJI Fly on the %1: a KMZ to copy over a waypoint mission of DJI Fly's own")
+                     .arg(aircraft->name);
+}
+
+} // namespace
+
 void MainWindow::saveMission(MissionKind kind, bool reshoot) {
     const bool litchi = kind == MissionKind::Litchi;
     MissionPlaceDialog placeDialog(m_session->missionPlace(), this);
     placeDialog.setWindowTitle(litchi ? tr("Litchi mission") : tr("DJI waypoint mission"));
-    placeDialog.setTarget(litchi ? tr("For Litchi (a CSV to import in Litchi's mission hub)")
-                                 : tr("For DJI's apps (a KMZ of WPML)"));
+    placeDialog.setTarget(litchi ? tr("For Litchi: a CSV to import in Litchi's mission hub")
+                                 : djiTarget(m_session->djiAircraft()));
     if (m_session->hasGapPictures())
         placeDialog.offerGapsOnly(reshoot || m_session->gapsOnlyByDefault());
     if (placeDialog.exec() != QDialog::Accepted)

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -147,13 +148,18 @@ void TestMainWindowMissions::saveWritesTheMission_data() {
     QTest::addColumn<QString>("camera");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QString>("target");
 
     QTest::newRow("litchi") << "actionSave_Litchi"
                             << "X3"
-                            << "-litchi.csv" << mission::litchiHeader() + '\n';
-    QTest::newRow("dji") << "actionSave_DJI"
-                         << "M3E"
-                         << ".kmz" << QByteArray("PK");
+                            << "-litchi.csv" << mission::litchiHeader() + '\n'
+                            << "For Litchi";
+    QTest::newRow("dji pilot 2") << "actionSave_DJI"
+                                 << "M3E"
+                                 << ".kmz" << QByteArray("PK") << "For DJI Pilot 2 on the Mavic 3 Enterprise";
+    QTest::newRow("dji fly") << "actionSave_DJI"
+                             << "MMI4"
+                             << ".kmz" << QByteArray("PK") << "For DJI Fly on the Mini 4 Pro";
 }
 
 void TestMainWindowMissions::saveWritesTheMission() {
@@ -161,11 +167,15 @@ void TestMainWindowMissions::saveWritesTheMission() {
     QFETCH(QString, camera);
     QFETCH(QString, suffix);
     QFETCH(QByteArray, start);
+    QFETCH(QString, target);
 
     useCamera(camera);
     QTemporaryDir out;
     m_nextPath = out.filePath(QStringLiteral("mission") + suffix);
-    withPlaceDialog(child<QAction>(qPrintable(action)), [](MissionPlaceDialog *dialog) {
+    withPlaceDialog(child<QAction>(qPrintable(action)), [target](MissionPlaceDialog *dialog) {
+        // The app the file is for.
+        auto *app = dialog->findChild<QLabel *>(QStringLiteral("label_app"));
+        QVERIFY2(!app->isHidden() && app->text().startsWith(target), qPrintable(app->text()));
         // Where a run starts: 0, 0, 30 m, facing north, a second's wait.
         QCOMPARE(dialog->findChild<QLineEdit *>(QStringLiteral("lineEdit_latitude"))->text(),
                  QStringLiteral("0.0000000"));

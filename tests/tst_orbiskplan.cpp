@@ -44,6 +44,9 @@ class TestOrbiskPlan : public QObject {
     void help();
     void version();
     void missionsOfThePlan();
+    void kmzAppChoosesTheDialect_data();
+    void kmzAppChoosesTheDialect();
+    void kmzTimeFromTheEpoch();
     void missionsOfAPreset();
     void missionsOnAFullOrReadOnlyDisk();
     void gapCountComesAfterUsageErrors();
@@ -351,6 +354,22 @@ void TestOrbiskPlan::usageErrors_data() {
         << QStringList({"--drone-enum", "77"}) << "give --kmz FILE too";
     QTest::newRow("drone values not numbers")
         << QStringList({"--kmz", "m.kmz", "--drone-enum", "77/x"}) + place << "--drone-enum '77/x'";
+    QTest::newRow("kmz app without a kmz")
+        << QStringList({"--kmz-app", "fly"}) << "--kmz-app is for the DJI mission: give --kmz FILE too";
+    QTest::newRow("kmz app beside a litchi mission only")
+        << QStringList({"--camera", "M3E", "--litchi", "m.csv", "--kmz-app", "pilot2"}) + place
+        << "--kmz-app is for the DJI mission";
+    QTest::newRow("kmz app unknown") << QStringList(
+                                            {"--camera", "M3E", "--kmz", "m.kmz", "--kmz-app", "go4"}) +
+                                            place
+                                     << "--kmz-app 'go4' is not one of pilot2, fly";
+    QTest::newRow("kmz app empty") << QStringList({"--camera", "M3E", "--kmz", "m.kmz", "--kmz-app", ""}) +
+                                          place
+                                   << "--kmz-app '' is not one of pilot2, fly";
+    QTest::newRow("kmz app twice") << QStringList({"--camera", "M3E", "--kmz", "m.kmz", "--kmz-app", "fly",
+                                                   "--kmz-app", "fly"}) +
+                                          place
+                                   << "--kmz-app is given more than once";
     QTest::newRow("litchi twice") << QStringList({"--litchi", "a", "--litchi", "b"}) + place
                                   << "--litchi is given more than once";
     QTest::newRow("litchi and kmz to standard output")
@@ -744,6 +763,52 @@ void TestOrbiskPlan::missionsOfThePlan() {
     QVERIFY(r.out.startsWith("PK\x03\x04"));
 }
 
+void TestOrbiskPlan::kmzAppChoosesTheDialect_data() {
+    QTest::addColumn<QStringList>("aircraft");
+    QTest::addColumn<QString>("own"); // the aircraft's app, as --kmz-app names it
+    QTest::addColumn<QString>("other");
+    QTest::newRow("Mavic 3 Enterprise") << QStringList({"--camera", "M3E"}) << "pilot2"
+                                        << "fly";
+    QTest::newRow("Mini 4 Pro") << QStringList({"--camera", "MMI4"}) << "fly"
+                                << "pilot2";
+    QTest::newRow("Matrice 30 by its values")
+        << QStringList({"--camera", "X3", "--drone-enum", "67/0"}) << "pilot2"
+        << "fly";
+    QTest::newRow("DJI Fly's values") << QStringList({"--camera", "X3", "--drone-enum", "68"}) << "fly"
+                                      << "pilot2";
+}
+
+// The KMZ without --kmz-app is the aircraft's app's; naming the other app gives another file.
+void TestOrbiskPlan::kmzAppChoosesTheDialect() {
+    QFETCH(QStringList, aircraft);
+    QFETCH(QString, own);
+    QFETCH(QString, other);
+    const QStringList place = {"--at", "47.1,8.2", "--height", "30", "--kmz", "-"};
+    const Run byAircraft = run(aircraft + place);
+    const Run ownApp = run(aircraft + place + QStringList({"--kmz-app", own}));
+    const Run otherApp = run(aircraft + place + QStringList({"--kmz-app", other}));
+    for (const Run &r : {byAircraft, ownApp, otherApp}) {
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith("PK\x03\x04"));
+    }
+    QCOMPARE(ownApp.out, byAircraft.out);
+    QVERIFY(otherApp.out != byAircraft.out);
+}
+
+// The files' creation time is SOURCE_DATE_EPOCH's, as every other time text; DJI Fly flies whole
+// metres and says so.
+void TestOrbiskPlan::kmzTimeFromTheEpoch() {
+    const QStringList args = {"--camera", "MMI4", "--at", "47.1,8.2", "--height", "30.4", "--kmz", "-"};
+    const Run first = run(args);
+    const Run again = run(args);
+    const Run later = run(args, QStringLiteral("UTC"), "1772373910");
+    QCOMPARE(first.status, 0);
+    QCOMPARE(first.out, again.out);
+    QVERIFY(later.out != first.out);
+    QCOMPARE(first.err, QByteArray("orbisk-plan: DJI Fly takes whole metres: the mission flies at 30 m, not "
+                                   "30.4 m\n"));
+}
+
 void TestOrbiskPlan::missionsOfAPreset() {
     Run r = run(
         {"--preset", "ZOO", "--zenith", "9", "--litchi", "zoo.csv", "--at", "-33.9,151.2", "--height", "0"});
@@ -816,9 +881,11 @@ void TestOrbiskPlan::help() {
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith("Usage: orbisk-plan [OPTIONS]\n"));
     for (const char *option :
-         {"--camera CODE", "--app NAME", "--focal MM", "--zoom MM", "--zenith N", "--no-nadir", "--osmo",
-          "--portrait", "--square", "--aeb", "--overlap P", "--columns H", "--rows V", "--max-gimbal DEG",
-          "--preset NAME", "--import DIR", "--hugin FILE", "--xml FILE", "--out-dir DIR"})
+         {"--camera CODE",        "--app NAME",    "--focal MM",  "--zoom MM",        "--zenith N",
+          "--no-nadir",           "--osmo",        "--portrait",  "--square",         "--aeb",
+          "--overlap P",          "--columns H",   "--rows V",    "--max-gimbal DEG", "--preset NAME",
+          "--import DIR",         "--hugin FILE",  "--xml FILE",  "--out-dir DIR",    "--kmz FILE",
+          "--drone-enum N[/SUB]", "--kmz-app APP", "pilot2 | fly"})
         QVERIFY2(r.out.contains(option), option);
     QCOMPARE(outDirEntries(), QStringList());
 }
