@@ -132,6 +132,12 @@ int importCard(const PlanOptions &options, const Clock &clock) {
         if (!p.undated.isEmpty())
             say(QStringLiteral("%1: no valid capture time in %2; grouped with the pictures beside them")
                     .arg(p.folder, p.undated.join(QStringLiteral(", "))));
+    for (const CardPanorama &run : card.runs)
+        say(QStringLiteral(
+                "%1 of %2 pictures in %3, %4 to %5: no panorama, not checked (listed in the summary)")
+                .arg(groupKindText(run.kind))
+                .arg(run.images.size())
+                .arg(QDir(root).relativeFilePath(run.folder), run.firstTime, run.lastTime));
     if (!card.singles.isEmpty())
         say(QStringLiteral("%1 single picture%2 in no panorama (listed in the summary)")
                 .arg(card.singles.size())

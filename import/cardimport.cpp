@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
 
@@ -138,17 +139,10 @@ ImageMetadata readCardFile(const QString &path) {
     return m;
 }
 
-// What grouping needs of one readable image.
-struct Picture {
-    int index = 0; // into the folder's readable images, in name order
-    QString model;
-    std::optional<qint64> time;      // its own capture time
-    std::optional<qint64> groupTime; // its own, or for an undated one its neighbour's
-    std::optional<GeoPosition> position;
-};
-
-CardPanorama makePanorama(const QString &folder, bool panoramaFolder, QVector<FolderImage> images) {
+CardPanorama makePanorama(GroupKind kind, const QString &folder, bool panoramaFolder,
+                          QVector<FolderImage> images) {
     CardPanorama p;
+    p.kind = kind;
     p.folder = folder;
     p.panoramaFolder = panoramaFolder;
     sortByDate(images);
@@ -164,7 +158,7 @@ CardPanorama makePanorama(const QString &folder, bool panoramaFolder, QVector<Fo
         if (!hasDjiAngles(image.metadata))
             ++p.withoutAngles;
         const ImportedEntry entry = importedEntry(QString(), image.metadata, 1, image.date, false);
-        if (entry.position)
+        if (entry.position && isKnownPosition(*entry.position))
             positions.append(*entry.position);
     }
     if (!images.isEmpty())
@@ -174,96 +168,148 @@ CardPanorama makePanorama(const QString &folder, bool panoramaFolder, QVector<Fo
     return p;
 }
 
-// Groups one folder's readable images (in name order) into panoramas and single pictures.
-void groupFolder(const CardFolder &folder, const QVector<FolderImage> &readable, const CardOptions &options,
-                 CardReading &out) {
+// A readable image of a shooting sequence and the folder it lies in.
+struct SequenceImage {
+    int folder = 0;
+    FolderImage image;
+};
+
+// Whether `next` carries on the numbered folder `previous` as a camera does when one fills up:
+// siblings named like 100MEDIA and 101MEDIA.
+bool carriesOn(const CardFolder &previous, const CardFolder &next) {
+    if (previous.panoramaFolder || next.panoramaFolder)
+        return false;
+    const QFileInfo a(previous.path), b(next.path);
+    if (a.path() != b.path())
+        return false;
+    static const QRegularExpression numbered(QStringLiteral("^([0-9]{3})([A-Za-z_]+)$"));
+    const QRegularExpressionMatch ma = numbered.match(a.fileName()), mb = numbered.match(b.fileName());
+    return ma.hasMatch() && mb.hasMatch() && ma.captured(2) == mb.captured(2) &&
+           mb.captured(1).toInt() == ma.captured(1).toInt() + 1;
+}
+
+// One camera's pictures of a sequence in the order grouping takes them: by time, an undated one
+// beside its neighbours in file order (the previous dated one, or the next when none comes
+// before it).
+QVector<int> timeOrder(const QVector<SequenceImage> &readable, const QVector<int> &camera,
+                       QVector<GroupedPicture> *pictures) {
+    pictures->clear();
+    for (int index : camera) {
+        const ImageMetadata &m = readable[index].image.metadata;
+        GroupedPicture p;
+        p.time = captureSeconds(readable[index].image.date);
+        const std::optional<GeoPosition> at = importedEntry(QString(), m, 1, QString(), false).position;
+        if (at && isKnownPosition(*at))
+            p.position = at;
+        if (hasDjiAngles(m))
+            p.heading = imageValues(m).gimbalYaw.value();
+        pictures->append(p);
+    }
+    std::optional<qint64> last;
+    for (GroupedPicture &p : *pictures) {
+        if (p.time)
+            last = p.time;
+        else
+            p.time = last;
+    }
+    std::optional<qint64> following;
+    for (int i = pictures->size() - 1; i >= 0; --i) {
+        if (captureSeconds(readable[camera[i]].image.date))
+            following = (*pictures)[i].time;
+        if (!(*pictures)[i].time)
+            (*pictures)[i].time = following;
+    }
+    QVector<int> order(camera.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return (*pictures)[a].time.value_or(0) < (*pictures)[b].time.value_or(0);
+    });
+    QVector<GroupedPicture> sorted;
+    QVector<int> indices;
+    for (int i : order) {
+        sorted.append((*pictures)[i]);
+        indices.append(camera[i]);
+    }
+    *pictures = sorted;
+    return indices;
+}
+
+// Groups one sequence's readable images (in folder and name order) into panoramas, mapping
+// runs, bursts and single pictures.
+void groupSequence(const QVector<CardFolder> &folders, const QVector<SequenceImage> &readable,
+                   const CardOptions &options, CardReading &out) {
     if (readable.isEmpty())
         return;
-    QVector<QVector<int>> groups;
-    if (folder.panoramaFolder) {
-        QVector<int> all(readable.size());
-        std::iota(all.begin(), all.end(), 0);
+    QVector<PictureGroup> groups;
+    if (folders[readable.first().folder].panoramaFolder) {
+        PictureGroup all{GroupKind::Panorama, QVector<int>(readable.size())};
+        std::iota(all.pictures.begin(), all.pictures.end(), 0);
+        if (all.pictures.size() < options.minimumPictures)
+            all.kind = GroupKind::Single;
         groups.append(all);
     } else {
         // By camera first (in order of appearance), so that two cameras' interleaved pictures
         // stay apart; then by time and place.
         QStringList models;
-        QVector<QVector<Picture>> byCamera;
+        QVector<QVector<int>> byCamera;
         for (int i = 0; i < readable.size(); ++i) {
-            Picture p;
-            p.index = i;
-            p.model = getExifDNG(readable[i].metadata).model;
-            p.time = captureSeconds(readable[i].date);
-            p.position = importedEntry(QString(), readable[i].metadata, 1, QString(), false).position;
-            int camera = models.indexOf(p.model);
+            const QString model = getExifDNG(readable[i].image.metadata).model;
+            int camera = models.indexOf(model);
             if (camera < 0) {
                 camera = models.size();
-                models.append(p.model);
-                byCamera.append(QVector<Picture>());
+                models.append(model);
+                byCamera.append(QVector<int>());
             }
-            byCamera[camera].append(p);
+            byCamera[camera].append(i);
         }
-        for (QVector<Picture> &pictures : byCamera) {
-            // An undated picture joins its neighbours in file order: the previous dated one, or
-            // the next when none comes before it.
-            std::optional<qint64> last;
-            for (Picture &p : pictures) {
-                if (p.time)
-                    last = p.time;
-                p.groupTime = last;
+        GroupingRules rules;
+        rules.gapSeconds = options.gapSeconds;
+        rules.stationMetres = options.stationMetres;
+        rules.turnDegrees = options.turnDegrees;
+        rules.minimumPictures = options.minimumPictures;
+        for (const QVector<int> &camera : byCamera) {
+            QVector<GroupedPicture> pictures;
+            const QVector<int> indices = timeOrder(readable, camera, &pictures);
+            for (PictureGroup group : groupPictures(pictures, rules)) {
+                for (int &i : group.pictures)
+                    i = indices[i];
+                groups.append(group);
             }
-            std::optional<qint64> following;
-            for (int i = pictures.size() - 1; i >= 0; --i) {
-                if (pictures[i].time)
-                    following = pictures[i].time;
-                if (!pictures[i].groupTime)
-                    pictures[i].groupTime = following;
-            }
-            std::stable_sort(pictures.begin(), pictures.end(), [](const Picture &a, const Picture &b) {
-                return a.groupTime.value_or(0) < b.groupTime.value_or(0);
-            });
-            QVector<int> group;
-            for (int i = 0; i < pictures.size(); ++i) {
-                if (i > 0) {
-                    const Picture &a = pictures[i - 1];
-                    const Picture &b = pictures[i];
-                    const bool pause =
-                        a.groupTime && b.groupTime && *b.groupTime - *a.groupTime > options.gapSeconds;
-                    const bool moved = a.position && b.position &&
-                                       distanceMetres(*a.position, *b.position) > options.moveMetres;
-                    if (pause || moved) {
-                        groups.append(group);
-                        group.clear();
-                    }
-                }
-                group.append(pictures[i].index);
-            }
-            groups.append(group);
         }
     }
 
-    QVector<CardPanorama> panoramas;
-    for (QVector<int> group : groups) {
-        std::sort(group.begin(), group.end()); // name order, as a folder lists them
-        if (group.size() < options.minimumPictures) {
+    QVector<CardPanorama> found;
+    for (PictureGroup group : groups) {
+        std::sort(group.pictures.begin(), group.pictures.end()); // folder and name order
+        if (group.kind == GroupKind::Single) {
             const QString reason =
                 QStringLiteral("one of %1 pictures taken together; a panorama has at least %2")
-                    .arg(group.size())
+                    .arg(group.pictures.size())
                     .arg(options.minimumPictures);
-            for (int i : group)
-                out.singles.append({folder.path + QLatin1Char('/') + readable[i].name, reason});
+            for (int i : group.pictures)
+                out.singles.append(
+                    {folders[readable[i].folder].path + QLatin1Char('/') + readable[i].image.name, reason});
             continue;
         }
+        const int first = readable[group.pictures.first()].folder;
+        const bool oneFolder = std::all_of(group.pictures.begin(), group.pictures.end(),
+                                           [&](int i) { return readable[i].folder == first; });
+        const QString folder = oneFolder ? folders[first].path : QFileInfo(folders[first].path).path();
         QVector<FolderImage> images;
-        images.reserve(group.size());
-        for (int i : group)
-            images.append(readable[i]);
-        panoramas.append(makePanorama(folder.path, folder.panoramaFolder, std::move(images)));
+        images.reserve(group.pictures.size());
+        for (int i : group.pictures) {
+            images.append(readable[i].image);
+            if (!oneFolder)
+                images.last().name = QFileInfo(folders[readable[i].folder].path).fileName() +
+                                     QLatin1Char('/') + images.last().name;
+        }
+        found.append(makePanorama(group.kind, folder, folders[first].panoramaFolder, std::move(images)));
     }
-    std::stable_sort(panoramas.begin(), panoramas.end(), [](const CardPanorama &a, const CardPanorama &b) {
+    std::stable_sort(found.begin(), found.end(), [](const CardPanorama &a, const CardPanorama &b) {
         return codePointLess(a.firstTime, b.firstTime);
     });
-    out.panoramas += panoramas;
+    for (CardPanorama &p : found)
+        (p.kind == GroupKind::Panorama ? out.panoramas : out.runs).append(std::move(p));
 }
 
 } // namespace
@@ -369,32 +415,43 @@ CardReading readCard(const QString &root, const CardOptions &options, const Card
         step, &out.cancelled, threads);
 
     out.skipped += walk.skipped;
+    QVector<SequenceImage> sequence;
+    int lastFolder = -1;
     int i = 0;
     while (i < images.size()) {
         const int folder = walk.entries[i].folder;
-        QVector<FolderImage> readable;
+        if (lastFolder >= 0 && !carriesOn(walk.folders[lastFolder], walk.folders[folder])) {
+            groupSequence(walk.folders, sequence, options, out);
+            sequence.clear();
+        }
+        bool anyReadable = false;
         for (; i < images.size() && walk.entries[i].folder == folder; ++i) {
             const FolderImage &image = images[i];
             const QString path = walk.folders[folder].path + QLatin1Char('/') + image.name;
-            if (!image.notAFile.isEmpty())
+            if (!image.notAFile.isEmpty()) {
                 out.skipped.append({path, image.notAFile});
-            else if (!image.metadata.readable)
+            } else if (!image.metadata.readable) {
                 out.skipped.append({path, image.metadata.problem});
-            else
-                readable.append(image);
+            } else {
+                sequence.append({folder, image});
+                ++out.imagesRead;
+                anyReadable = true;
+            }
         }
-        out.imagesRead += readable.size();
-        groupFolder(walk.folders[folder], readable, options, out);
+        if (anyReadable)
+            lastFolder = folder;
     }
+    groupSequence(walk.folders, sequence, options, out);
 
     QSet<QString> names;
-    for (CardPanorama &p : out.panoramas) {
-        const QString stem = panoramaStem(p.firstTime, p.model);
-        p.name = stem;
-        for (int n = 2; names.contains(p.name); ++n)
-            p.name = stem + QLatin1Char('_') + QString::number(n);
-        names.insert(p.name);
-    }
+    for (QVector<CardPanorama> *groups : {&out.panoramas, &out.runs})
+        for (CardPanorama &p : *groups) {
+            const QString stem = panoramaStem(p.firstTime, p.model);
+            p.name = stem;
+            for (int n = 2; names.contains(p.name); ++n)
+                p.name = stem + QLatin1Char('_') + QString::number(n);
+            names.insert(p.name);
+        }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/folderimport.h"
+#include "import/picturegroups.h"
 #include "model/plan.h"
 
 #include <QString>
@@ -15,10 +16,11 @@
 // the panoramas it holds. Everything here is plain values and free functions, safe to run on a
 // worker thread; a panorama becomes the same ImportResult a folder import of its images gives.
 
-// How images are grouped into panoramas.
+// How images are grouped into panoramas (see GroupingRules for the figures).
 struct CardOptions {
-    int gapSeconds = 30;     // a longer pause between two pictures starts a new panorama
-    double moveMetres = 15;  // so does a move further than this between two pictures
+    int gapSeconds = 30; // a longer pause between two pictures starts a new group
+    double stationMetres = GroupingRules().stationMetres;
+    double turnDegrees = GroupingRules().turnDegrees;
     int minimumPictures = 6; // smaller groups are single pictures
     int threads = 0;         // threads reading the images; 0: readingThreads()
     ImageReader read;        // test seam: readImageFile when empty (then one thread)
@@ -30,9 +32,12 @@ struct CardFile {
     QString reason;
 };
 
-// One panorama found on the card.
+// One panorama found on the card (or, in CardReading::runs, a mapping run or a burst).
 struct CardPanorama {
-    QString folder;                      // the folder its images lie in
+    GroupKind kind = GroupKind::Panorama;
+    // The folder its images lie in. A shoot that went on from one numbered folder into the next
+    // (100MEDIA, 101MEDIA) lies in their common parent, its images named "100MEDIA/DJI_0999.JPG".
+    QString folder;
     bool panoramaFolder = false;         // a folder of DJI's panorama mode (.../PANORAMA/<name>/)
     QVector<FolderImage> images;         // in import order, as a folder import of them sorts them
     QString firstTime;                   // capture time of the first and the last picture, as the images
@@ -53,6 +58,7 @@ struct CardPanorama {
 struct CardReading {
     QString root;
     QVector<CardPanorama> panoramas; // by folder (in code-point order), then by time
+    QVector<CardPanorama> runs;      // mapping runs and bursts: no panoramas, not checked
     QVector<CardFile> singles;       // readable pictures in no panorama, with the group they came from
     QVector<CardFile> skipped;       // files and folders that could not be read, with the reason
     int imagesRead = 0;              // readable DJI images

@@ -50,6 +50,13 @@ QString degrees(double value) {
     return numtext::real(numtext::round(value, 7));
 }
 
+// Why a group of pictures taken together gets no files: it is no panorama.
+QString runNote(GroupKind kind) {
+    return kind == GroupKind::MappingRun
+               ? QStringLiteral("pictures taken along a line, not from one place: no panorama, not checked")
+               : QStringLiteral("pictures from one place in one direction: no panorama, not checked");
+}
+
 } // namespace
 
 PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panorama,
@@ -210,12 +217,11 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
     lines << QStringLiteral("kind,number,folder,first_file,last_file,first_time,last_time,span_s,latitude,"
                             "longitude,height_m,camera,pictures,without_angles,undated,covered_percent,"
                             "largest_gap_deg,files,note");
-    for (int i = 0; i < card.panoramas.size(); ++i) {
-        const CardPanorama &p = card.panoramas[i];
-        const SavedPanorama s = saved.value(i);
+    // What a panorama's line and a mapping run's or a burst's share: from the folder to the undated.
+    const auto groupFields = [&](const CardPanorama &p) {
         QStringList f;
-        f << QStringLiteral("panorama") << numtext::integer(i + 1) << cardRelative(card, p.folder)
-          << p.firstFile() << p.lastFile() << p.firstTime << p.lastTime << numtext::integer(p.spanSeconds());
+        f << cardRelative(card, p.folder) << p.firstFile() << p.lastFile() << p.firstTime << p.lastTime
+          << numtext::integer(p.spanSeconds());
         if (p.position)
             f << degrees(p.position->latitude) << degrees(p.position->longitude)
               << twoPlaces(p.position->height);
@@ -223,6 +229,13 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
             f << QString() << QString() << QString();
         f << p.model << numtext::integer(p.images.size()) << numtext::integer(p.withoutAngles)
           << p.undated.join(QLatin1Char(' '));
+        return f;
+    };
+    for (int i = 0; i < card.panoramas.size(); ++i) {
+        const CardPanorama &p = card.panoramas[i];
+        const SavedPanorama s = saved.value(i);
+        QStringList f;
+        f << QStringLiteral("panorama") << numtext::integer(i + 1) << groupFields(p);
         if (s.checked)
             f << twoPlaces(s.coveredPercent) << twoPlaces(s.largestGapDeg);
         else
@@ -232,6 +245,14 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
               : !s.error.isEmpty() ? s.error
               : !s.checked         ? QStringLiteral("coverage not checked: ") + s.notChecked
                                    : QString());
+        for (QString &field : f)
+            field = csvField(field);
+        lines << f.join(QLatin1Char(','));
+    }
+    for (const CardPanorama &p : card.runs) {
+        QStringList f;
+        f << groupKindText(p.kind) << QString() << groupFields(p) << QString() << QString() << QString()
+          << runNote(p.kind);
         for (QString &field : f)
             field = csvField(field);
         lines << f.join(QLatin1Char(','));
@@ -295,6 +316,26 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
         }
         panoramas.append(o);
     }
+    QJsonArray runs;
+    for (const CardPanorama &p : card.runs) {
+        QJsonObject o;
+        o.insert(QStringLiteral("kind"), groupKindText(p.kind));
+        o.insert(QStringLiteral("folder"), cardRelative(card, p.folder));
+        o.insert(QStringLiteral("first_file"), p.firstFile());
+        o.insert(QStringLiteral("last_file"), p.lastFile());
+        o.insert(QStringLiteral("first_time"), p.firstTime);
+        o.insert(QStringLiteral("last_time"), p.lastTime);
+        o.insert(QStringLiteral("span_s"), double(p.spanSeconds()));
+        if (p.position) {
+            o.insert(QStringLiteral("latitude"), numtext::round(p.position->latitude, 7));
+            o.insert(QStringLiteral("longitude"), numtext::round(p.position->longitude, 7));
+            o.insert(QStringLiteral("height_m"), numtext::round(p.position->height, 2));
+        }
+        o.insert(QStringLiteral("camera"), p.model);
+        o.insert(QStringLiteral("pictures"), p.images.size());
+        o.insert(QStringLiteral("note"), runNote(p.kind));
+        runs.append(o);
+    }
     const auto files = [&](const QVector<CardFile> &list) {
         QJsonArray a;
         for (const CardFile &f : list)
@@ -307,6 +348,7 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
     root.insert(QStringLiteral("images_read"), card.imagesRead);
     root.insert(QStringLiteral("cancelled"), card.cancelled);
     root.insert(QStringLiteral("panoramas"), panoramas);
+    root.insert(QStringLiteral("runs"), runs);
     root.insert(QStringLiteral("singles"), files(card.singles));
     root.insert(QStringLiteral("skipped"), files(card.skipped));
     return QJsonDocument(root).toJson(QJsonDocument::Indented);

@@ -227,6 +227,9 @@ void CardDialog::showCard() {
     m_ui->progressBar->setValue(1);
 
     QStringList others;
+    if (!m_card.runs.isEmpty())
+        others << counted(m_card.runs.size(), tr("1 mapping run or burst, not a panorama"),
+                          tr("%3 mapping runs and bursts, not panoramas"));
     if (!m_card.singles.isEmpty())
         others << counted(m_card.singles.size(), tr("1 single picture in no panorama"),
                           tr("%3 single pictures in no panorama"));
@@ -235,6 +238,15 @@ void CardDialog::showCard() {
                           tr("%3 files or folders skipped"));
     m_ui->label_others->setText(others.join(QStringLiteral("; ")));
     QStringList tips;
+    if (!m_card.runs.isEmpty()) {
+        QStringList runs;
+        for (const CardPanorama &run : m_card.runs)
+            runs << tr("%1 of %2 pictures: %3, %4 to %5")
+                        .arg(groupKindText(run.kind))
+                        .arg(run.images.size())
+                        .arg(QDir::toNativeSeparators(run.folder), run.firstFile(), run.lastFile());
+        tips << runs.join(QLatin1Char('\n'));
+    }
     if (!m_card.singles.isEmpty())
         tips << listed(m_card.singles);
     if (!m_card.skipped.isEmpty())

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest>
@@ -24,6 +25,7 @@ class TestCardImport : public QObject {
   private slots:
     void grouping_data();
     void grouping();
+    void rolloverIntoTheNextFolder();
     void undatedPicturesAreNamed();
     void panoramaImportIsTheFolderImport();
     void badFilesAreNamed();
@@ -44,24 +46,28 @@ namespace {
 
 using namespace testimages;
 
-// One picture of a test card: "MODEL@SECONDS" taken so many seconds after 10:00:00, "+NORTH"
-// metres north of the start added, "MODEL@-" without a time, "MODEL@bad" with a malformed one.
+// One picture of a test card: "MODEL@SECONDS" taken so many seconds after 10:00:00, "MODEL@-"
+// without a time, "MODEL@bad" with a malformed one; then, in any order, "+NORTH" metres north of
+// the start, "^HEIGHT" metres above take-off (52.3 without), "=YAW" a fixed heading (else it turns
+// 45 degrees a picture), "~PITCH" (-30 without) and "!" for the 0/0 a camera writes before its
+// GNSS fix.
 QByteArray picture(const QString &text, int index) {
     const QStringList parts = text.split(QLatin1Char('@'));
     const QByteArray model = parts[0].toLatin1();
-    QString when = parts.value(1);
-    double north = 0;
-    const int plus = when.indexOf(QLatin1Char('+'));
-    if (plus >= 0) {
-        north = when.mid(plus + 1).toDouble();
-        when = when.left(plus);
-    }
+    const QString spec = parts.value(1);
+    const QRegularExpressionMatch when = QRegularExpression(QStringLiteral("^(-|bad|[0-9]+)")).match(spec);
+    const auto modifier = [&spec](QChar sign, const QString &otherwise) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QRegularExpression::escape(sign) + QStringLiteral("(-?[0-9.]+)")).match(spec);
+        return m.hasMatch() ? m.captured(1) : otherwise;
+    };
+    const double north = modifier(QLatin1Char('+'), QStringLiteral("0")).toDouble();
     Exif e;
     e.model = model;
-    if (when == QLatin1String("bad"))
+    if (when.captured(1) == QLatin1String("bad"))
         e.dateTime = "2024:05:01 xx:00:00";
-    else if (when != QLatin1String("-")) {
-        const int s = when.toInt();
+    else if (when.captured(1) != QLatin1String("-")) {
+        const int s = when.captured(1).toInt();
         e.dateTime = QStringLiteral("2024:05:01 %1:%2:%3")
                          .arg(10 + s / 3600, 2, 10, QLatin1Char('0'))
                          .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -72,12 +78,19 @@ QByteArray picture(const QString &text, int index) {
     // 47 degrees north; one second of latitude is about 30.9 m, so hundredths of a second
     // place the picture to 0.31 m.
     e.latitudeRef = "N";
-    e.latitude = dms(47, 22, quint32(3000 + qRound(north / 30.87 * 100)), 100);
     e.longitudeRef = "E";
-    e.longitude = dms(8, 32, 3012, 100);
-    const QString yaw = QString::number((index * 45) % 360 - 180) + QStringLiteral(".0");
-    return jpeg(e, xmpPacket({djiSet(yaw, QStringLiteral("-30.0"), yaw, QStringLiteral("0.0"),
-                                     QStringLiteral("+52.300"))}));
+    if (spec.contains(QLatin1Char('!'))) {
+        e.latitude = dms(0, 0, 0);
+        e.longitude = dms(0, 0, 0);
+    } else {
+        e.latitude = dms(47, 22, quint32(3000 + qRound(north / 30.87 * 100)), 100);
+        e.longitude = dms(8, 32, 3012, 100);
+    }
+    const QString yaw =
+        modifier(QLatin1Char('='), QString::number((index * 45) % 360 - 180)) + QStringLiteral(".0");
+    const QString pitch = modifier(QLatin1Char('~'), QStringLiteral("-30")) + QStringLiteral(".0");
+    const QString height = QStringLiteral("+") + modifier(QLatin1Char('^'), QStringLiteral("52.3"));
+    return jpeg(e, xmpPacket({djiSet(yaw, pitch, yaw, QStringLiteral("0.0"), height)}));
 }
 
 // Writes the pictures as DJI_0001.JPG ... into `folder` (made as needed).
@@ -121,44 +134,67 @@ void TestCardImport::grouping_data() {
     QTest::addColumn<QStringList>("pictures");
     QTest::addColumn<QString>("panoramas"); // sizes in the card's order
     QTest::addColumn<int>("singles");
+    QTest::addColumn<QString>("runs"); // mapping runs and bursts: kind and size
 
     const QString media = QStringLiteral("DCIM/100MEDIA");
-    QTest::newRow("one shoot") << media << shoot(8) << "8" << 0;
-    QTest::newRow("pause longer than the gap") << media << shoot(7) + shoot(7, 12 + 31) << "7,7" << 0;
-    QTest::newRow("pause of just the gap") << media << shoot(7) + shoot(7, 12 + 30) << "14" << 0;
-    QTest::newRow("move of 16 m") << media
-                                  << shoot(7) +
-                                         shoot(7, 14, QStringLiteral("FC3582"), 2, QStringLiteral("+16"))
-                                  << "7,7" << 0;
-    QTest::newRow("move of 12 m") << media
-                                  << shoot(7) +
-                                         shoot(7, 14, QStringLiteral("FC3582"), 2, QStringLiteral("+12"))
-                                  << "14" << 0;
-    QTest::newRow("camera change") << media << shoot(7) + shoot(7, 14, QStringLiteral("FC7303")) << "7,7"
-                                   << 0;
+    const QString fc = QStringLiteral("FC3582");
+    QTest::newRow("one shoot") << media << shoot(8) << "8" << 0 << "";
+    QTest::newRow("pause longer than the gap") << media << shoot(7) + shoot(7, 12 + 31) << "7,7" << 0 << "";
+    QTest::newRow("pause of just the gap") << media << shoot(7) + shoot(7, 12 + 30) << "14" << 0 << "";
+    QTest::newRow("move of 16 m") << media << shoot(7) + shoot(7, 14, fc, 2, QStringLiteral("+16")) << "7,7"
+                                  << 0 << "";
+    QTest::newRow("move of 6 m") << media << shoot(7) + shoot(7, 14, fc, 2, QStringLiteral("+6")) << "7,7"
+                                 << 0 << "";
+    // A hovering aircraft's fix wanders a metre or two.
+    QStringList drifting = shoot(14);
+    for (int i = 0; i < drifting.size(); ++i)
+        drifting[i] += QStringLiteral("+%1").arg(i % 3 * 1.5);
+    QTest::newRow("drift of 3 m") << media << drifting << "14" << 0 << "";
+    // From one place at 30 m, then at 120 m twenty seconds later: two panoramas, not one at 75 m.
+    QTest::newRow("two heights at one place")
+        << media << shoot(8, 0, fc, 2, QStringLiteral("^30")) + shoot(8, 34, fc, 2, QStringLiteral("^120"))
+        << "8,8" << 0 << "";
+    QTest::newRow("a metre higher is the same place")
+        << media << shoot(7, 0, fc, 2, QStringLiteral("^30")) + shoot(7, 14, fc, 2, QStringLiteral("^31"))
+        << "14" << 0 << "";
+    // Forty pictures 10 m apart along a line, looking down: no panorama, whatever its headings.
+    QStringList line;
+    for (int i = 0; i < 40; ++i)
+        line << QStringLiteral("%1@%2+%3~-90").arg(fc).arg(i * 2).arg(i * 10);
+    QTest::newRow("straight flight") << media << line << "" << 0 << "mapping run 40";
+    QTest::newRow("burst in one direction")
+        << media << shoot(10, 0, fc, 1, QStringLiteral("=35")) << "" << 0 << "burst 10";
+    QTest::newRow("a short burst is singles")
+        << media << shoot(4, 0, fc, 1, QStringLiteral("=35")) << "" << 4 << "";
+    // The 0/0 of a picture before the GNSS fix neither splits the panorama nor moves it.
+    QStringList beforeFix = shoot(12);
+    beforeFix[5] += QLatin1Char('!');
+    QTest::newRow("GPS 0/0 inside a panorama") << media << beforeFix << "12" << 0 << "";
+    QTest::newRow("camera change") << media << shoot(7) + shoot(7, 14, QStringLiteral("FC7303")) << "7,7" << 0
+                                   << "";
     QStringList interleaved;
     for (int i = 0; i < 7; ++i)
         interleaved << QStringLiteral("FC3582@%1").arg(i * 2) << QStringLiteral("FC7303@%1").arg(i * 2 + 1);
-    QTest::newRow("two cameras interleaved") << media << interleaved << "7,7" << 0;
-    QTest::newRow("fewer than six") << media << shoot(5) << "" << 5;
-    QTest::newRow("six") << media << shoot(6) << "6" << 0;
+    QTest::newRow("two cameras interleaved") << media << interleaved << "7,7" << 0 << "";
+    QTest::newRow("fewer than six") << media << shoot(5) << "" << 5 << "";
+    QTest::newRow("six") << media << shoot(6) << "6" << 0 << "";
     QTest::newRow("a short group between two shoots")
-        << media << shoot(7) + shoot(3, 100) + shoot(7, 200) << "7,7" << 3;
+        << media << shoot(7) + shoot(3, 100) + shoot(7, 200) << "7,7" << 3 << "";
     QTest::newRow("panorama folder keeps its pauses")
-        << QStringLiteral("DCIM/PANORAMA/100_0001") << shoot(7) + shoot(7, 100) << "14" << 0;
+        << QStringLiteral("DCIM/PANORAMA/100_0001") << shoot(7) + shoot(7, 100) << "14" << 0 << "";
     QTest::newRow("panorama folder of five")
-        << QStringLiteral("DCIM/PANORAMA/100_0002") << shoot(5) << "" << 5;
+        << QStringLiteral("DCIM/PANORAMA/100_0002") << shoot(5) << "" << 5 << "";
     QTest::newRow("missing time joins its neighbours")
-        << media << shoot(4) + QStringList{QStringLiteral("FC3582@-")} + shoot(3, 10) << "8" << 0;
+        << media << shoot(4) + QStringList{QStringLiteral("FC3582@-")} + shoot(3, 10) << "8" << 0 << "";
     QTest::newRow("malformed time joins its neighbours")
-        << media << shoot(4) + QStringList{QStringLiteral("FC3582@bad")} + shoot(3, 10) << "8" << 0;
+        << media << shoot(4) + QStringList{QStringLiteral("FC3582@bad")} + shoot(3, 10) << "8" << 0 << "";
     QTest::newRow("undated after a shoot stays with it")
-        << media << shoot(7) + QStringList{QStringLiteral("FC3582@-")} + shoot(7, 100) << "8,7" << 0;
+        << media << shoot(7) + QStringList{QStringLiteral("FC3582@-")} + shoot(7, 100) << "8,7" << 0 << "";
     QTest::newRow("undated first goes with the next")
-        << media << QStringList{QStringLiteral("FC3582@-")} + shoot(7, 100) << "8" << 0;
+        << media << QStringList{QStringLiteral("FC3582@-")} + shoot(7, 100) << "8" << 0 << "";
     QTest::newRow("nothing dated is one group")
         << media << shoot(6).replaceInStrings(QRegularExpression(QStringLiteral("@.*")), QStringLiteral("@-"))
-        << "6" << 0;
+        << "6" << 0 << "";
 }
 
 void TestCardImport::grouping() {
@@ -166,15 +202,49 @@ void TestCardImport::grouping() {
     QFETCH(QStringList, pictures);
     QFETCH(QString, panoramas);
     QFETCH(int, singles);
+    QFETCH(QString, runs);
     QTemporaryDir card;
     writePictures(card.filePath(folder), pictures);
     const CardReading read = readCard(card.path());
     QCOMPARE(sizes(read), panoramas);
     QCOMPARE(read.singles.size(), singles);
+    QStringList found;
+    for (const CardPanorama &run : read.runs)
+        found << groupKindText(run.kind) + QLatin1Char(' ') + QString::number(run.images.size());
+    QCOMPARE(found.join(QLatin1Char(',')), runs);
     QVERIFY(read.skipped.isEmpty());
     QCOMPARE(read.imagesRead, pictures.size());
-    for (const CardPanorama &p : read.panoramas)
+    for (const CardPanorama &p : read.panoramas) {
         QCOMPARE(p.panoramaFolder, folder.contains(QLatin1String("PANORAMA")));
+        QCOMPARE(p.kind, GroupKind::Panorama);
+        // The place is the pictures' own: a 0/0 among them does not pull it to the equator.
+        QVERIFY(p.position && p.position->latitude > 47);
+    }
+}
+
+void TestCardImport::rolloverIntoTheNextFolder() {
+    // A shoot of 12 that fills 100MEDIA after its eighth picture and goes on in 101MEDIA.
+    QTemporaryDir card;
+    const QStringList pictures = shoot(12);
+    writePictures(card.filePath(QStringLiteral("DCIM/100MEDIA")), pictures.mid(0, 8), 992);
+    writePictures(card.filePath(QStringLiteral("DCIM/101MEDIA")), pictures.mid(8), 1);
+    // and a later one in 101MEDIA alone, and one in 103MEDIA that follows no folder
+    writePictures(card.filePath(QStringLiteral("DCIM/101MEDIA")), shoot(7, 600), 5);
+    writePictures(card.filePath(QStringLiteral("DCIM/103MEDIA")), shoot(7, 1200), 1);
+    const CardReading read = readCard(card.path());
+    QCOMPARE(sizes(read), QStringLiteral("12,7,7"));
+    const CardPanorama &rolled = read.panoramas[0];
+    QCOMPARE(QDir(rolled.folder), QDir(card.filePath(QStringLiteral("DCIM"))));
+    QCOMPARE(rolled.firstFile(), QStringLiteral("100MEDIA/DJI_0992.JPG"));
+    QCOMPARE(rolled.lastFile(), QStringLiteral("101MEDIA/DJI_0004.JPG"));
+    // A panorama within one folder keeps that folder and its plain names.
+    QCOMPARE(QDir(read.panoramas[1].folder), QDir(card.filePath(QStringLiteral("DCIM/101MEDIA"))));
+    QCOMPARE(read.panoramas[1].firstFile(), QStringLiteral("DJI_0005.JPG"));
+    // Its import reads every picture across both folders.
+    const ImportResult imported = panoramaImport(startAt(card.path()).state, rolled);
+    QVERIFY(imported.created);
+    QCOMPARE(imported.images, 12);
+    QVERIFY(imported.skipped.isEmpty());
 }
 
 void TestCardImport::undatedPicturesAreNamed() {
