@@ -3,6 +3,7 @@
 #include "base/numbertext.h"
 #include "mission/missionplace.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace mission {
@@ -17,8 +18,13 @@ QString counted(int n, const char *one, const char *many) {
     return numtext::integer(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
 }
 
+// Durations of a hostile file may be astronomical; beyond ten years they are all the same.
+double bounded(double seconds) {
+    return std::isfinite(seconds) ? std::clamp(seconds, 0.0, 3.2e8) : 3.2e8;
+}
+
 QString minutes(double value) {
-    return numtext::integer(numtext::roundToInt(value));
+    return numtext::integer(numtext::roundToInt(bounded(value)));
 }
 
 QString usualFlight(const AircraftLimits &a) {
@@ -33,7 +39,7 @@ QString longerLine(const MissionCheck &check) {
 } // namespace
 
 QString aboutDuration(double seconds) {
-    const long long rounded = std::llround(std::max(0.0, seconds) / 5) * 5;
+    const long long rounded = std::llround(bounded(seconds) / 5) * 5;
     const long long h = rounded / 3600;
     const long long m = rounded % 3600 / 60;
     const long long s = rounded % 60;

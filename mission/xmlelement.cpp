@@ -7,9 +7,10 @@
 namespace mission::reading {
 
 namespace {
-// Far beyond a mission of the most waypoints DJI's apps take, far below what hurts.
+// Far beyond any panorama mission (a few thousand elements) or a large mapping one, and a tree
+// of a few hundred megabytes at most.
 constexpr int maxDepth = 64;
-constexpr int maxElements = 4000000;
+constexpr int maxElements = 1000000;
 } // namespace
 
 const XmlElement *XmlElement::child(const char *local) const {

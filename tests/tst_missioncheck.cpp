@@ -373,6 +373,9 @@ void TestMissionCheck::handMadeDialectsReadBack_data() {
         << QVector<double>{0, 0, 0};
     QTest::newRow("Litchi") << litchiCsv(twoPictures()) << "Litchi" << QString() << QVector<double>{90, 90}
                             << QVector<double>{-30, -60} << QVector<double>{0, 0};
+    QTest::newRow("Litchi with a byte order mark and CRLF line ends")
+        << QByteArray("\xEF\xBB\xBF") + litchiCsv(twoPictures()).replace("\n", "\r\n") << "Litchi"
+        << QString() << QVector<double>{90, 90} << QVector<double>{-30, -60} << QVector<double>{0, 0};
 }
 
 void TestMissionCheck::handMadeDialectsReadBack() {
@@ -447,6 +450,11 @@ void TestMissionCheck::faultsAreNamed_data() {
     rows[1].altitude = 600;
     QTest::newRow("height 600") << litchiCsv(rows) << QString()
                                 << "waypoint 2: height 600.0 m is outside -200..500 m";
+    rows = twoPictures();
+    rows[1].altitude = 1e300;
+    rows[1].actions[0] = {Stay, 1e300};
+    QTest::newRow("astronomical height and stay")
+        << litchiCsv(rows) << QString() << "waypoint 2: height 1e+300 m is outside";
     rows = twoPictures();
     rows.removeLast();
     QTest::newRow("one waypoint") << litchiCsv(rows) << QString() << "1 waypoint: a mission needs at least 2";
@@ -592,6 +600,8 @@ void TestMissionCheck::filesThatAreNoFiles() {
         f.write(QByteArray(1000, '\0'));
     }
     const mission::MissionCheck check = mission::checkMissionFile(path);
+    if (kind == QLatin1String("latin1"))
+        ::unlink((QFile::encodeName(dir.path()) + "/m\xe9.csv").constData()); // QTemporaryDir cannot name it
     QVERIFY(!check.flyable());
     QVERIFY2(check.error.contains(named), qPrintable(check.error));
 }
