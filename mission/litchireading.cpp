@@ -170,13 +170,30 @@ bool looksLikeLitchi(const QByteArray &bytes) {
 void readLitchi(const QByteArray &bytes, MissionCheck &check, const QString &aircraftHint) {
     check.dialect = QStringLiteral("Litchi");
     check.app = QStringLiteral("Litchi");
-    QByteArray text = bytes;
-    if (text.startsWith("\xEF\xBB\xBF"))
-        text.remove(0, 3);
-    QList<QByteArray> lines = text.split('\n');
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    QList<QByteArray> headerFields = splitFields(lines.value(0));
+    // Line by line: a file of nothing but line ends is no list of millions of lines.
+    int at = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    int lineNumber = 0;
+    const auto nextLine = [&bytes, &at, &lineNumber](QByteArray *line) {
+        if (at >= bytes.size())
+            return false;
+        int end = bytes.indexOf('\n', at);
+        if (end < 0)
+            end = bytes.size();
+        *line = bytes.mid(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        return true;
+    };
+    QByteArray line;
+    nextLine(&line);
+    // Litchi's header has 46 columns; one of thousands is no header of it, and is not split.
+    const int maxColumns = 1000;
+    if (line.count(',') >= maxColumns) {
+        check.error = QStringLiteral("the CSV's columns are not Litchi's: %1 columns where Litchi writes %2")
+                          .arg(numtext::integer(line.count(',') + 1), numtext::integer(litchiColumns));
+        return;
+    }
+    QList<QByteArray> headerFields = splitFields(line);
     if (headerFields.size() > 1 && headerFields.last().trimmed().isEmpty())
         headerFields.removeLast();
     Columns columns;
@@ -187,25 +204,24 @@ void readLitchi(const QByteArray &bytes, MissionCheck &check, const QString &air
     }
     chooseAircraft(check, aircraftHint);
 
-    QVector<QList<QByteArray>> rows;
-    for (int i = 1; i < lines.size(); ++i) {
-        if (lines[i].trimmed().isEmpty())
-            continue;
-        QList<QByteArray> fields = rowFields(lines[i], columns.count);
-        if (fields.size() != columns.count) {
-            check.error = QStringLiteral("line %1 of the CSV has %2 fields where its header has %3")
-                              .arg(numtext::integer(i + 1), numtext::integer(fields.size()),
-                                   numtext::integer(columns.count));
-            return;
-        }
-        rows.append(fields);
-    }
-
     double heading = unknownAngle;
     double tilt = unknownAngle;
     bool intervalPhotos = false;
-    for (int w = 0; w < rows.size(); ++w) {
-        const Row row{rows[w], columns};
+    // Row by row, keeping nothing of a row but its waypoint: a long file costs little.
+    while (nextLine(&line)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const QList<QByteArray> fields =
+            line.count(',') <= columns.count ? rowFields(line, columns.count) : QList<QByteArray>();
+        if (fields.size() != columns.count) {
+            check.error = QStringLiteral("line %1 of the CSV has %2 fields where its header has %3")
+                              .arg(numtext::integer(lineNumber),
+                                   numtext::integer(fields.isEmpty() ? line.count(',') + 1 : fields.size()),
+                                   numtext::integer(columns.count));
+            return;
+        }
+        const int w = check.waypoints.size();
+        const Row row{fields, columns};
         const QString where = QStringLiteral("waypoint %1").arg(numtext::integer(w + 1));
         CheckedWaypoint point;
         double value = 0;
@@ -278,8 +294,8 @@ void readLitchi(const QByteArray &bytes, MissionCheck &check, const QString &air
         }
 
         for (int s = 0; s < columns.actions.size(); ++s) {
-            const QString typeText = QString::fromUtf8(rows[w][columns.actions[s].first]).trimmed();
-            const QString paramText = QString::fromUtf8(rows[w][columns.actions[s].second]).trimmed();
+            const QString typeText = QString::fromUtf8(fields[columns.actions[s].first]).trimmed();
+            const QString paramText = QString::fromUtf8(fields[columns.actions[s].second]).trimmed();
             bool typeOk = false;
             const int type = typeText.toInt(&typeOk);
             double param = 0;

@@ -382,6 +382,22 @@ void replay(const WpmlFile &file, bool isTemplate, MissionCheck &check) {
         check.waypoints << point;
     }
 
+    // Each waypoint's groups in the file's order; a file whose groups span the waypoints many times
+    // over is refused rather than replayed for minutes.
+    const QString tooMany =
+        QStringLiteral("the action groups repeat their actions more than %1 times: not read")
+            .arg(numtext::integer(maxReplayedActions));
+    QVector<QVector<int>> groupsAt(check.waypoints.size());
+    qint64 incidences = 0;
+    for (int g = 0; g < groups.size(); ++g)
+        for (int i = groups[g].start; i <= groups[g].end; ++i) {
+            if (++incidences > maxReplayedActions) {
+                check.error = tooMany;
+                return;
+            }
+            groupsAt[i] << g;
+        }
+
     Flight flight;
     for (int i = 0; i < check.waypoints.size(); ++i) {
         const CheckedWaypoint &point = check.waypoints[i];
@@ -441,13 +457,12 @@ void replay(const WpmlFile &file, bool isTemplate, MissionCheck &check) {
         }
         // The gimbal's even turn along the leg just flown.
         if (i > 0)
-            for (const ActionGroup &group : groups)
-                if (group.trigger == QLatin1String("betweenAdjacentPoints") && group.start <= i - 1 &&
-                    i - 1 <= group.end)
-                    replayGroup(group, i, true, flight, check);
-        for (const ActionGroup &group : groups) {
-            if (group.start > i || i > group.end)
-                continue;
+            for (int g : groupsAt[i - 1])
+                if (groups[g].trigger == QLatin1String("betweenAdjacentPoints"))
+                    replayGroup(groups[g], i, true, flight, check);
+        for (int g : groupsAt[i]) {
+            const ActionGroup &group = groups[g];
+            check.waypoints[i].actions += group.actions.size();
             if (group.trigger == QLatin1String("reachPoint") || group.trigger.isEmpty())
                 replayGroup(group, i, false, flight, check);
             else if (group.trigger != QLatin1String("betweenAdjacentPoints"))
@@ -456,15 +471,10 @@ void replay(const WpmlFile &file, bool isTemplate, MissionCheck &check) {
                     QStringLiteral("actions triggered by %1 are not counted").arg(group.trigger.left(40)));
         }
         if (flight.replayed > maxReplayedActions) {
-            check.error =
-                QStringLiteral("the action groups repeat their actions more than %1 times: not read")
-                    .arg(numtext::integer(maxReplayedActions));
+            check.error = tooMany;
             return;
         }
     }
-    for (const ActionGroup &group : groups)
-        for (int i = group.start; i <= group.end && i < check.waypoints.size(); ++i)
-            check.waypoints[i].actions += group.actions.size();
 }
 
 void readConfig(const WpmlFile &file, MissionCheck &check, const QString &aircraftHint) {

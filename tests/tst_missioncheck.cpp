@@ -477,6 +477,16 @@ void TestMissionCheck::faultsAreNamed_data() {
     QTest::newRow("CSV with a column of another name")
         << renamed << QString() << "missing gimbalpitchangle; unknown gimbalpitch";
 
+    QTest::newRow("a row of a hundred thousand commas")
+        << litchiHeader(15) + QByteArray(100000, ',') << QString()
+        << "line 2 of the CSV has 100001 fields where its header has 46";
+    QTest::newRow("a header of five thousand columns")
+        << QByteArray("latitude") + QByteArray(4999, ',') << QString()
+        << "the CSV's columns are not Litchi's: 5000 columns";
+    QTest::newRow("a header and a million line ends")
+        << litchiHeader(15) + QByteArray(1000000, '\n') << QString()
+        << "0 waypoints: a mission needs at least 2";
+
     QVector<WpmlPoint> fly = flyPoints();
     fly[1].actions = rotateYaw(90) + photo();
     QTest::newRow("rotateYaw in a uav.com file")
@@ -523,6 +533,20 @@ void TestMissionCheck::faultsAreNamed_data() {
     waylines.replace("<wpml:index>1</wpml:index>", "<wpml:index>5</wpml:index>");
     QTest::newRow("indexes that do not rise by one")
         << kmz(wpmlDocument(flyNs, 68, 0, {}, false), waylines) << QString() << "waypoint 1: index '5'";
+    // 1001 waypoints and 2000 groups each over all of them: two million replays and more.
+    QVector<WpmlPoint> many(1001);
+    for (int i = 0; i < many.size(); ++i)
+        many[i].east = i;
+    QString spanning;
+    for (int g = 0; g < 2000; ++g)
+        spanning +=
+            QStringLiteral("<wpml:actionGroup><wpml:actionGroupStartIndex>0</wpml:actionGroupStartIndex>"
+                           "<wpml:actionGroupEndIndex>1000</wpml:actionGroupEndIndex></wpml:actionGroup>");
+    waylines = wpmlDocument(flyNs, 68, 0, many);
+    waylines.replace(waylines.indexOf("</Placemark>"), 0, spanning.toUtf8());
+    QTest::newRow("action groups spanning every waypoint thousands of times")
+        << kmz(wpmlDocument(flyNs, 68, 0, {}, false), waylines) << QString()
+        << "the action groups repeat their actions more than 2000000 times: not read";
     waylines = wpmlDocument(flyNs, 68, 0, flyPoints());
     waylines.replace("</Document>", "</Folder>");
     QTest::newRow("malformed XML") << kmz(wpmlDocument(flyNs, 68, 0, {}, false), waylines) << QString()
