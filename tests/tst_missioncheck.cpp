@@ -34,6 +34,8 @@ class TestMissionCheck : public QObject {
     void faultsAreNamed();
     void filesThatAreNoFiles_data();
     void filesThatAreNoFiles();
+    void turnsAsTheFileSays_data();
+    void turnsAsTheFileSays();
     void stepTimes_data();
     void stepTimes();
     void smallMissionTimeByHand();
@@ -56,7 +58,8 @@ struct LitchiRow {
     QVector<QPair<int, double>> actions;
     int gimbalMode = 0;
     double pitch = 0;
-    QString latitude; // in place of the number, when set
+    QString latitude;          // in place of the number, when set
+    int rotationDirection = 0; // 0 clockwise, 1 counter-clockwise
 };
 
 QByteArray litchiHeader(int slotCount, const char *unit = "m") {
@@ -75,8 +78,9 @@ QByteArray litchiCsv(const QVector<LitchiRow> &rows, int slotCount = 15, const c
                                    ? QByteArray::number(place.latitude + r.north / 111195.0, 'f', 8)
                                    : r.latitude.toUtf8();
         QByteArray row = lat + ',' + QByteArray::number(place.longitude, 'f', 7) + ',' +
-                         QByteArray::number(r.altitude) + ',' + QByteArray::number(r.heading) + ",0,0," +
-                         QByteArray::number(r.gimbalMode) + ',' + QByteArray::number(r.pitch);
+                         QByteArray::number(r.altitude) + ',' + QByteArray::number(r.heading) + ",0," +
+                         QByteArray::number(r.rotationDirection) + ',' + QByteArray::number(r.gimbalMode) +
+                         ',' + QByteArray::number(r.pitch);
         for (int i = 0; i < slotCount; ++i)
             row += i < r.actions.size() ? ',' + QByteArray::number(r.actions[i].first) + ',' +
                                               QByteArray::number(r.actions[i].second)
@@ -131,11 +135,12 @@ QString gimbal(double pitch) {
                                  "<wpml:gimbalPitchRotateAngle>%1</wpml:gimbalPitchRotateAngle>")
                       .arg(pitch));
 }
-QString rotateYaw(double heading) {
+QString rotateYaw(double heading, const QString &way = QStringLiteral("clockwise")) {
     return action(QStringLiteral("rotateYaw"),
                   QStringLiteral("<wpml:aircraftHeading>%1</wpml:aircraftHeading>"
-                                 "<wpml:aircraftPathMode>clockwise</wpml:aircraftPathMode>")
-                      .arg(heading));
+                                 "<wpml:aircraftPathMode>%2</wpml:aircraftPathMode>")
+                      .arg(heading)
+                      .arg(way));
 }
 QString hover(double seconds) {
     return action(QStringLiteral("hover"),
@@ -268,6 +273,13 @@ QByteArray kmz(const QByteArray &templateKml, const QByteArray &waylines) {
 
 QByteArray flyKmz(const QVector<WpmlPoint> &points = flyPoints(), bool templateWaypoints = false) {
     return kmz(wpmlDocument(flyNs, 68, 0, points, templateWaypoints), wpmlDocument(flyNs, 68, 0, points));
+}
+
+QByteArray pilot2Kmz(QVector<WpmlPoint> points) {
+    const QByteArray waylines = wpmlDocument(pilot2Ns, 77, 0, points);
+    for (WpmlPoint &p : points)
+        p.heightTag = QStringLiteral("height");
+    return kmz(wpmlDocument(pilot2Ns, 77, 0, points), waylines);
 }
 
 QByteArray pilot2Kmz(const QString &templateHeight = QStringLiteral("height"), int drone = 77) {
@@ -628,6 +640,40 @@ void TestMissionCheck::filesThatAreNoFiles() {
         ::unlink((QFile::encodeName(dir.path()) + "/m\xe9.csv").constData()); // QTemporaryDir cannot name it
     QVERIFY(!check.flyable());
     QVERIFY2(check.error.contains(named), qPrintable(check.error));
+}
+
+void TestMissionCheck::turnsAsTheFileSays_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QVector<double>>("turns"); // degrees, in the order flown
+    QTest::newRow("Litchi's rotate, the shorter way")
+        << litchiCsv({litchiRow(0, 40, 0, {{Rotate, -90}, {Photo, 0}}), litchiRow(2, 40, 270, {{Photo, 0}})})
+        << QVector<double>{90};
+    QVector<LitchiRow> rows = {litchiRow(0, 40, 0, {{Photo, 0}}), litchiRow(2, 40, 270, {{Photo, 0}})};
+    QTest::newRow("Litchi's waypoint heading, clockwise") << litchiCsv(rows) << QVector<double>{270};
+    rows[1].rotationDirection = 1;
+    QTest::newRow("Litchi's waypoint heading, counter-clockwise") << litchiCsv(rows) << QVector<double>{90};
+    QVector<WpmlPoint> points = flyPoints();
+    points[0].actions = rotateYaw(-90) + photo();
+    points[1].heading = manually(-90);
+    points[1].actions = photo();
+    points.resize(2);
+    QTest::newRow("rotateYaw clockwise") << pilot2Kmz(points) << QVector<double>{270};
+    points[0].actions = rotateYaw(-90, QStringLiteral("counterClockwise")) + photo();
+    QTest::newRow("rotateYaw counter-clockwise") << pilot2Kmz(points) << QVector<double>{90};
+    points[0].actions = photo();
+    QTest::newRow("a waypoint's heading, the shorter way") << pilot2Kmz(points) << QVector<double>{90};
+}
+
+void TestMissionCheck::turnsAsTheFileSays() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QVector<double>, turns);
+    const mission::MissionCheck check = mission::checkMission(bytes);
+    QVERIFY2(check.flyable(), qPrintable(everything(check)));
+    QVector<double> flown;
+    for (const mission::FlightStep &step : check.steps)
+        if (step.kind == mission::FlightStep::Kind::Turn)
+            flown << step.amount;
+    QCOMPARE(flown, turns);
 }
 
 void TestMissionCheck::stepTimes_data() {
