@@ -12,7 +12,9 @@
 #include "import/folderimport.h"
 #include "mission/djiwaypointmission.h"
 #include "mission/litchimission.h"
+#include "mission/missioncheck.h"
 #include "mission/missionpictures.h"
+#include "mission/missionreport.h"
 #include "model/appstate.h"
 #include "plans/huginproject.h"
 #include "plans/presets.h"
@@ -49,6 +51,7 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         next(type, context, message);
 }
 
+// --check-mission says Written for a flyable mission and NotWritten for one that is not.
 enum Exit { Written = 0, NotWritten = 1, UsageError = 2 };
 
 // Control characters (a newline in a path, say) shown as \xNN escapes, so that a message stays
@@ -183,6 +186,19 @@ int importCard(const PlanOptions &options, const Clock &clock) {
     return Written;
 }
 
+// --check-mission: what the aircraft would do with the file, on standard output; a file that is no
+// mission at all gets one line on standard error.
+int checkMission(const PlanOptions &options) {
+    const mission::MissionCheck check =
+        mission::checkMissionFile(options.checkMissionPath, options.aircraftHint);
+    if (!check.error.isEmpty())
+        return fail(NotWritten, QStringLiteral("%1: %2").arg(options.checkMissionPath, check.error));
+    for (const QString &line : mission::missionReport(check))
+        std::printf("%s\n", shown(line).toLocal8Bit().constData());
+    std::fflush(stdout);
+    return check.flyable() ? Written : NotWritten;
+}
+
 QList<QByteArray> rawArguments(int argc, char *argv[]) {
     QList<QByteArray> raw;
     for (int i = 0; i < argc; ++i)
@@ -202,7 +218,8 @@ int main(int argc, char *argv[]) {
     const QByteArray badPath = unrepresentablePath(raw);
     if (!badPath.isEmpty()) {
         std::fprintf(stderr, "orbisk-plan: %s\n", shownBytes(badPath).constData()); // the bytes as given
-        return UsageError;
+        // A mission to check under such a name is one that cannot be read, not a misuse.
+        return badPath.startsWith("--check-mission") ? NotWritten : UsageError;
     }
     PlanOptions options;
     QString error;
@@ -216,6 +233,8 @@ int main(int argc, char *argv[]) {
         std::printf("orbisk-plan %s\n", AppState::VERSION);
         return Written;
     }
+    if (!options.checkMissionPath.isEmpty())
+        return checkMission(options);
     // Before the GUI application: its font library reads the variable too, and complains.
     Clock clock = systemClock();
     const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");

@@ -81,6 +81,13 @@ QString planUsage() {
         "  Pictures beyond the gimbal's reach (-90 to its upward limit) are left out and named on\n"
         "  standard error; the hand-held gimbal (--osmo) has no mission.\n"
         "\n"
+        "Checking a mission (ours or any other tool's):\n"
+        "  --check-mission FILE  reads a Litchi CSV or a DJI KMZ and prints what the aircraft would do:\n"
+        "                    the app and dialect, the aircraft, the waypoints, each picture's heading,\n"
+        "                    tilt and zoom, the estimated time in the air and every problem; with\n"
+        "                    --camera CODE, the aircraft of a file that names none (a Litchi CSV).\n"
+        "                    Exit status 0 flyable, 1 not flyable or not readable, 2 a usage error.\n"
+        "\n"
         "  --version         print the program's name and version\n"
         "  --help            print this text\n"
         "\n"
@@ -92,12 +99,12 @@ namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
 const char *const valuedOptions[] = {
-    "camera", "app",        "focal",      "zoom",   "zenith",      "overlap", "columns",
-    "rows",   "max-gimbal", "preset",     "import", "xml",         "csv",     "js",
-    "svg",    "coverage",   "out-dir",    "litchi", "kmz",         "at",      "height",
-    "facing", "settle",     "drone-enum", "hugin",  "import-card", "gap",     "kmz-app"};
-const char *const pathOptions[] = {"import",  "xml",    "csv", "js",    "svg",        "coverage",
-                                   "out-dir", "litchi", "kmz", "hugin", "import-card"};
+    "camera",     "app",         "focal",  "zoom",    "zenith",       "overlap", "columns", "rows",
+    "max-gimbal", "preset",      "import", "xml",     "csv",          "js",      "svg",     "coverage",
+    "out-dir",    "litchi",      "kmz",    "at",      "height",       "facing",  "settle",  "drone-enum",
+    "hugin",      "import-card", "gap",    "kmz-app", "check-mission"};
+const char *const pathOptions[] = {"import",  "xml",    "csv", "js",    "svg",         "coverage",
+                                   "out-dir", "litchi", "kmz", "hugin", "import-card", "check-mission"};
 
 // The name of the encoding file names are read in, as the C library has it from the locale.
 QByteArray localeEncoding() {
@@ -136,7 +143,7 @@ QByteArray unrepresentablePath(const QList<QByteArray> &arguments) {
         if (listed(pathOptions, name) && QFile::encodeName(QFile::decodeName(value)) != value)
             return "--" + name + " '" + value +
                    "': the name cannot be represented in the file-name encoding (" + localeEncoding() +
-                   "); nothing written";
+                   (name == "check-mission" ? "); not read" : "); nothing written");
     }
     return QByteArray();
 }
@@ -322,6 +329,33 @@ bool missionOptions(const QCommandLineParser &p, PlanOptions *options, QString *
     return true;
 }
 
+// --check-mission reads one file and writes nothing; only --camera may name its aircraft.
+bool checkMissionOptions(const QCommandLineParser &p, PlanOptions *options, QString *error) {
+    options->checkMissionPath = p.value(QStringLiteral("check-mission"));
+    if (options->checkMissionPath.isEmpty()) {
+        *error = QStringLiteral("--check-mission needs a file name");
+        return false;
+    }
+    for (const QString &name : p.optionNames())
+        if (name != QLatin1String("check-mission") && name != QLatin1String("camera")) {
+            *error = QStringLiteral("--%1 cannot go with --check-mission, which reads a mission and writes "
+                                    "nothing (only --camera may name its aircraft)")
+                         .arg(name);
+            return false;
+        }
+    if (p.isSet(QStringLiteral("camera"))) {
+        const QString code = p.value(QStringLiteral("camera"));
+        for (const CameraRecord &camera : CAM())
+            if (camera.code.compare(code, Qt::CaseInsensitive) == 0)
+                options->aircraftHint = camera.code;
+        if (options->aircraftHint.isEmpty()) {
+            *error = QStringLiteral("--camera '%1' is not a camera code of the catalogue").arg(code);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error) {
@@ -367,6 +401,7 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("settle", "S"),
         valued("drone-enum", "N[/SUB]"),
         valued("kmz-app", "APP"),
+        valued("check-mission", "FILE"),
         QCommandLineOption(QStringLiteral("version")),
     });
     if (!p.parse(arguments)) {
@@ -393,6 +428,8 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         *error = QStringLiteral("unexpected argument '%1'").arg(p.positionalArguments().first());
         return false;
     }
+    if (p.isSet(QStringLiteral("check-mission")))
+        return checkMissionOptions(p, options, error);
     if (p.isSet(QStringLiteral("gap")) && !p.isSet(QStringLiteral("import-card"))) {
         *error = QStringLiteral("--gap groups the pictures of a card: give --import-card DIR too");
         return false;

@@ -32,6 +32,8 @@ struct PlanOptions {
     bool gapsOnly = false;       // --gaps-only: the missions hold only the pictures that close the gaps
     std::optional<mission::DroneEnum> droneEnum; // --drone-enum: the aircraft's values for the KMZ
     std::optional<mission::DjiApp> kmzApp;       // --kmz-app: the app whose dialect the KMZ is in
+    QString checkMissionPath; // --check-mission: a mission to read back and check, or empty
+    QString aircraftHint;     // with it, the catalogue camera code --camera names, or empty
     bool help = false;
     bool version = false;
 };
@@ -41,10 +43,10 @@ struct PlanOptions {
 bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error);
 
 // The first path option (--xml, --csv, --js, --svg, --coverage, --litchi, --kmz, --hugin, --out-dir,
-// --import, --import-card) among the program's `arguments`, as the system handed them over (program name
-// first), whose bytes do not survive the file-name encoding: QString arguments have already lost them, and
-// the file would be written under another name. Returns a one-line message that shows the path as given, or
-// nothing when all paths are sound.
+// --import, --import-card, --check-mission) among the program's `arguments`, as the system handed them over
+// (program name first), whose bytes do not survive the file-name encoding: QString arguments have already
+// lost them, and the file would be written under another name. Returns a one-line message that shows the path
+// as given, or nothing when all paths are sound.
 QByteArray unrepresentablePath(const QList<QByteArray> &arguments);
 
 // The --help text.

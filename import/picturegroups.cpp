@@ -41,8 +41,8 @@ QVector<Station> stations(const QVector<GroupedPicture> &pictures, const QVector
     for (int index : group) {
         const std::optional<GeoPosition> &at = pictures[index].position;
         // An unknown position says nothing of a move: the picture stays with its neighbours.
-        if (out.isEmpty() || (at && out.last().positions > 0 &&
-                              metres3d(out.last().mean(), *at) > rules.stationMetres))
+        if (out.isEmpty() ||
+            (at && out.last().positions > 0 && metres3d(out.last().mean(), *at) > rules.stationMetres))
             out.append(Station());
         out.last().add(index, at);
     }

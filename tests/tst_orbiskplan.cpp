@@ -52,6 +52,9 @@ class TestOrbiskPlan : public QObject {
     void gapCountComesAfterUsageErrors();
     void controlCharactersAreShownEscaped();
     void gapMissionOfAnImport();
+    void checkMission_data();
+    void checkMission();
+    void checkMissionOfAnUnreadableName();
 
   private:
     struct Run {
@@ -942,6 +945,120 @@ void TestOrbiskPlan::gapMissionOfAnImport() {
     r = run({"--import", noGps.path(), "--litchi", other, "--at", "47.5,8.5", "--height", "30"});
     QCOMPARE(r.status, 0);
     QVERIFY(readAll(other).contains("\n47.5"));
+}
+
+void TestOrbiskPlan::checkMission_data() {
+    QTest::addColumn<QString>("fixture"); // what m.* is: see the test
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out"); // a line standard output holds, or empty for none at all
+    QTest::addColumn<QByteArray>("err"); // the one line on standard error, or empty for none
+    QTest::newRow("our Litchi mission") << "ours" << QStringList({"--check-mission", "m.csv"}) << 0
+                                        << QByteArray("Dialect: Litchi") << QByteArray();
+    QTest::newRow("our Litchi mission for the Mavic 3 Enterprise")
+        << "ours" << QStringList({"--check-mission", "m.csv", "--camera", "m3e"}) << 0
+        << QByteArray("Gimbal tilt range checked: -90..30 degrees (the Mavic 3 Enterprise's)")
+        << QByteArray();
+    QTest::newRow("our KMZ") << "ours" << QStringList({"--check-mission=m.kmz"}) << 0
+                             << QByteArray("Aircraft: Mavic 3 Enterprise (WPML 77/0)") << QByteArray();
+    QTest::newRow("a mission of one waypoint")
+        << "one waypoint" << QStringList({"--check-mission", "m.csv"}) << 1
+        << QByteArray("  - 1 waypoint: a mission needs at least 2") << QByteArray();
+    QTest::newRow("CSV with 40 columns")
+        << "forty columns" << QStringList({"--check-mission", "m.csv"}) << 1 << QByteArray()
+        << QByteArray(
+               "orbisk-plan: m.csv: the CSV's columns are not Litchi's: 40 columns where Litchi writes 46");
+    QTest::newRow("zeros") << "zeros" << QStringList({"--check-mission", "m.kmz"}) << 1 << QByteArray()
+                           << QByteArray("orbisk-plan: m.kmz: neither a Litchi CSV nor a KMZ");
+    QTest::newRow("broken ZIP") << "broken zip" << QStringList({"--check-mission", "m.kmz"}) << 1
+                                << QByteArray()
+                                << QByteArray("orbisk-plan: m.kmz: not a readable ZIP archive");
+    QTest::newRow("empty file") << "empty" << QStringList({"--check-mission", "m.kmz"}) << 1 << QByteArray()
+                                << QByteArray("orbisk-plan: m.kmz: the file is empty");
+    QTest::newRow("named pipe") << "fifo" << QStringList({"--check-mission", "m.kmz"}) << 1 << QByteArray()
+                                << QByteArray("orbisk-plan: m.kmz: cannot read the file: not a regular file");
+    QTest::newRow("folder") << "folder" << QStringList({"--check-mission", "m.kmz"}) << 1 << QByteArray()
+                            << QByteArray("orbisk-plan: m.kmz: cannot read the file: not a regular file");
+    QTest::newRow("missing file") << "none" << QStringList({"--check-mission", "m.kmz"}) << 1 << QByteArray()
+                                  << QByteArray("orbisk-plan: m.kmz: cannot read the file: ");
+    QTest::newRow("no file") << "none" << QStringList({"--check-mission"}) << 2 << QByteArray()
+                             << QByteArray("orbisk-plan: Missing value after '--check-mission'.");
+    QTest::newRow("empty name") << "none" << QStringList({"--check-mission", ""}) << 2 << QByteArray()
+                                << QByteArray("orbisk-plan: --check-mission needs a file name");
+    QTest::newRow("with a plan output")
+        << "ours" << QStringList({"--check-mission", "m.csv", "--xml", "p.xml"}) << 2 << QByteArray()
+        << QByteArray("orbisk-plan: --xml cannot go with --check-mission");
+    QTest::newRow("with a mission output")
+        << "ours" << QStringList({"--litchi", "n.csv", "--check-mission", "m.csv"}) << 2 << QByteArray()
+        << QByteArray("orbisk-plan: --litchi cannot go with --check-mission");
+    QTest::newRow("with a camera not in the catalogue")
+        << "ours" << QStringList({"--check-mission", "m.csv", "--camera", "M30"}) << 2 << QByteArray()
+        << QByteArray("orbisk-plan: --camera 'M30' is not a camera code of the catalogue");
+}
+
+void TestOrbiskPlan::checkMission() {
+    QFETCH(QString, fixture);
+    QFETCH(QStringList, args);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    const QString csv = m_out->filePath(QStringLiteral("m.csv"));
+    const QString kmz = m_out->filePath(QStringLiteral("m.kmz"));
+    const auto write = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (fixture == QLatin1String("ours")) {
+        QCOMPARE(run({"--camera", "M3E", "--at", "47.1,8.2", "--height", "30", "--litchi", "m.csv", "--kmz",
+                      "m.kmz"})
+                     .status,
+                 0);
+    } else if (fixture == QLatin1String("one waypoint") || fixture == QLatin1String("forty columns")) {
+        QVERIFY(run({"--camera", "M3E", "--at", "47.1,8.2", "--height", "30", "--litchi", "m.csv"}).status ==
+                0);
+        QList<QByteArray> lines = readAll(csv).split('\n');
+        if (fixture == QLatin1String("one waypoint"))
+            lines = lines.mid(0, 2);
+        else
+            for (QByteArray &line : lines)
+                line = line.split(',').mid(0, 40).join(',');
+        QVERIFY(write(csv, lines.join('\n') + '\n'));
+    } else if (fixture == QLatin1String("zeros")) {
+        QVERIFY(write(kmz, QByteArray(512, '\0')));
+    } else if (fixture == QLatin1String("broken zip")) {
+        QVERIFY(run({"--camera", "M3E", "--at", "47.1,8.2", "--height", "30", "--kmz", "m.kmz"}).status == 0);
+        QVERIFY(write(kmz, readAll(kmz).left(300)));
+    } else if (fixture == QLatin1String("empty")) {
+        QVERIFY(write(kmz, QByteArray()));
+    } else if (fixture == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(kmz).constData(), 0600), 0);
+    } else if (fixture == QLatin1String("folder")) {
+        QVERIFY(QDir(m_out->path()).mkdir(QStringLiteral("m.kmz")));
+    }
+    const Run r = run(args);
+    QCOMPARE(r.status, status);
+    if (out.isEmpty())
+        QCOMPARE(r.out, QByteArray());
+    else
+        QVERIFY2(r.out.split('\n').contains(out) || r.out.contains(out), r.out.constData());
+    if (err.isEmpty()) {
+        QCOMPARE(r.err, QByteArray());
+    } else {
+        QVERIFY2(r.err.startsWith(err), r.err.constData());
+        QCOMPARE(r.err.count('\n'), 1);
+    }
+    if (status == 0)
+        QVERIFY2(r.out.contains("\nNo problem found.\n"), r.out.constData());
+}
+
+void TestOrbiskPlan::checkMissionOfAnUnreadableName() {
+    // The bytes of a Latin-1 name, which the UTF-8 locale cannot carry to the file.
+    const Run r = runShell({"--check-mission", "m\\0351.csv"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QByteArray());
+    QCOMPARE(r.err,
+             QByteArray("orbisk-plan: --check-mission 'm\xe9.csv': the name cannot be represented in the "
+                        "file-name encoding (UTF-8); not read\n"));
 }
 
 QTEST_GUILESS_MAIN(TestOrbiskPlan)
