@@ -414,6 +414,9 @@ int main(int argc, char *argv[]) {
         if (!mission.error.isEmpty())
             return fail(UsageError, QStringLiteral("--litchi: %1; nothing written").arg(mission.error));
         addNotes(mission.notes);
+        // What the file flies, read back from it: waypoints, pictures and the time in the air.
+        addNotes({QStringLiteral("--litchi: ") +
+                  mission::flightSummary(mission::checkMission(mission.csv, flown.options.camera))});
         outputs.append({QStringLiteral("--litchi"), options.litchiPath, mission.csv});
     }
     if (!options.kmzPath.isEmpty()) {
@@ -427,6 +430,9 @@ int main(int argc, char *argv[]) {
                                      ? QString()
                                      : QStringLiteral(" (--drone-enum N[/SUB] gives them)")));
         addNotes(mission.notes);
+        addNotes({QStringLiteral("--kmz for %1: %2")
+                      .arg(mission::djiAppName(mission.app), mission::flightSummary(mission::checkMission(
+                                                                 mission.kmz, flown.options.camera)))});
         outputs.append({QStringLiteral("--kmz"), options.kmzPath, mission.kmz});
     }
 

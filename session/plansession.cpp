@@ -3,6 +3,7 @@
 #include "coverage/plancoverage.h"
 #include "mission/litchimission.h"
 #include "mission/missionpictures.h"
+#include "mission/missionreport.h"
 #include "optics/catalogue.h"
 #include "optics/optics.h"
 #include "plans/controls.h"
@@ -353,6 +354,8 @@ MissionResult PlanSession::litchiMissionOf(const MissionPlace &place, std::optio
     result.bytes = mission.csv;
     result.notes = mission.notes;
     result.error = mission.error;
+    if (result.error.isEmpty())
+        result.summary = mission::flightSummary(mission::checkMission(result.bytes, plan->options.camera));
     return result;
 }
 
@@ -367,6 +370,8 @@ MissionResult PlanSession::djiMissionOf(const MissionPlace &place,
     result.bytes = mission.kmz;
     result.notes = mission.notes;
     result.error = mission.error;
+    if (result.error.isEmpty())
+        result.summary = mission::flightSummary(mission::checkMission(result.bytes, plan->options.camera));
     return result;
 }
 

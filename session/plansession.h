@@ -55,6 +55,9 @@ struct MissionResult {
     QByteArray bytes;  // Litchi's CSV or DJI's KMZ
     QStringList notes; // pictures left out, settings to make on the aircraft
     QString error;
+    // What the file flies, read back from its bytes: waypoints, pictures, the estimated time in
+    // the air, and a warning when that is longer than the aircraft's usual flight.
+    QString summary;
 };
 
 // The one controller of the planner, shared by the window and orbisk-plan: it holds the controls

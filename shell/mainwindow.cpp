@@ -342,8 +342,10 @@ void MainWindow::saveMission(MissionKind kind, bool reshoot) {
                                base + (litchi ? QStringLiteral("-litchi.csv") : QStringLiteral(".kmz")));
     if (path.isEmpty())
         return;
-    if (writeText(path, mission.bytes) && !mission.notes.isEmpty())
-        statusBar()->showMessage(tr("File %1saved; %2").arg(path, mission.notes.join(QStringLiteral("; "))));
+    if (writeText(path, mission.bytes))
+        statusBar()->showMessage(
+            tr("File %1saved: %2")
+                .arg(path, (QStringList(mission.summary) + mission.notes).join(QStringLiteral("; "))));
 }
 
 void MainWindow::reshootPanorama(const CardPanorama &panorama, MissionKind kind) {

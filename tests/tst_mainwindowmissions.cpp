@@ -204,6 +204,9 @@ void TestMainWindowMissions::saveWritesTheMission() {
     QCOMPARE(m_proposed.size(), 1);
     QCOMPARE(m_proposed.last(), m_state.files.xml.chopped(4) + suffix);
     QVERIFY2(status().contains(m_nextPath), qPrintable(status()));
+    // ... and what the file flies, read back from it: waypoints, pictures, time in the air.
+    QVERIFY(expected.summary.contains(QLatin1String(" in the air")));
+    QVERIFY2(status().contains(expected.summary), qPrintable(status()));
 
     // The next dialog starts from the place just used.
     withPlaceDialog(child<QAction>(qPrintable(action)), [](MissionPlaceDialog *dialog) {

@@ -359,8 +359,8 @@ void TestMissionCheck::ourKmzMissionsReadBack() {
     QVERIFY(check.aircraft);
     QCOMPARE(check.aircraft->name, aircraft);
     // Each aircraft's file in its app's dialect.
-    QCOMPARE(check.dialect,
-             aircraft == QLatin1String("Mini 4 Pro") ? QStringLiteral("DJI Fly") : QStringLiteral("DJI Pilot 2"));
+    QCOMPARE(check.dialect, aircraft == QLatin1String("Mini 4 Pro") ? QStringLiteral("DJI Fly")
+                                                                    : QStringLiteral("DJI Pilot 2"));
     const QVector<missionplans::Expected> expected = missionplans::flyable(plan, place.facing);
     QCOMPARE(check.photos.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i) {

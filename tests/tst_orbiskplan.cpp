@@ -739,10 +739,25 @@ void TestOrbiskPlan::missionsOfThePlan() {
                 place);
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QByteArray()); // no XML when only missions are asked for
-    QCOMPARE(r.err,
-             QByteArray("orbisk-plan: 9 zenith pictures above the gimbal's reach are not in the mission\n"
-                        "orbisk-plan: the plan brackets its pictures (AEB): set AEB on the aircraft's "
-                        "camera; the mission takes one photo per position\n"));
+    // The notes, then what each file flies, read back from it.
+    const QList<QByteArray> said = r.err.trimmed().split('\n');
+    QCOMPARE(said.size(), 4);
+    QCOMPARE(said[0],
+             QByteArray("orbisk-plan: 9 zenith pictures above the gimbal's reach are not in the mission"));
+    QCOMPARE(said[1],
+             QByteArray("orbisk-plan: the plan brackets its pictures (AEB): set AEB on the aircraft's "
+                        "camera; the mission takes one photo per position"));
+    const QRegularExpression flies(QStringLiteral(
+        "^orbisk-plan: %1: [0-9]+ waypoints, ([0-9]+) pictures, about ([0-9]+ min )?[0-9]+ s in the air$"));
+    const QRegularExpressionMatch litchi =
+        QRegularExpression(flies.pattern().arg(QStringLiteral("--litchi"))).match(QString::fromUtf8(said[2]));
+    const QRegularExpressionMatch kmz =
+        QRegularExpression(flies.pattern().arg(QStringLiteral("--kmz for DJI Pilot 2")))
+            .match(QString::fromUtf8(said[3]));
+    QVERIFY2(litchi.hasMatch(), said[2].constData());
+    QVERIFY2(kmz.hasMatch(), said[3].constData());
+    // Both fly the plan's row pictures, none of the zenith ones.
+    QCOMPARE(litchi.captured(1), kmz.captured(1));
     QCOMPARE(outDirEntries(),
              QStringList({QString::fromUtf8("m\xc3\xa9.csv"), QString::fromUtf8("m\xc3\xa9.kmz")}));
     QVERIFY(readAll(m_out->filePath(QString::fromUtf8("m\xc3\xa9.csv")))
@@ -808,8 +823,9 @@ void TestOrbiskPlan::kmzTimeFromTheEpoch() {
     QCOMPARE(first.status, 0);
     QCOMPARE(first.out, again.out);
     QVERIFY(later.out != first.out);
-    QCOMPARE(first.err, QByteArray("orbisk-plan: DJI Fly takes whole metres: the mission flies at 30 m, not "
-                                   "30.4 m\n"));
+    QVERIFY2(first.err.startsWith("orbisk-plan: DJI Fly takes whole metres: the mission flies at 30 m, not "
+                                  "30.4 m\norbisk-plan: --kmz for DJI Fly: "),
+             first.err.constData());
 }
 
 void TestOrbiskPlan::missionsOfAPreset() {
