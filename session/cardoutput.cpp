@@ -277,10 +277,9 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
 
 QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved) {
     QJsonArray panoramas;
-    for (int i = 0; i < card.panoramas.size(); ++i) {
-        const CardPanorama &p = card.panoramas[i];
+    // What a panorama and a mapping run or a burst share.
+    const auto groupObject = [&card](const CardPanorama &p) {
         QJsonObject o;
-        o.insert(QStringLiteral("number"), i + 1);
         o.insert(QStringLiteral("name"), p.name);
         o.insert(QStringLiteral("folder"), cardRelative(card, p.folder));
         o.insert(QStringLiteral("panorama_folder"), p.panoramaFolder);
@@ -298,6 +297,11 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
         o.insert(QStringLiteral("pictures"), p.images.size());
         o.insert(QStringLiteral("without_angles"), p.withoutAngles);
         o.insert(QStringLiteral("undated"), QJsonArray::fromStringList(p.undated));
+        return o;
+    };
+    for (int i = 0; i < card.panoramas.size(); ++i) {
+        QJsonObject o = groupObject(card.panoramas[i]);
+        o.insert(QStringLiteral("number"), i + 1);
         if (i < saved.size()) {
             const SavedPanorama &s = saved[i];
             o.insert(QStringLiteral("checked"), s.checked);
@@ -318,21 +322,8 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
     }
     QJsonArray runs;
     for (const CardPanorama &p : card.runs) {
-        QJsonObject o;
+        QJsonObject o = groupObject(p);
         o.insert(QStringLiteral("kind"), groupKindText(p.kind));
-        o.insert(QStringLiteral("folder"), cardRelative(card, p.folder));
-        o.insert(QStringLiteral("first_file"), p.firstFile());
-        o.insert(QStringLiteral("last_file"), p.lastFile());
-        o.insert(QStringLiteral("first_time"), p.firstTime);
-        o.insert(QStringLiteral("last_time"), p.lastTime);
-        o.insert(QStringLiteral("span_s"), double(p.spanSeconds()));
-        if (p.position) {
-            o.insert(QStringLiteral("latitude"), numtext::round(p.position->latitude, 7));
-            o.insert(QStringLiteral("longitude"), numtext::round(p.position->longitude, 7));
-            o.insert(QStringLiteral("height_m"), numtext::round(p.position->height, 2));
-        }
-        o.insert(QStringLiteral("camera"), p.model);
-        o.insert(QStringLiteral("pictures"), p.images.size());
         o.insert(QStringLiteral("note"), runNote(p.kind));
         runs.append(o);
     }

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -26,6 +29,7 @@ class TestCardImport : public QObject {
     void grouping_data();
     void grouping();
     void rolloverIntoTheNextFolder();
+    void runsAreListedApartInTheSummary();
     void undatedPicturesAreNamed();
     void panoramaImportIsTheFolderImport();
     void badFilesAreNamed();
@@ -245,6 +249,31 @@ void TestCardImport::rolloverIntoTheNextFolder() {
     QVERIFY(imported.created);
     QCOMPARE(imported.images, 12);
     QVERIFY(imported.skipped.isEmpty());
+}
+
+void TestCardImport::runsAreListedApartInTheSummary() {
+    // A panorama, then a flight of 8 pictures straight down along a line.
+    QStringList pictures = shoot(8);
+    for (int i = 0; i < 8; ++i)
+        pictures << QStringLiteral("FC3582@%1+%2~-90=10").arg(200 + i * 3).arg(20 + i * 8);
+    QTemporaryDir card;
+    writePictures(card.filePath(QStringLiteral("DCIM/100MEDIA")), pictures);
+    const CardReading read = readCard(card.path());
+    QCOMPARE(read.panoramas.size(), 1);
+    QCOMPARE(read.runs.size(), 1);
+    const QList<QByteArray> lines = cardSummaryCsv(read, {}).split('\n');
+    QVERIFY(lines[1].startsWith("panorama,1,DCIM/100MEDIA,DJI_0001.JPG,DJI_0008.JPG,"));
+    QVERIFY2(lines[2].startsWith("mapping run,,DCIM/100MEDIA,DJI_0009.JPG,DJI_0016.JPG,"),
+             lines[2].constData());
+    QCOMPARE(lines[2].split(',').size(), lines[0].split(',').size() + 2); // the note holds two commas, quoted
+    QVERIFY(
+        lines[2].endsWith("\"pictures taken along a line, not from one place: no panorama, not checked\""));
+    const QJsonObject json = QJsonDocument::fromJson(cardSummaryJson(read, {})).object();
+    QCOMPARE(json.value(QStringLiteral("panoramas")).toArray().size(), 1);
+    const QJsonArray runs = json.value(QStringLiteral("runs")).toArray();
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs[0].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("mapping run"));
+    QCOMPARE(runs[0].toObject().value(QStringLiteral("pictures")).toInt(), 8);
 }
 
 void TestCardImport::undatedPicturesAreNamed() {
