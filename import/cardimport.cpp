@@ -432,6 +432,8 @@ CardReading readCard(const QString &root, const CardOptions &options, const Card
                 out.skipped.append({path, image.notAFile});
             } else if (!image.metadata.readable) {
                 out.skipped.append({path, image.metadata.problem});
+            } else if (const QString why = valuesOutOfRange(imageValues(image.metadata)); !why.isEmpty()) {
+                out.skipped.append({path, why});
             } else {
                 sequence.append({folder, image});
                 ++out.imagesRead;

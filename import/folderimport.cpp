@@ -160,6 +160,12 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
             r.problems.append(image.metadata.problem);
             continue;
         }
+        const QString outOfRange = valuesOutOfRange(imageValues(image.metadata));
+        if (!outOfRange.isEmpty()) {
+            r.skipped.append(path);
+            r.problems.append(outOfRange);
+            continue;
+        }
         if (count == 1) {
             const ExifTexts texts = getExifDNG(image.metadata);
             r.cameraSeen = true;

@@ -182,6 +182,32 @@ ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, i
     return e;
 }
 
+QString valuesOutOfRange(const ImageValues &values) {
+    struct Range {
+        const char *name;
+        Number value;
+        double limit;
+        double lowest;
+        const char *unit;
+    };
+    const Range ranges[] = {
+        {"latitude", values.latitude, 90, -90, "degrees"},
+        {"longitude", values.longitude, 180, -180, "degrees"},
+        {"height above take-off", values.altitude, 10000, -1000, "m"},
+        {"gimbal yaw", values.gimbalYaw, 360, -360, "degrees"},
+        {"gimbal pitch", values.gimbalPitch, 360, -360, "degrees"},
+        {"flight yaw", values.flightYaw, 360, -360, "degrees"},
+        {"flight pitch", values.flightPitch, 360, -360, "degrees"},
+    };
+    for (const Range &r : ranges)
+        if (!(r.value.value() >= r.lowest && r.value.value() <= r.limit))
+            return QStringLiteral("%1 %2 is beyond %3..%4 %5")
+                .arg(QLatin1String(r.name), numtext::real(r.value.value()),
+                     numtext::integer(qint64(r.lowest)), numtext::integer(qint64(r.limit)),
+                     QLatin1String(r.unit));
+    return QString();
+}
+
 std::optional<GeoPosition> meanPosition(const QVector<GeoPosition> &positions) {
     if (positions.isEmpty())
         return std::nullopt;

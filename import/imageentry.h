@@ -39,6 +39,12 @@ struct ImageValues {
 // the integer 0, as it does values beyond +-1e9, which no angle or altitude comes near.
 ImageValues imageValues(const ImageMetadata &image);
 
+// Why the image's values cannot be a picture's (a latitude beyond -90..90, a longitude beyond
+// -180..180, a height above take-off beyond -1000..10000 m, an angle beyond -360..360 degrees),
+// or "" when they can. Such an image is skipped with that reason: its numbers are damaged, and
+// taking them would move a panorama's place or a picture's frame anywhere.
+QString valuesOutOfRange(const ImageValues &values);
+
 // Whether the image carries a DJI property set at all (a gimbal yaw in the plain or the "_1_"
 // set). Files that other programs resized or exported have lost it; their entries get yaw and
 // pitch 0.

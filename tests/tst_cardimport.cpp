@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,7 @@ class TestCardImport : public QObject {
     void grouping();
     void rolloverIntoTheNextFolder();
     void runsAreListedApartInTheSummary();
+    void valuesOutOfRangeAreSkipped();
     void undatedPicturesAreNamed();
     void panoramaImportIsTheFolderImport();
     void badFilesAreNamed();
@@ -54,7 +56,7 @@ using namespace testimages;
 // without a time, "MODEL@bad" with a malformed one; then, in any order, "+NORTH" metres north of
 // the start, "^HEIGHT" metres above take-off (52.3 without), "=YAW" a fixed heading (else it turns
 // 45 degrees a picture), "~PITCH" (-30 without) and "!" for the 0/0 a camera writes before its
-// GNSS fix.
+// GNSS fix, "#" for a damaged latitude.
 QByteArray picture(const QString &text, int index) {
     const QStringList parts = text.split(QLatin1Char('@'));
     const QByteArray model = parts[0].toLatin1();
@@ -86,6 +88,9 @@ QByteArray picture(const QString &text, int index) {
     if (spec.contains(QLatin1Char('!'))) {
         e.latitude = dms(0, 0, 0);
         e.longitude = dms(0, 0, 0);
+    } else if (spec.contains(QLatin1Char('#'))) { // a damaged position
+        e.latitude = dms(397067599, 0, 0);
+        e.longitude = dms(8, 32, 3012, 100);
     } else {
         e.latitude = dms(47, 22, quint32(3000 + qRound(north / 30.87 * 100)), 100);
         e.longitude = dms(8, 32, 3012, 100);
@@ -274,6 +279,36 @@ void TestCardImport::runsAreListedApartInTheSummary() {
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0].toObject().value(QStringLiteral("kind")).toString(), QStringLiteral("mapping run"));
     QCOMPARE(runs[0].toObject().value(QStringLiteral("pictures")).toInt(), 8);
+}
+
+void TestCardImport::valuesOutOfRangeAreSkipped() {
+    // Ten pictures of one panorama, three of them with damaged numbers.
+    QStringList pictures = shoot(10);
+    pictures[2] += QLatin1Char('#');
+    pictures[5] += QStringLiteral("^90000000");
+    pictures[7] += QStringLiteral("~1000000");
+    QTemporaryDir card;
+    writePictures(card.filePath(QStringLiteral("DCIM/100MEDIA")), pictures);
+    const CardReading read = readCard(card.path());
+    QCOMPARE(sizes(read), QStringLiteral("7"));
+    QCOMPARE(read.imagesRead, 7);
+    QStringList reasons;
+    for (const CardFile &f : read.skipped)
+        reasons << QFileInfo(f.path).fileName() + QStringLiteral(": ") + f.reason;
+    QCOMPARE(reasons, QStringList({"DJI_0003.JPG: latitude 397067599.0 is beyond -90..90 degrees",
+                                   "DJI_0006.JPG: height above take-off 90000000.0 is beyond -1000..10000 m",
+                                   "DJI_0008.JPG: gimbal pitch 1000000.0 is beyond -360..360 degrees"}));
+    QVERIFY(read.panoramas[0].position->latitude < 48);
+
+    // The folder import of the same folder skips them with the same reasons.
+    const ImportResult folder =
+        importFolder(startAt(card.path()).state, card.filePath(QStringLiteral("DCIM/100MEDIA")));
+    QVERIFY(folder.created);
+    QCOMPARE(folder.plan.shots.size(), 7);
+    QCOMPARE(folder.problems, QStringList({"latitude 397067599.0 is beyond -90..90 degrees",
+                                           "height above take-off 90000000.0 is beyond -1000..10000 m",
+                                           "gimbal pitch 1000000.0 is beyond -360..360 degrees"}));
+    QVERIFY(folder.plan.position->latitude < 48);
 }
 
 void TestCardImport::undatedPicturesAreNamed() {
