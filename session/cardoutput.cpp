@@ -85,27 +85,64 @@ PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panora
     const QDir folder(projectFolder);
     for (const Shot &shot : session.state().plan.shots)
         files << folder.relativeFilePath(panorama.folder + QLatin1Char('/') + shot.fileName);
-    out.huginProject = textfile::plainFileBytes(huginProject(session.state().plan, files));
+    out.huginProblem = huginProjectProblem(session.state().plan, files);
+    if (out.huginProblem.isEmpty())
+        out.huginProject = textfile::plainFileBytes(huginProject(session.state().plan, files));
     return out;
 }
 
 QString freeStem(const QString &folder, const QString &wanted, const QStringList &suffixes,
-                 QStringList *taken) {
-    const auto free = [&](const QString &stem) {
+                 QStringList *taken, const QStringList &reserve, QString *error) {
+    const QStringList created = reserve.isEmpty() ? suffixes : reserve;
+    enum class Outcome { Taken, InUse, Failed };
+    QString failure;
+    const auto take = [&](const QString &stem) {
         if (taken && taken->contains(stem))
-            return false;
+            return Outcome::InUse;
         for (const QString &suffix : suffixes)
             if (QFileInfo::exists(folder + QLatin1Char('/') + stem + suffix) ||
                 QFileInfo(folder + QLatin1Char('/') + stem + suffix).isSymLink())
-                return false;
-        return true;
+                return Outcome::InUse;
+        // Exclusive creation is the test that holds against another process: whoever creates a
+        // name first has it.
+        QStringList made;
+        for (const QString &suffix : created) {
+            QFile file(folder + QLatin1Char('/') + stem + suffix);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                releaseStem(folder, stem, made);
+                if (file.exists() || QFileInfo(file.fileName()).isSymLink())
+                    return Outcome::InUse; // taken a moment ago by someone else
+                failure = QStringLiteral("cannot create %1: %2").arg(file.fileName(), file.errorString());
+                return Outcome::Failed;
+            }
+            made << suffix;
+        }
+        return Outcome::Taken;
     };
     QString stem = wanted;
-    for (int n = 2; !free(stem); ++n)
+    for (int n = 2;; ++n) {
+        const Outcome outcome = take(stem);
+        if (outcome == Outcome::Taken)
+            break;
+        if (outcome == Outcome::Failed) {
+            if (error)
+                *error = failure;
+            return QString();
+        }
         stem = wanted + QLatin1Char('_') + QString::number(n);
+    }
     if (taken)
         taken->append(stem);
     return stem;
+}
+
+void releaseStem(const QString &folder, const QString &stem, const QStringList &reserved) {
+    for (const QString &suffix : reserved) {
+        const QString path = folder + QLatin1Char('/') + stem + suffix;
+        const QFileInfo info(path);
+        if (info.isFile() && !info.isSymLink() && info.size() == 0)
+            QFile::remove(path);
+    }
 }
 
 CardSave saveCard(const CardReading &card, const CardStart &start, const QString &outDir,
@@ -161,7 +198,13 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
         }
         SavedPanorama saved;
         saved.number = i + 1;
-        saved.stem = freeStem(outDir, panorama.name, panoramaSuffixes, &taken);
+        QStringList written = {QStringLiteral(".xml"), QStringLiteral(".coverage.json")};
+        if (!output.huginProject.isEmpty())
+            written.insert(1, QStringLiteral(".pto"));
+        else if (!output.huginProblem.isEmpty())
+            saved.note = QStringLiteral("no Hugin project: ") + output.huginProblem;
+        QString reserveError;
+        saved.stem = freeStem(outDir, panorama.name, panoramaSuffixes, &taken, written, &reserveError);
         saved.checked = output.checked;
         saved.notChecked = output.notChecked;
         saved.coveredPercent = output.coveredPercent;
@@ -175,11 +218,13 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
                 {outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".pto"), output.huginProject});
         files.append(
             {outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".coverage.json"), output.coverage});
-        QString error;
-        if (textfile::writeFiles(files, &error)) {
+        QString error = reserveError;
+        if (!saved.stem.isEmpty() && textfile::writeFiles(files, &error)) {
             for (const textfile::FileContent &f : files)
                 saved.files << QFileInfo(f.path).fileName();
         } else {
+            if (!saved.stem.isEmpty())
+                releaseStem(outDir, saved.stem, written);
             saved.error = error;
             if (save.error.isEmpty())
                 save.error = error;
@@ -198,16 +243,20 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
     if (progress && !save.cancelled)
         progress(total, total);
 
-    const QString stem = freeStem(outDir, QStringLiteral("panoramas"), summarySuffixes, nullptr);
+    QString error;
+    const QString stem = freeStem(outDir, QStringLiteral("panoramas"), summarySuffixes, nullptr, {}, &error);
     QVector<textfile::FileContent> summary = {
         {outDir + QLatin1Char('/') + stem + QStringLiteral(".csv"), cardSummaryCsv(card, save.panoramas)},
-        {outDir + QLatin1Char('/') + stem + QStringLiteral(".json"), cardSummaryJson(card, save.panoramas)}};
-    QString error;
-    if (textfile::writeFiles(summary, &error)) {
+        {outDir + QLatin1Char('/') + stem + QStringLiteral(".json"),
+         cardSummaryJson(card, save.panoramas, save.cancelled)}};
+    if (!stem.isEmpty() && textfile::writeFiles(summary, &error)) {
         save.csvFile = stem + QStringLiteral(".csv");
         save.jsonFile = stem + QStringLiteral(".json");
-    } else if (save.error.isEmpty()) {
-        save.error = error;
+    } else {
+        if (!stem.isEmpty())
+            releaseStem(outDir, stem, summarySuffixes);
+        if (save.error.isEmpty())
+            save.error = error;
     }
     return save;
 }
@@ -241,10 +290,14 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         else
             f << QString() << QString();
         f << s.files.join(QLatin1Char(' '));
-        f << (i >= saved.size()    ? QStringLiteral("not written")
-              : !s.error.isEmpty() ? s.error
-              : !s.checked         ? QStringLiteral("coverage not checked: ") + s.notChecked
-                                   : QString());
+        QStringList notes;
+        notes << (i >= saved.size()    ? QStringLiteral("not written")
+                  : !s.error.isEmpty() ? s.error
+                  : !s.checked         ? QStringLiteral("coverage not checked: ") + s.notChecked
+                                       : QString());
+        notes << s.note;
+        notes.removeAll(QString());
+        f << notes.join(QStringLiteral("; "));
         for (QString &field : f)
             field = csvField(field);
         lines << f.join(QLatin1Char(','));
@@ -275,7 +328,8 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
     return textfile::plainFileBytes(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
-QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved) {
+QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved,
+                           bool savingCancelled) {
     QJsonArray panoramas;
     // What a panorama and a mapping run or a burst share.
     const auto groupObject = [&card](const CardPanorama &p) {
@@ -304,6 +358,10 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
         o.insert(QStringLiteral("number"), i + 1);
         if (i < saved.size()) {
             const SavedPanorama &s = saved[i];
+            if (!s.stem.isEmpty())
+                o.insert(QStringLiteral("name"), s.stem); // the name its files were written under
+            if (!s.note.isEmpty())
+                o.insert(QStringLiteral("note"), s.note);
             o.insert(QStringLiteral("checked"), s.checked);
             if (s.checked) {
                 o.insert(QStringLiteral("covered_percent"), numtext::round(s.coveredPercent, 2));
@@ -337,7 +395,8 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
     QJsonObject root;
     root.insert(QStringLiteral("card"), card.root);
     root.insert(QStringLiteral("images_read"), card.imagesRead);
-    root.insert(QStringLiteral("cancelled"), card.cancelled);
+    root.insert(QStringLiteral("cancelled"), card.cancelled); // the reading
+    root.insert(QStringLiteral("saving_cancelled"), savingCancelled);
     root.insert(QStringLiteral("panoramas"), panoramas);
     root.insert(QStringLiteral("runs"), runs);
     root.insert(QStringLiteral("singles"), files(card.singles));

@@ -27,6 +27,7 @@ struct PanoramaOutput {
     QByteArray xml;          // the XML file's bytes
     QByteArray coverage;     // the coverage check as JSON, as orbisk-plan --coverage writes it
     QByteArray huginProject; // empty when the images cannot be named in a project
+    QString huginProblem;    // why there is no project, or empty
     bool checked = false;    // the coverage check ran (the camera is in the catalogue)
     QString notChecked;      // why not
     double coveredPercent = 0;
@@ -52,6 +53,7 @@ struct SavedPanorama {
     double openCapsPercent = 0;
     int gaps = 0;
     QString error; // why its files could not be written; "" when they were
+    QString note;  // a file left out and why (no Hugin project for a name it cannot hold), or ""
 };
 
 // What "save all" did.
@@ -78,10 +80,19 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
 // The summary of the card as the files hold it: one line per panorama, then one per single
 // picture and one per skipped file. `saved` gives each panorama's figures and files (in order;
 // panoramas beyond it were not written).
+// `savingCancelled`: the saving was stopped before every panorama was written.
 QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> &saved);
-QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved);
+QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved,
+                           bool savingCancelled = false);
 
 // The stem in `folder` that no file with any of `suffixes` takes yet: `wanted`, else
-// wanted_2, wanted_3 ...; `taken` holds stems chosen already (and gets the new one).
+// wanted_2, wanted_3 ...; `taken` holds stems chosen already (and gets the new one). The stem is
+// taken at once: the files `reserve` names (suffixes, all of them when empty) are created empty
+// and exclusively, so that another process saving into the folder at the same moment chooses
+// another stem; writing the files then replaces them. Empty when none can be created (`error`).
 QString freeStem(const QString &folder, const QString &wanted, const QStringList &suffixes,
-                 QStringList *taken);
+                 QStringList *taken, const QStringList &reserve = {}, QString *error = nullptr);
+
+// Removes the files freeStem created for `stem` that are still empty: a write that failed
+// leaves no placeholder behind.
+void releaseStem(const QString &folder, const QString &stem, const QStringList &reserved);

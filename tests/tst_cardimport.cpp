@@ -44,6 +44,7 @@ class TestCardImport : public QObject {
     void progressAsOnOneThread_data();
     void progressAsOnOneThread();
     void namesNeverOverwrite();
+    void summaryTellsWhatTheSaveDid();
     void stems_data();
     void stems();
 };
@@ -567,6 +568,44 @@ void TestCardImport::namesNeverOverwrite() {
     QCOMPARE(save.jsonFile, QStringLiteral("panoramas_2.json"));
     QCOMPARE(filesOf(out.path()).value(QStringLiteral("2024-05-01_100000_FC3582.pto")), QByteArray("mine"));
     QCOMPARE(filesOf(out.path()).value(QStringLiteral("panoramas.json")), QByteArray("mine too"));
+    // The summary names each panorama by the name its files took.
+    const QJsonArray saved = QJsonDocument::fromJson(filesOf(out.path()).value(save.jsonFile))
+                                 .object()
+                                 .value("panoramas")
+                                 .toArray();
+    QCOMPARE(saved[0].toObject().value("name").toString(), QStringLiteral("2024-05-01_100000_FC3582_2"));
+    QCOMPARE(saved[1].toObject().value("name").toString(), QStringLiteral("2024-05-01_100000_FC3582_2_2"));
+}
+
+void TestCardImport::summaryTellsWhatTheSaveDid() {
+    // A folder name with a quote: a Hugin project cannot name its images.
+    QTemporaryDir card;
+    writePictures(card.filePath(QStringLiteral("DCIM/a \"quoted\" name")), shoot(6));
+    writePictures(card.filePath(QStringLiteral("DCIM/plain")), shoot(6, 1000));
+    const CardReading read = readCard(card.path());
+    QCOMPARE(read.panoramas.size(), 2);
+    QTemporaryDir out;
+    // Cancelled after the first panorama.
+    const CardSave save =
+        saveCard(read, startAt(out.path()), out.path(), [](int done, int) { return done < 1; });
+    QVERIFY(save.cancelled);
+    QCOMPARE(save.panoramas.size(), 1);
+    QCOMPARE(save.panoramas[0].files,
+             QStringList({"2024-05-01_100000_FC3582.xml", "2024-05-01_100000_FC3582.coverage.json"}));
+    QVERIFY2(save.panoramas[0].note.startsWith(QStringLiteral("no Hugin project: ")),
+             qPrintable(save.panoramas[0].note));
+    const QJsonObject json = QJsonDocument::fromJson(filesOf(out.path()).value(save.jsonFile)).object();
+    QCOMPARE(json.value("saving_cancelled").toBool(), true);
+    QCOMPARE(json.value("cancelled").toBool(), false); // the reading was whole
+    const QJsonArray panoramas = json.value("panoramas").toArray();
+    QCOMPARE(panoramas[0].toObject().value("note").toString(), save.panoramas[0].note);
+    QCOMPARE(panoramas[1].toObject().value("error").toString(), QStringLiteral("not written"));
+    const QList<QByteArray> csv = filesOf(out.path()).value(save.csvFile).split('\n');
+    QVERIFY2(csv[1].contains("no Hugin project: "), csv[1].constData());
+    // Nothing half-made is left: no empty file, no project.
+    for (const QByteArray &bytes : filesOf(out.path()))
+        QVERIFY(!bytes.isEmpty());
+    QVERIFY(!filesOf(out.path()).contains(QStringLiteral("2024-05-01_100000_FC3582.pto")));
 }
 
 void TestCardImport::stems_data() {

@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,6 +20,7 @@ class TestOrbiskPlanCard : public QObject {
     void writesEveryPanorama();
     void xmlAndCoverageAreTheFolderImports();
     void secondRunKeepsTheFirstFiles();
+    void savesAtOnceNeverReplaceEachOther();
     void nothingReadable();
     void oneThreadAndAllWriteTheSameFiles();
     void gapOption();
@@ -30,6 +35,7 @@ class TestOrbiskPlanCard : public QObject {
         QByteArray err;
     };
     Run run(const QStringList &args, const QProcessEnvironment &more = QProcessEnvironment());
+    void prepare(QProcess &p, const QProcessEnvironment &more = QProcessEnvironment());
     // A card: two shoots and three loose pictures in DCIM/100MEDIA, one of DJI's panorama folders,
     // and an empty image file.
     void makeCard();
@@ -78,8 +84,7 @@ void TestOrbiskPlanCard::init() {
     m_out.reset(new QTemporaryDir);
 }
 
-TestOrbiskPlanCard::Run TestOrbiskPlanCard::run(const QStringList &args, const QProcessEnvironment &more) {
-    QProcess p;
+void TestOrbiskPlanCard::prepare(QProcess &p, const QProcessEnvironment &more) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), m_home->path());
     env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
@@ -89,6 +94,11 @@ TestOrbiskPlanCard::Run TestOrbiskPlanCard::run(const QStringList &args, const Q
     env.insert(more);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(m_home->path());
+}
+
+TestOrbiskPlanCard::Run TestOrbiskPlanCard::run(const QStringList &args, const QProcessEnvironment &more) {
+    QProcess p;
+    prepare(p, more);
     p.start(QStringLiteral(ORBISK_PLAN_EXE), args);
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
@@ -211,6 +221,56 @@ void TestOrbiskPlanCard::secondRunKeepsTheFirstFiles() {
         QCOMPARE(both.value(f.key()), f.value());
     QCOMPARE(both.value(QStringLiteral("2024-05-01_100000_FC3582_2.xml")),
              first.value(QStringLiteral("2024-05-01_100000_FC3582.xml")));
+}
+
+void TestOrbiskPlanCard::savesAtOnceNeverReplaceEachOther() {
+    makeCard();
+    QTemporaryDir alone;
+    QCOMPARE(run({QStringLiteral("--import-card"), card(), QStringLiteral("--out-dir"), alone.path()}).status,
+             0);
+    const int perRun = filesOf(alone.path()).size();
+
+    // Six runs into one folder at the same moment: each must find names of its own.
+    const QStringList args{QStringLiteral("--import-card"), card(), QStringLiteral("--out-dir"), out()};
+    QProcess runs[6];
+    for (QProcess &p : runs) {
+        prepare(p);
+        p.start(QStringLiteral(ORBISK_PLAN_EXE), args);
+    }
+    QStringList listed;
+    for (QProcess &p : runs) {
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray err = p.readAllStandardError();
+        const QRegularExpressionMatch summary =
+            QRegularExpression(QStringLiteral("summary: (\\S+)\\.csv and (\\S+)\\.json"))
+                .match(QString::fromUtf8(err));
+        QVERIFY2(summary.hasMatch(), err.constData());
+        listed << summary.captured(1) + QStringLiteral(".csv")
+               << summary.captured(2) + QStringLiteral(".json");
+        QFile json(out() + QLatin1Char('/') + summary.captured(2) + QStringLiteral(".json"));
+        QVERIFY(json.open(QIODevice::ReadOnly));
+        for (const QJsonValue v :
+             QJsonDocument::fromJson(json.readAll()).object().value("panoramas").toArray()) {
+            const QJsonObject panorama = v.toObject();
+            const QJsonArray files = panorama.value("files").toArray();
+            QVERIFY(!files.isEmpty());
+            for (const QJsonValue f : files) {
+                listed << f.toString();
+                // The summary names the files by the name they were written under.
+                QVERIFY2(f.toString().startsWith(panorama.value("name").toString() + QLatin1Char('.')),
+                         qPrintable(f.toString()));
+            }
+        }
+    }
+    // Every file listed by one run only, and every one there whole.
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()).size(), listed.size());
+    const QMap<QString, QByteArray> written = filesOf(out());
+    QCOMPARE(written.size(), 6 * perRun);
+    QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
+             QSet<QString>(written.keyBegin(), written.keyEnd()));
+    for (auto f = written.cbegin(); f != written.cend(); ++f)
+        QVERIFY2(!f.value().isEmpty(), qPrintable(f.key()));
 }
 
 void TestOrbiskPlanCard::nothingReadable() {
