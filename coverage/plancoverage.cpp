@@ -2,6 +2,7 @@
 
 #include "base/numbertext.h"
 #include "optics/catalogue.h"
+#include "optics/equivalentfocal.h"
 
 #include <algorithm>
 
@@ -34,6 +35,12 @@ std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Opti
     // A camera without a catalogue row left the optics of the camera chosen before: its images'
     // own angles stand in, when they give them.
     if (plan.kind == Plan::Kind::Import && !cameraByCode(plan.options.camera)) {
+        bool numeric = false;
+        const double focal = plan.lens.trimmed().toDouble(&numeric);
+        if (!plan.imageAngles && numeric && !isLensFocal(focal))
+            return refuse(QStringLiteral("the images' 35 mm focal length of %1 mm is no lens's (%2 to %3 mm)")
+                              .arg(plan.lens.trimmed(), numtext::integer(qint64(minimumLensFocal)),
+                                   numtext::integer(qint64(maximumLensFocal))));
         if (!plan.imageAngles)
             return refuse(
                 QStringLiteral("the camera of the images (%1) has no lens in the catalogue")

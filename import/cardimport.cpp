@@ -443,7 +443,17 @@ CardReading readCard(const QString &root, const CardOptions &options, const Card
         if (anyReadable)
             lastFolder = folder;
     }
+    const int panoramasBefore = out.panoramas.size();
+    const int runsBefore = out.runs.size();
     groupSequence(walk.folders, sequence, options, out);
+    // Stopped part-way, the sequence being read then may lack pictures: its groups say so
+    // rather than pass for whole ones.
+    if (out.cancelled && images.size() < walk.entries.size()) {
+        for (int k = panoramasBefore; k < out.panoramas.size(); ++k)
+            out.panoramas[k].incomplete = true;
+        for (int k = runsBefore; k < out.runs.size(); ++k)
+            out.runs[k].incomplete = true;
+    }
 
     QSet<QString> names;
     for (QVector<CardPanorama> *groups : {&out.panoramas, &out.runs})

@@ -46,6 +46,7 @@ struct CardPanorama {
     std::optional<GeoPosition> position; // the mean of the pictures' positions
     QStringList undated;                 // pictures whose time was missing or malformed (names)
     int withoutAngles = 0;               // pictures without DJI gimbal angles
+    bool incomplete = false;             // the reading stopped in its sequence: pictures may be missing
     QString name;                        // unique among the card's panoramas: "2026-05-01_101502_FC3582"
 
     QString firstFile() const { return images.isEmpty() ? QString() : images.first().name; }

@@ -149,7 +149,7 @@ PixelSize imagePixelSize(const ImageMetadata &image) {
 std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image) {
     const std::optional<double> focal = decimalValue(checkKey(image.exif, QLatin1String(metakey::focal35)));
     const PixelSize size = imagePixelSize(image);
-    if (!focal)
+    if (!focal || !isLensFocal(*focal))
         return std::nullopt;
     return anglesFromEquivalentFocal(*focal, size.width, size.height);
 }

@@ -79,7 +79,8 @@ struct PixelSize {
 PixelSize imagePixelSize(const ImageMetadata &image);
 
 // The angles of view of a rectilinear picture from its Exif.Photo.FocalLengthIn35mmFilm and its
-// pixel size (anglesFromEquivalentFocal); nothing when either is missing.
+// pixel size (anglesFromEquivalentFocal); nothing when either is missing or the focal length is
+// no lens's.
 std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image);
 
 // One image as a shot of the imported plan and the coordinates text of where it was taken.

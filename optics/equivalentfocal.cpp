@@ -15,3 +15,7 @@ std::optional<AnglesOfView> anglesFromEquivalentFocal(double focal35, int width,
     a.focal35 = focal35;
     return a;
 }
+
+bool isLensFocal(double focal35) {
+    return focal35 >= minimumLensFocal && focal35 <= maximumLensFocal;
+}

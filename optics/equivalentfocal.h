@@ -18,3 +18,11 @@ std::optional<AnglesOfView> anglesFromEquivalentFocal(double focal35, int width,
 
 // The diagonal of the 35 mm frame, mm.
 inline constexpr double fullFrameDiagonal = 43.266615305567875; // sqrt(36^2 + 24^2)
+
+// The 35 mm-equivalent focal lengths a camera's lens can have: DJI's widest rectilinear lenses
+// are about 14 mm, the longest zoom about 1,100 mm. A value outside (65535, the field's largest,
+// from a damaged or unset tag) would make frames a few pixels wide and the coverage check of
+// them endless.
+inline constexpr double minimumLensFocal = 8;
+inline constexpr double maximumLensFocal = 1500;
+bool isLensFocal(double focal35);

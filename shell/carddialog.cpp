@@ -115,10 +115,13 @@ CardDialog::~CardDialog() {
 }
 
 void CardDialog::reject() {
-    // Closing stops the work; the dialog closes once the worker has let go.
+    // Closing stops the work and hides the dialog at once; it closes (and, opened by the window,
+    // goes) once the worker has let go, which a panorama's check may take a while to do.
     if (m_worker) {
         m_cancel = true;
-        m_worker->wait();
+        hide();
+        connect(m_worker, &QThread::finished, this, [this] { QDialog::reject(); });
+        return;
     }
     QDialog::reject();
 }
@@ -166,18 +169,21 @@ void CardDialog::startReading() {
                     return !m_cancel;
                 },
                 &m_cancel);
+            // Every panorama found stays in the list; a stop while their coverage is checked
+            // leaves the rest listed without figures.
             QVector<PanoramaOutput> figures;
             for (int i = 0; i < card.panoramas.size(); ++i) {
-                if (m_cancel) {
-                    // The panoramas checked so far stay; the others are left out of the list.
-                    card.panoramas.resize(i);
-                    card.cancelled = true;
-                    break;
+                PanoramaOutput out;
+                if (m_cancel || card.panoramas[i].incomplete) {
+                    out.notChecked = card.panoramas[i].incomplete ? tr("the reading stopped in its folder")
+                                                                  : tr("stopped before its check");
+                    figures.push_back(std::move(out));
+                    continue;
                 }
                 postProgress(
                     tr("Checking the coverage of panorama %1 of %2").arg(i + 1).arg(card.panoramas.size()), i,
                     card.panoramas.size());
-                PanoramaOutput out = panoramaOutput(m_start, card.panoramas[i], m_root);
+                out = panoramaOutput(m_start, card.panoramas[i], m_root);
                 // Only the figures are listed: the files are made again when they are saved.
                 out.import = ImportResult();
                 out.xml.clear();
@@ -185,6 +191,7 @@ void CardDialog::startReading() {
                 out.huginProject.clear();
                 figures.push_back(std::move(out));
             }
+            card.cancelled = card.cancelled || m_cancel;
             m_card = std::move(card);
             m_figures = std::move(figures);
         },
@@ -202,7 +209,8 @@ void CardDialog::showCard() {
         table->setItem(row, TimeColumn, item(timeSpanText(p)));
         table->setItem(row, PlaceColumn, item(placeText(p)));
         table->setItem(row, CameraColumn, item(p.model));
-        QTableWidgetItem *pictures = item(QString::number(p.images.size()));
+        QTableWidgetItem *pictures = item(p.incomplete ? tr("%1 (incomplete)").arg(p.images.size())
+                                                       : QString::number(p.images.size()));
         pictures->setToolTip(QDir::toNativeSeparators(p.folder) + QStringLiteral(": ") + p.firstFile() +
                              QStringLiteral(" ... ") + p.lastFile());
         table->setItem(row, PicturesColumn, pictures);

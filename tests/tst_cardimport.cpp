@@ -39,6 +39,7 @@ class TestCardImport : public QObject {
     void linksBackUpAreReadOnce();
     void cardWithoutImages();
     void cancelStopsTheReading();
+    void absurdLensIsRefusedWithTheReason();
     void oneThreadAndManyWriteTheSameFiles();
     void folderImportOnOneThreadAndMany();
     void progressAsOnOneThread_data();
@@ -57,7 +58,7 @@ using namespace testimages;
 // without a time, "MODEL@bad" with a malformed one; then, in any order, "+NORTH" metres north of
 // the start, "^HEIGHT" metres above take-off (52.3 without), "=YAW" a fixed heading (else it turns
 // 45 degrees a picture), "~PITCH" (-30 without) and "!" for the 0/0 a camera writes before its
-// GNSS fix, "#" for a damaged latitude.
+// GNSS fix, "#" for a damaged latitude, "*FOCAL" a 35 mm focal length (24 without).
 QByteArray picture(const QString &text, int index) {
     const QStringList parts = text.split(QLatin1Char('@'));
     const QByteArray model = parts[0].toLatin1();
@@ -81,7 +82,7 @@ QByteArray picture(const QString &text, int index) {
                          .arg(s % 60, 2, 10, QLatin1Char('0'))
                          .toLatin1();
     }
-    e.focal35 = 24;
+    e.focal35 = modifier(QLatin1Char('*'), QStringLiteral("24")).toInt();
     // 47 degrees north; one second of latitude is about 30.9 m, so hundredths of a second
     // place the picture to 0.31 m.
     e.latitudeRef = "N";
@@ -438,8 +439,11 @@ void TestCardImport::cardWithoutImages() {
 }
 
 void TestCardImport::cancelStopsTheReading() {
+    // Three shoots in three folders; the reading stops in the second.
     QTemporaryDir card;
-    writePictures(card.filePath(QStringLiteral("DCIM/100MEDIA")), shoot(40));
+    writePictures(card.filePath(QStringLiteral("DCIM/A")), shoot(8));
+    writePictures(card.filePath(QStringLiteral("DCIM/B")), shoot(16, 100));
+    writePictures(card.filePath(QStringLiteral("DCIM/C")), shoot(16, 200));
     for (int threads : {1, 3}) {
         std::atomic_bool cancel{false};
         int calls = 0;
@@ -449,16 +453,35 @@ void TestCardImport::cancelStopsTheReading() {
             card.path(), options,
             [&](int done, int total) {
                 ++calls;
-                if (done >= 5)
+                if (done >= 14)
                     cancel = true;
                 return total == 40;
             },
             &cancel);
         QVERIFY(read.cancelled);
-        QVERIFY(read.imagesRead >= 5);
-        QVERIFY(read.imagesRead < 40);
+        QVERIFY(read.imagesRead >= 14);
+        QVERIFY(read.imagesRead < 24);
         QVERIFY(calls >= 2);
+        // What was found is kept: the first shoot whole, the second marked as cut short.
+        QCOMPARE(read.panoramas.size(), 2);
+        QCOMPARE(read.panoramas[0].images.size(), 8);
+        QVERIFY(!read.panoramas[0].incomplete);
+        QVERIFY(read.panoramas[1].incomplete);
+        QVERIFY(read.panoramas[1].images.size() < 16);
     }
+}
+
+void TestCardImport::absurdLensIsRefusedWithTheReason() {
+    // A camera the catalogue does not know, whose images say 65535 mm.
+    QTemporaryDir card;
+    writePictures(card.filePath(QStringLiteral("DCIM/100MEDIA")),
+                  shoot(8, 0, QStringLiteral("XX1"), 2, "*65535"));
+    const CardReading read = readCard(card.path());
+    QCOMPARE(read.panoramas.size(), 1);
+    const PanoramaOutput out = panoramaOutput(startAt(card.path()), read.panoramas[0], card.path());
+    QVERIFY(!out.checked);
+    QVERIFY2(out.notChecked.contains(QStringLiteral("35 mm focal length of 65535 mm is no lens's")),
+             qPrintable(out.notChecked));
 }
 
 void TestCardImport::oneThreadAndManyWriteTheSameFiles() {
