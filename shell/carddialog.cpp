@@ -15,8 +15,24 @@ namespace {
 
 enum Column { TimeColumn, PlaceColumn, CameraColumn, PicturesColumn, CoverageColumn };
 
-QTableWidgetItem *item(const QString &text) {
-    auto *cell = new QTableWidgetItem(text);
+// A cell that sorts by a key of its own (a time, a count, a share) rather than by its text.
+class SortedItem : public QTableWidgetItem {
+  public:
+    SortedItem(const QString &text, const QVariant &key) : QTableWidgetItem(text) { setData(SortKey, key); }
+    bool operator<(const QTableWidgetItem &other) const override {
+        const QVariant a = data(SortKey), b = other.data(SortKey);
+        if (a.userType() == QMetaType::QString || b.userType() == QMetaType::QString)
+            return a.toString() < b.toString();
+        return a.toDouble() < b.toDouble();
+    }
+    static constexpr int SortKey = Qt::UserRole + 1;
+};
+
+// The panorama's index in the card, kept in every row's first cell: sorting moves the rows.
+constexpr int PanoramaIndex = Qt::UserRole;
+
+QTableWidgetItem *item(const QString &text, const QVariant &key = QVariant()) {
+    auto *cell = new SortedItem(text, key.isValid() ? key : QVariant(text));
     cell->setToolTip(text);
     return cell;
 }
@@ -203,22 +219,29 @@ void CardDialog::startReading() {
 
 void CardDialog::showCard() {
     QTableWidget *table = m_ui->tableWidget_panoramas;
+    table->setSortingEnabled(false); // rows filled in place, sorted again below
     table->setRowCount(m_card.panoramas.size());
     for (int row = 0; row < m_card.panoramas.size(); ++row) {
         const CardPanorama &p = m_card.panoramas[row];
-        table->setItem(row, TimeColumn, item(timeSpanText(p)));
+        QTableWidgetItem *time = item(timeSpanText(p), p.firstTime);
+        time->setData(PanoramaIndex, row);
+        table->setItem(row, TimeColumn, time);
         table->setItem(row, PlaceColumn, item(placeText(p)));
         table->setItem(row, CameraColumn, item(p.model));
-        QTableWidgetItem *pictures = item(p.incomplete ? tr("%1 (incomplete)").arg(p.images.size())
-                                                       : QString::number(p.images.size()));
+        QTableWidgetItem *pictures =
+            item(p.incomplete ? tr("%1 (incomplete)").arg(p.images.size()) : QString::number(p.images.size()),
+                 p.images.size());
         pictures->setToolTip(QDir::toNativeSeparators(p.folder) + QStringLiteral(": ") + p.firstFile() +
                              QStringLiteral(" ... ") + p.lastFile());
         table->setItem(row, PicturesColumn, pictures);
-        QTableWidgetItem *coverage = item(coverageText(m_figures.value(row)));
+        QTableWidgetItem *coverage =
+            item(coverageText(m_figures.value(row)),
+                 m_figures.value(row).checked ? m_figures.value(row).coveredPercent : -1.0);
         if (m_figures.value(row).gaps > 0)
             coverage->setForeground(QBrush(Qt::red));
         table->setItem(row, CoverageColumn, coverage);
     }
+    table->setSortingEnabled(true);
     if (!m_card.panoramas.isEmpty())
         table->selectRow(0);
 
@@ -262,15 +285,22 @@ void CardDialog::showCard() {
     m_ui->label_others->setToolTip(tips.join(QStringLiteral("\n\n")));
 }
 
+int CardDialog::selectedPanorama() const {
+    const QTableWidget *table = m_ui->tableWidget_panoramas;
+    const QTableWidgetItem *first =
+        table->currentRow() >= 0 ? table->item(table->currentRow(), TimeColumn) : nullptr;
+    return first ? first->data(PanoramaIndex).toInt() : -1;
+}
+
 void CardDialog::openSelected() {
-    const int row = m_ui->tableWidget_panoramas->currentRow();
+    const int row = selectedPanorama();
     if (busy() || row < 0 || row >= m_card.panoramas.size())
         return;
     emit openPanorama(m_card.panoramas[row]);
 }
 
 void CardDialog::reshootSelected(MissionApp app) {
-    const int row = m_ui->tableWidget_panoramas->currentRow();
+    const int row = selectedPanorama();
     if (busy() || row < 0 || row >= m_card.panoramas.size() || m_figures.value(row).gaps <= 0)
         return;
     emit reshootGaps(m_card.panoramas[row], app);
@@ -325,11 +355,10 @@ void CardDialog::showSaved(const QString &folder) {
 void CardDialog::updateButtons() {
     const bool idle = !busy();
     m_ui->pushButton_cancel->setEnabled(!idle);
-    m_ui->pushButton_open->setEnabled(idle && m_ui->tableWidget_panoramas->currentRow() >= 0 &&
-                                      !m_card.panoramas.isEmpty());
+    const int row = selectedPanorama();
+    m_ui->pushButton_open->setEnabled(idle && row >= 0 && !m_card.panoramas.isEmpty());
     m_ui->pushButton_saveAll->setEnabled(idle && !m_card.panoramas.isEmpty());
     // Only a panorama whose check found gaps has pictures to reshoot.
-    const int row = m_ui->tableWidget_panoramas->currentRow();
     m_ui->pushButton_reshoot->setEnabled(idle && row >= 0 && row < m_card.panoramas.size() &&
                                          m_figures.value(row).gaps > 0);
 }

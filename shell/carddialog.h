@@ -18,8 +18,8 @@ class CardDialog;
 // stays usable. The list shows each panorama's time, place, camera, pictures and coverage (a gap
 // in red); "Open" hands the chosen one to the window, "Reshoot gaps ..." asks the window for a
 // mission of the pictures that close its gaps, "Save all ..." writes every panorama's files
-// and the summary into a folder. Cancel stops the reading (what was found so far is listed) or the
-// saving (the summary covers what was written).
+// and the summary into a folder; the columns sort. Cancel stops the reading (what was found so far is listed)
+// or the saving (the summary covers what was written).
 class CardDialog : public QDialog {
     Q_OBJECT
   public:
@@ -58,6 +58,8 @@ class CardDialog : public QDialog {
     void showProgress(const QString &text, int done, int total);
     void startReading();
     void showCard();
+    // The card's index of the panorama on the chosen row (the rows may be sorted), or -1.
+    int selectedPanorama() const;
     void openSelected();
     void reshootSelected(MissionApp app);
     void saveAll();

@@ -38,6 +38,7 @@ class TestMainWindowCard : public QObject {
     void cleanup();
     void listsThePanoramasAndOpensOne();
     void reshootsTheGapsOfAPanorama();
+    void sortedRowsOpenTheirOwnPanorama();
     void savesEveryPanorama();
     void cardWithoutPanoramas();
     void closingWhileReadingStopsTheWorker();
@@ -184,6 +185,28 @@ void TestMainWindowCard::reshootsTheGapsOfAPanorama() {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), litchiMission(gaps, m_window->session().missionPlace()).csv);
+}
+
+void TestMainWindowCard::sortedRowsOpenTheirOwnPanorama() {
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 12, QStringLiteral("10:00:00"));
+    shoot(QStringLiteral("DCIM/100MEDIA"), 13, 8, QStringLiteral("10:20:00"));
+    shoot(QStringLiteral("DCIM/100MEDIA"), 21, 10, QStringLiteral("10:40:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "tableWidget_panoramas");
+    QCOMPARE(table->rowCount(), 3);
+    // By pictures, fewest first: 8, 10, 12 (a count, not a text: "12" < "8" as text).
+    table->sortItems(3, Qt::AscendingOrder);
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("8"));
+    QCOMPARE(table->item(1, 3)->text(), QStringLiteral("10"));
+    QCOMPARE(table->item(2, 3)->text(), QStringLiteral("12"));
+    // The first row now is the second panorama of the card, and opens as such.
+    table->selectRow(0);
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButton_open"), Qt::LeftButton);
+    QVERIFY2(m_window->session().xmlText().contains(QStringLiteral(" CAM MAV 8 pictures</title>")),
+             qPrintable(m_window->session().xmlText().left(400)));
+    QVERIFY(
+        m_window->session().xmlText().contains(QStringLiteral("<startTime>2026:03:01 10:20:00</startTime>")));
 }
 
 void TestMainWindowCard::savesEveryPanorama() {
