@@ -78,7 +78,7 @@ class PacketReader {
 
     QXmlStreamReader m_xml;
     QHash<QString, QString> m_uriOfPrefix;
-    QHash<QString, QString> m_prefixOfUri; // by exiv2Uri
+    QHash<QString, QString> m_prefixOfUri;           // by exiv2Uri
     std::optional<std::pair<bool, QString>> m_about; // the first rdf:Description's: has one, which
     Fields m_topLevel;
     int m_namespaces = 0;
@@ -322,7 +322,8 @@ bool PacketReader::value(int depth, QString *simple, std::optional<QString> *lan
             const auto name = m_xml.name();
             if (ns != rdfNs)
                 return false;
-            if (name == QLatin1String("Seq") || name == QLatin1String("Bag") || name == QLatin1String("Alt")) {
+            if (name == QLatin1String("Seq") || name == QLatin1String("Bag") ||
+                name == QLatin1String("Alt")) {
                 if (!container(depth + 1))
                     return false;
             } else if (name == QLatin1String("Description")) {

@@ -38,9 +38,9 @@ QByteArray attributes(const QByteArray &yaw = "+32.50") {
 
 // The same as child elements, the way some editors write them back.
 QByteArray elements(const QByteArray &yaw = "+32.50") {
-    return "<rdf:Description rdf:about=\"\" " + djiNs +
-           ">\n  <drone-dji:GimbalYawDegree>" + yaw +
-           "</drone-dji:GimbalYawDegree>\n  <drone-dji:GimbalPitchDegree>-10.50</drone-dji:GimbalPitchDegree>\n"
+    return "<rdf:Description rdf:about=\"\" " + djiNs + ">\n  <drone-dji:GimbalYawDegree>" + yaw +
+           "</drone-dji:GimbalYawDegree>\n  "
+           "<drone-dji:GimbalPitchDegree>-10.50</drone-dji:GimbalPitchDegree>\n"
            "  <drone-dji:FlightYawDegree>+30.30</drone-dji:FlightYawDegree>\n"
            "  <drone-dji:FlightPitchDegree>-0.50</drone-dji:FlightPitchDegree>\n"
            "  <drone-dji:RelativeAltitude>+16.508</drone-dji:RelativeAltitude>\n</rdf:Description>";
@@ -108,8 +108,9 @@ class TestDjiXmp : public QObject {
 
 void TestDjiXmp::fixturesReadBothWaysAlike_data() {
     QTest::addColumn<QString>("path");
-    QDirIterator it(QStringLiteral(ORBISK_TEST_DATA "/import"), {QStringLiteral("*.jpg"), QStringLiteral("*.JPG")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(ORBISK_TEST_DATA "/import"),
+                    {QStringLiteral("*.jpg"), QStringLiteral("*.JPG")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     int count = 0;
     while (it.hasNext()) {
         const QString path = it.next();
@@ -159,7 +160,8 @@ void TestDjiXmp::usualShapesAreRead_data() {
         << djiValues();
     QTest::newRow("arrays and structures beside")
         << packet("<rdf:Description rdf:about=\"\" " + djiNs +
-                  " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\""
+                  " xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+                  "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\""
                   " xmlns:stEvt=\"http://ns.adobe.com/xap/1.0/sType/ResourceEvent#\""
                   " xmlns:FLIR=\"http://www.dji.com/FLIR/1.0/\" drone-dji:GimbalYawDegree=\"+32.50\""
                   " drone-dji:GimbalPitchDegree=\"-10.50\" drone-dji:FlightYawDegree=\"+30.30\""
@@ -212,7 +214,8 @@ void TestDjiXmp::unusualPacketsGoToExiv2_data() {
     commented.insert(commented.indexOf("<rdf:Description"), "<!-- a note -->");
     QByteArray declared = usual;
     declared.prepend("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-    const QByteArray second = "<rdf:Description rdf:about=\"\" " + djiNs + " drone-dji:GimbalYawDegree=\"+1.00\"/>";
+    const QByteArray second =
+        "<rdf:Description rdf:about=\"\" " + djiNs + " drone-dji:GimbalYawDegree=\"+1.00\"/>";
 
     QTest::newRow("truncated") << usual.left(usual.indexOf("drone-dji:FlightYawDegree"));
     QTest::newRow("cut after the properties") << usual.left(usual.indexOf("</rdf:RDF>"));
@@ -223,19 +226,21 @@ void TestDjiXmp::unusualPacketsGoToExiv2_data() {
     QTest::newRow("DJI namespace under another prefix") << QByteArray(usual).replace("drone-dji:", "dji:");
     QTest::newRow("property twice, in two descriptions") << packet(attributes() + second);
     QTest::newRow("property twice, attribute and element")
-        << packet(QByteArray(attributes()).replace("/>", "><drone-dji:GimbalYawDegree>+1.00"
-                                                         "</drone-dji:GimbalYawDegree></rdf:Description>"));
+        << packet(QByteArray(attributes())
+                      .replace("/>", "><drone-dji:GimbalYawDegree>+1.00"
+                                     "</drone-dji:GimbalYawDegree></rdf:Description>"));
     QTest::newRow("property twice, one element per description") << packet(elements() + elements("+1.00"));
-    QTest::newRow("second set bound next to the first")
-        << packet(attributes() + "<rdf:Description rdf:about=\"\" xmlns:drone-dji_1_=\"http://example.com/d/\" "
-                                 "drone-dji_1_:GimbalYawDegree=\"+5.00\"/>");
+    QTest::newRow("second set bound next to the first") << packet(
+        attributes() + "<rdf:Description rdf:about=\"\" xmlns:drone-dji_1_=\"http://example.com/d/\" "
+                       "drone-dji_1_:GimbalYawDegree=\"+5.00\"/>");
     QTest::newRow("drone-dji bound to two URIs")
         << packet(attributes() + "<rdf:Description rdf:about=\"\" xmlns:drone-dji=\"http://example.com/d/\" "
                                  "drone-dji:GimbalYawDegree=\"+5.00\"/>");
     QTest::newRow("entity from a DTD") << doctype;
     QTest::newRow("comment") << commented;
     QTest::newRow("UTF-16") << utf16;
-    QTest::newRow("not UTF-8") << QByteArray(usual).replace("x:xmptk=\"XMP Core 5.1.2\"", "x:xmptk=\"\xe9t\xe9\"");
+    QTest::newRow("not UTF-8") << QByteArray(usual).replace("x:xmptk=\"XMP Core 5.1.2\"",
+                                                            "x:xmptk=\"\xe9t\xe9\"");
     QTest::newRow("Latin-1 declared") << declared;
     QTest::newRow("NUL padding") << usual + QByteArray(16, '\0');
     QTest::newRow("value with spaces") << packet(attributes(" +32.50 "));
@@ -243,42 +248,43 @@ void TestDjiXmp::unusualPacketsGoToExiv2_data() {
     QTest::newRow("empty value") << packet(attributes(""));
     QTest::newRow("value in CDATA") << packet(elements("<![CDATA[+32.50]]>"));
     QTest::newRow("value with a language")
-        << packet(QByteArray(elements()).replace("<drone-dji:GimbalYawDegree>",
-                                                 "<drone-dji:GimbalYawDegree xml:lang=\"en\">"));
+        << packet(QByteArray(elements())
+                      .replace("<drone-dji:GimbalYawDegree>", "<drone-dji:GimbalYawDegree xml:lang=\"en\">"));
     QTest::newRow("value as an array")
         << packet(QByteArray(elements()).replace("+32.50", "<rdf:Seq><rdf:li>+32.50</rdf:li></rdf:Seq>"));
     QTest::newRow("text beside an element")
         << packet(QByteArray(elements()).replace("-10.50", "-10.50<rdf:Bag/>"));
-    QTest::newRow("descriptions of two subjects")
-        << packet(QByteArray(attributes()) + "<rdf:Description rdf:about=\"other\" "
-                                             "xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" tiff:Make=\"DJI\"/>");
-    QTest::newRow("extended XMP")
-        << packet(QByteArray(attributes()).replace("rdf:about=\"\"",
-                                                   "rdf:about=\"\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" "
-                                                   "xmpNote:HasExtendedXMP=\"0123456789ABCDEF0123456789ABCDEF\""));
+    QTest::newRow("descriptions of two subjects") << packet(
+        QByteArray(attributes()) + "<rdf:Description rdf:about=\"other\" "
+                                   "xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" tiff:Make=\"DJI\"/>");
+    QTest::newRow("extended XMP") << packet(
+        QByteArray(attributes())
+            .replace("rdf:about=\"\"", "rdf:about=\"\" xmlns:xmpNote=\"http://ns.adobe.com/xmp/note/\" "
+                                       "xmpNote:HasExtendedXMP=\"0123456789ABCDEF0123456789ABCDEF\""));
     QTest::newRow("default namespace")
         << packet("<rdf:Description rdf:about=\"\"><GimbalYawDegree "
                   "xmlns=\"http://www.dji.com/drone-dji/1.0/\">+32.50</GimbalYawDegree></rdf:Description>");
-    QTest::newRow("rdf:li outside an array")
-        << packet(QByteArray(elements()).replace("</rdf:Description>", "<rdf:li>x</rdf:li></rdf:Description>"));
+    QTest::newRow("rdf:li outside an array") << packet(
+        QByteArray(elements()).replace("</rdf:Description>", "<rdf:li>x</rdf:li></rdf:Description>"));
     QTest::newRow("resource reference")
-        << packet(QByteArray(elements()).replace("</rdf:Description>",
-                                                 "<drone-dji:Link rdf:resource=\"http://example.com/\"/>"
-                                                 "</rdf:Description>"));
+        << packet(QByteArray(elements())
+                      .replace("</rdf:Description>", "<drone-dji:Link rdf:resource=\"http://example.com/\"/>"
+                                                     "</rdf:Description>"));
     QTest::newRow("two rdf:RDF") << QByteArray(usual).replace("</x:xmpmeta>", "<rdf:RDF/></x:xmpmeta>");
     QTest::newRow("text after the root") << usual + "trailing text";
     // The toolkit refuses a packet that declares a thousand namespaces.
     QByteArray namespaces;
     for (int i = 0; i < 1000; ++i)
         namespaces += QStringLiteral(" xmlns:n%1=\"http://example.com/n%1/\"").arg(i).toUtf8();
-    QTest::newRow("a thousand namespaces") << packet(QByteArray(attributes()).replace("/>", namespaces + "/>"));
+    QTest::newRow("a thousand namespaces")
+        << packet(QByteArray(attributes()).replace("/>", namespaces + "/>"));
     QString deep = QStringLiteral("x");
     for (int i = 0; i < 40; ++i)
         deep = QStringLiteral("<rdf:Bag><rdf:li>%1</rdf:li></rdf:Bag>").arg(deep);
     QTest::newRow("arrays nested forty deep")
-        << packet(QByteArray(attributes()).replace(
-               "/>", " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:subject>" + deep.toUtf8() +
-                         "</dc:subject></rdf:Description>"));
+        << packet(QByteArray(attributes())
+                      .replace("/>", " xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:subject>" +
+                                         deep.toUtf8() + "</dc:subject></rdf:Description>"));
 }
 
 void TestDjiXmp::unusualPacketsGoToExiv2() {
