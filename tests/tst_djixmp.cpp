@@ -104,6 +104,7 @@ class TestDjiXmp : public QObject {
     void unusualPacketsGoToExiv2();
     void packetLongerThanASegmentGoesToExiv2();
     void brokenExifAfterReadablePacket();
+    void secondXmpSegmentIsNotRead();
 };
 
 void TestDjiXmp::fixturesReadBothWaysAlike_data() {
@@ -319,6 +320,21 @@ void TestDjiXmp::brokenExifAfterReadablePacket() {
     bytes[exifAt + 6] = 'X'; // no byte order mark
     bytes[exifAt + 7] = 'X';
     compareBothWays(bytes);
+}
+
+void TestDjiXmp::secondXmpSegmentIsNotRead() {
+    // exiv2 decodes the first XMP segment only. The fast reading hands exiv2 that segment emptied,
+    // which must still count as the first: a second one with other values stays unread.
+    const QByteArray first = packet(attributes());
+    QByteArray bytes = imageWith(first);
+    QByteArray second("http://ns.adobe.com/xap/1.0/", 29);
+    second += packet(attributes("+99.00"));
+    const int after = bytes.indexOf(first) + first.size();
+    QVERIFY(after > first.size());
+    bytes.insert(after, QByteArray("\xff\xe1", 2) + char((second.size() + 2) >> 8) +
+                            char((second.size() + 2) & 0xff) + second);
+    compareBothWays(bytes);
+    QCOMPARE(readImageBytes(bytes).xmp, djiValues());
 }
 
 QTEST_GUILESS_MAIN(TestDjiXmp)
