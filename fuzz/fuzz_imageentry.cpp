@@ -2,6 +2,7 @@
 // of a shoot made of it. Besides crashes and sanitizer reports it stops on:
 // - a JPEG read only up to its picture data giving other metadata than the whole file;
 // - an image reading differently after other images than after a fresh XMP table;
+// - the DJI properties read from the packet differing from exiv2's reading of it;
 // - an XML text that is not well-formed, or a preview point that is not finite.
 
 #include "importimages.h"
@@ -30,6 +31,12 @@ void check(bool ok, const char *what) {
 
 bool same(const ImageMetadata &a, const ImageMetadata &b) {
     return a.readable == b.readable && a.exif == b.exif && a.xmp == b.xmp;
+}
+
+// Everything the import takes from an image, the reason it is unreadable included.
+bool sameInAll(const ImageMetadata &a, const ImageMetadata &b) {
+    return same(a, b) && a.problem == b.problem && a.pixelWidth == b.pixelWidth &&
+           a.pixelHeight == b.pixelHeight;
 }
 
 // A JPEG whose DJI packet binds `prefix`.
@@ -88,6 +95,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *bytes, std::size_t siz
     readImageBytes(data, n);
     readImageBytes(noPacket);
     check(same(readImageBytes(plain), plainAlone), "a later image reads differently after this one");
+
+    // The DJI properties read from the packet directly, or by exiv2 when that reading is unsure.
+    check(sameInAll(readImageBytes(data, n, XmpReading::Exiv2), again),
+          "the image reads differently with exiv2's XMP decoding alone");
 
     const qint64 prefix = jpegMetadataLength(data, n);
     if (prefix > 0)

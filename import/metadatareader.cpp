@@ -1,6 +1,7 @@
 #include "import/metadatareader.h"
 
 #include "base/regularfile.h"
+#include "import/djixmp.h"
 #include "import/exiv2compat.h"
 #include "import/jpegsegments.h"
 #include "import/tiffxmp.h"
@@ -326,6 +327,54 @@ std::optional<ImageMetadata> readBesideOthers(const char *data, qint64 size, con
     }
 }
 
+// The image's values with its DJI properties read by readDjiXmp and the rest by exiv2 from a copy
+// whose XMP segment holds no packet: exiv2 meets the segment where it was, finds it empty and
+// decodes nothing, so the XMP table stays as it is (tableMutex held shared). Nothing when the
+// packet is one for exiv2 after all, or exiv2 fails on the copy (the whole image then says why).
+std::optional<ImageMetadata> readWithDjiXmp(const char *data, qint64 size) {
+    JpegSegmentWalk walk;
+    if (walk.walk(reinterpret_cast<const uchar *>(data), size) != JpegSegmentWalk::Found)
+        return std::nullopt;
+    const qint64 start = walk.xmpStart();
+    const qint64 length = walk.xmpLength();
+    if (length < 0 || start + length > size)
+        return std::nullopt;
+    std::optional<MetadataMap> dji = readDjiXmp(data + start, length);
+    if (!dji)
+        return std::nullopt;
+
+    QByteArray copy;
+    copy.reserve(int(size - length));
+    copy.append(data, int(start));
+    copy.append(data + start + length, int(size - start - length));
+    // The segment's length field, before its 29-byte signature, now counts itself and the
+    // signature only.
+    constexpr int signature = 29;
+    const int lengthAt = int(start) - signature - 2;
+    copy[lengthAt] = char(0);
+    copy[lengthAt + 1] = char(2 + signature);
+    try {
+        exiv2compat::ImagePtr image =
+            exiv2compat::openMemory(reinterpret_cast<const unsigned char *>(copy.constData()), copy.size());
+        if (!image)
+            return std::nullopt;
+        image->readMetadata();
+        image->writeXmpFromPacket(true);
+        if (!image->xmpPacket().empty() || !image->xmpData().empty())
+            return std::nullopt; // exiv2 found a packet that the walk did not
+        ImageMetadata m;
+        pickExif(image->exifData(), m.exif);
+        m.xmp = std::move(*dji);
+        // exiv2 0.27 gives int, 0.28 uint32_t.
+        m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
+        m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
+        m.readable = true;
+        return m;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 // Reads the image with the table to itself (tableMutex held exclusively).
 ImageMetadata readAlone(const char *data, qint64 size) {
     const PacketPreview preview = previewPacket(data, size);
@@ -394,7 +443,7 @@ ImageMetadata readAlone(const char *data, qint64 size) {
 
 } // namespace
 
-ImageMetadata readImageBytes(const char *data, qint64 size) {
+ImageMetadata readImageBytes(const char *data, qint64 size, XmpReading xmp) {
     if (!data || size <= 0)
         return notReadable(QStringLiteral("empty file"));
     size = qMin(size, exiv2compat::maxSize);
@@ -408,6 +457,12 @@ ImageMetadata readImageBytes(const char *data, qint64 size) {
                     .arg(xmpPacketLimit / (1024 * 1024)));
     }
     exifWanted(); // sets exiv2 up before its first use
+
+    if (xmp == XmpReading::DjiFirst && size >= 2 && uchar(data[0]) == 0xff && uchar(data[1]) == 0xd8) {
+        std::shared_lock<std::shared_mutex> shared(tableMutex);
+        if (std::optional<ImageMetadata> m = readWithDjiXmp(data, size))
+            return std::move(*m);
+    }
 
     const PacketPreview preview = previewPacket(data, size);
     if (preview.jpeg && preview.kind != PacketPreview::Unknown) {

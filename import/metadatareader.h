@@ -27,10 +27,16 @@ inline constexpr qint64 jpegMetadataLimit = 8 * 1024 * 1024;
 // declares it, is larger comes back not readable, before exiv2 would decode it.
 inline constexpr qint64 xmpPacketLimit = jpegMetadataLimit;
 
+// How a JPEG's XMP packet is read. DjiFirst takes the DJI properties from the packet with
+// readDjiXmp (import/djixmp.h) and has exiv2 read the rest with the packet left out; a packet
+// that readDjiXmp is unsure of goes to exiv2 whole, as with Exiv2. Both give the same values;
+// Exiv2 is there to show that they do.
+enum class XmpReading { DjiFirst, Exiv2 };
+
 // The same for an image's bytes in memory.
-ImageMetadata readImageBytes(const char *data, qint64 size);
-inline ImageMetadata readImageBytes(const QByteArray &bytes) {
-    return readImageBytes(bytes.constData(), bytes.size());
+ImageMetadata readImageBytes(const char *data, qint64 size, XmpReading xmp = XmpReading::DjiFirst);
+inline ImageMetadata readImageBytes(const QByteArray &bytes, XmpReading xmp = XmpReading::DjiFirst) {
+    return readImageBytes(bytes.constData(), bytes.size(), xmp);
 }
 
 // How many leading bytes of a JPEG exiv2 reads for its metadata: up to the start-of-scan (or end)
