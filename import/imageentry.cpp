@@ -29,6 +29,7 @@ void readSet(const MetadataMap &xmp, const char *set, ImageValues &out) {
     out.gimbalPitch = readValue(xmp, set, metakey::gimbalPitch);
     out.flightYaw = readValue(xmp, set, metakey::flightYaw);
     out.flightPitch = readValue(xmp, set, metakey::flightPitch);
+    out.gimbalRoll = readValue(xmp, set, metakey::gimbalRoll);
 }
 
 // The reference tags hold one letter; some writers pad it with blanks or NULs.
@@ -163,6 +164,7 @@ ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, i
     e.shot.yaw = angles.yaw;
     e.shot.listYaw = angles.yaw;
     e.shot.pitch = angles.pitch;
+    e.shot.gimbalRoll = values.gimbalRoll.value();
     e.shot.number = count;
     e.shot.bracket = 1;
     if (AEB) {
@@ -198,6 +200,7 @@ QString valuesOutOfRange(const ImageValues &values) {
         {"gimbal pitch", values.gimbalPitch, 360, -360, "degrees"},
         {"flight yaw", values.flightYaw, 360, -360, "degrees"},
         {"flight pitch", values.flightPitch, 360, -360, "degrees"},
+        {"gimbal roll", values.gimbalRoll, 360, -360, "degrees"},
     };
     for (const Range &r : ranges)
         if (!(r.value.value() >= r.lowest && r.value.value() <= r.limit))

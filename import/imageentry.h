@@ -30,8 +30,9 @@ struct ImageValues {
     Number flightYaw = Number::integer(0);
     Number flightPitch = Number::integer(0);
     Number altitude = Number::integer(0);
-    Number latitude = Number::integer(0);  // negative in the southern hemisphere
-    Number longitude = Number::integer(0); // negative west of Greenwich
+    Number latitude = Number::integer(0);   // negative in the southern hemisphere
+    Number longitude = Number::integer(0);  // negative west of Greenwich
+    Number gimbalRoll = Number::integer(0); // the Hugin project's roll; the XML keeps 0
 };
 
 // The DJI property sets (the "_1_" set, when present, replaces all five of the plain set's values)

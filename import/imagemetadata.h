@@ -43,8 +43,9 @@ inline constexpr char gimbalPitch[] = "GimbalPitchDegree";
 inline constexpr char flightYaw[] = "FlightYawDegree";
 inline constexpr char flightPitch[] = "FlightPitchDegree";
 inline constexpr char relativeAltitude[] = "RelativeAltitude";
-inline constexpr const char *djiProperties[] = {gimbalYaw, gimbalPitch, flightYaw, flightPitch,
-                                                relativeAltitude};
+inline constexpr char gimbalRoll[] = "GimbalRollDegree";
+inline constexpr const char *djiProperties[] = {gimbalYaw,   gimbalPitch,      flightYaw,
+                                                flightPitch, relativeAltitude, gimbalRoll};
 
 // "Xmp.drone-dji.GimbalYawDegree" from its set and property.
 QString djiKey(const char *set, const char *property);

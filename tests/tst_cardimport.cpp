@@ -40,6 +40,7 @@ class TestCardImport : public QObject {
     void cardWithoutImages();
     void cancelStopsTheReading();
     void absurdLensIsRefusedWithTheReason();
+    void gimbalRollReachesTheProjectOnly();
     void oneThreadAndManyWriteTheSameFiles();
     void folderImportOnOneThreadAndMany();
     void progressAsOnOneThread_data();
@@ -58,7 +59,8 @@ using namespace testimages;
 // without a time, "MODEL@bad" with a malformed one; then, in any order, "+NORTH" metres north of
 // the start, "^HEIGHT" metres above take-off (52.3 without), "=YAW" a fixed heading (else it turns
 // 45 degrees a picture), "~PITCH" (-30 without) and "!" for the 0/0 a camera writes before its
-// GNSS fix, "#" for a damaged latitude, "*FOCAL" a 35 mm focal length (24 without).
+// GNSS fix, "#" for a damaged latitude, "*FOCAL" a 35 mm focal length (24 without), "%ROLL" the
+// gimbal's recorded roll.
 QByteArray picture(const QString &text, int index) {
     const QStringList parts = text.split(QLatin1Char('@'));
     const QByteArray model = parts[0].toLatin1();
@@ -101,7 +103,10 @@ QByteArray picture(const QString &text, int index) {
         modifier(QLatin1Char('='), QString::number((index * 45) % 360 - 180)) + QStringLiteral(".0");
     const QString pitch = modifier(QLatin1Char('~'), QStringLiteral("-30")) + QStringLiteral(".0");
     const QString height = QStringLiteral("+") + modifier(QLatin1Char('^'), QStringLiteral("52.3"));
-    return jpeg(e, xmpPacket({djiSet(yaw, pitch, yaw, QStringLiteral("0.0"), height)}));
+    XmpSet dji = djiSet(yaw, pitch, yaw, QStringLiteral("0.0"), height);
+    if (spec.contains(QLatin1Char('%')))
+        dji.properties.append({QStringLiteral("GimbalRollDegree"), modifier(QLatin1Char('%'), QString())});
+    return jpeg(e, xmpPacket({dji}));
 }
 
 // Writes the pictures as DJI_0001.JPG ... into `folder` (made as needed).
@@ -469,6 +474,24 @@ void TestCardImport::cancelStopsTheReading() {
         QVERIFY(read.panoramas[1].incomplete);
         QVERIFY(read.panoramas[1].images.size() < 16);
     }
+}
+
+void TestCardImport::gimbalRollReachesTheProjectOnly() {
+    QStringList pictures = shoot(8);
+    pictures[3] += QStringLiteral("%2.5");
+    pictures[4] += QStringLiteral("%-1.25");
+    QTemporaryDir card;
+    writePictures(card.filePath(QStringLiteral("DCIM/100MEDIA")), pictures);
+    const CardReading read = readCard(card.path());
+    QCOMPARE(read.panoramas.size(), 1);
+    const PanoramaOutput out = panoramaOutput(startAt(card.path()), read.panoramas[0], card.path());
+    QStringList rolls;
+    for (const QString &line : QString::fromUtf8(out.huginProject).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("i ")))
+            rolls << line.section(QLatin1Char(' '), 5, 5);
+    QCOMPARE(rolls, QStringList({"r0.0", "r0.0", "r0.0", "r2.5", "r-1.25", "r0.0", "r0.0", "r0.0"}));
+    // The XML, which the stitchers read in their own way, keeps its roll 0.
+    QCOMPARE(QString::fromUtf8(out.xml).count(QStringLiteral("roll=\"0\"")), 8);
 }
 
 void TestCardImport::absurdLensIsRefusedWithTheReason() {
