@@ -20,14 +20,14 @@ struct Shot {
     };
 
     Role role = Role::RowPicture;
-    int row = -1;     // RowPicture: the row (row plans) or column (column plans) it belongs to
-    double yaw = 0;   // degrees, clockwise from the start; the XML folds it into [-180, 180)
-    double pitch = 0; // degrees, +90 the zenith
-    int roll = 0;     // degrees about the view axis: 90 in portrait
-    double gimbalRoll =
-        0; // an imported picture's roll as its gimbal recorded it (its Hugin r; the XML keeps roll)
-    double listYaw = 0; // the yaw the CSV lists: the row's own one, where split plans turn yaw
-    int number = 0;     // the picture's number in the XML ("id"); plans skip the nadir's when there is none
+    int row = -1;          // RowPicture: the row (row plans) or column (column plans) it belongs to
+    double yaw = 0;        // degrees, clockwise from the start; the XML folds it into [-180, 180)
+    double pitch = 0;      // degrees, +90 the zenith
+    int roll = 0;          // degrees about the view axis: 90 in portrait
+    double gimbalRoll = 0; // an imported picture's roll as its gimbal recorded it: added to roll in its Hugin
+                           // r, not in the XML
+    double listYaw = 0;    // the yaw the CSV lists: the row's own one, where split plans turn yaw
+    int number = 0; // the picture's number in the XML ("id"); plans skip the nadir's when there is none
     // One time text per exposure: a computed picture reads the clock once for each, an imported
     // image has its capture date (its text as the image holds it).
     QStringList times;

@@ -153,8 +153,8 @@ QString huginProject(const Plan &plan, const QStringList &imageFiles) {
         text += QStringLiteral("i w%1 h%2 f0 v%3 r%4 p%5 y%6 n\"%7\"\n")
                     .arg(numtext::integer(image.width), numtext::integer(image.height),
                          sameLens ? QStringLiteral("=0") : degrees(image.field),
-                         degrees(shot.role == Shot::Role::Imported ? shot.gimbalRoll : double(shot.roll)),
-                         degrees(shot.pitch), degrees(foldedYaw(shot.yaw)), imageFiles[i]);
+                         degrees(shot.roll + shot.gimbalRoll), degrees(shot.pitch),
+                         degrees(foldedYaw(shot.yaw)), imageFiles[i]);
     }
     // The gimbal's angles are a few degrees off: once Hugin has found control points, the
     // optimiser moves every picture but the first.

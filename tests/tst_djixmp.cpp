@@ -180,9 +180,14 @@ void TestDjiXmp::usualShapesAreRead_data() {
         << djiValues();
     QTest::newRow("character references") << packet(attributes("&#43;32.50")) << djiValues();
     QTest::newRow("other DJI properties only")
+        << packet("<rdf:Description rdf:about=\"\" " + djiNs + " drone-dji:AbsoluteAltitude=\"+221.404\"/>")
+        << MetadataMap();
+    MetadataMap roll;
+    roll.insert(metakey::djiKey(metakey::djiSet, metakey::gimbalRoll), QStringLiteral("+0.00"));
+    QTest::newRow("the roll beside another DJI property")
         << packet("<rdf:Description rdf:about=\"\" " + djiNs +
                   " drone-dji:GimbalRollDegree=\"+0.00\" drone-dji:AbsoluteAltitude=\"+221.404\"/>")
-        << MetadataMap();
+        << roll;
     QTest::newRow("no DJI namespace") << packet(others) << MetadataMap();
     QTest::newRow("DJI property nested in a structure")
         << packet("<rdf:Description rdf:about=\"\" " + djiNs +
