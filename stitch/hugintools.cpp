@@ -35,13 +35,15 @@ HuginTools findHuginTools(const QStringList &searchPaths) {
         if (!path.isEmpty())
             tools.paths.insert(name, path);
     }
-    tools.celeste = tools.has(QStringLiteral("cpfind")) && celesteModelBeside(tools.path(QStringLiteral("cpfind")));
+    tools.celeste =
+        tools.has(QStringLiteral("cpfind")) && celesteModelBeside(tools.path(QStringLiteral("cpfind")));
     return tools;
 }
 
 QString toolPackage(const QString &tool) {
-    return tool == QLatin1String("enblend") || tool == QLatin1String("enfuse") ? QStringLiteral("enblend")
-                                                                                : QStringLiteral("hugin-tools");
+    return tool == QLatin1String("enblend") || tool == QLatin1String("enfuse")
+               ? QStringLiteral("enblend")
+               : QStringLiteral("hugin-tools");
 }
 
 QString toolWithPackage(const QString &tool) {

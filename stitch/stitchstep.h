@@ -10,11 +10,11 @@
 // does itself between two programs. Either way it names the files it must leave behind, so that
 // the runner can tell a step that "succeeded" without writing its output from one that worked.
 struct StitchStep {
-    QString title;          // what it does, for progress lines ("finding control points")
-    QString program;        // the tool's name ("cpfind"); empty for work done in-process
-    QStringList arguments;  // handed over as they are, never through a shell
-    QString workingFolder;  // where the program runs; relative names below are taken from here
-    QStringList produces;   // files the step must leave, not empty (relative to workingFolder)
+    QString title;         // what it does, for progress lines ("finding control points")
+    QString program;       // the tool's name ("cpfind"); empty for work done in-process
+    QStringList arguments; // handed over as they are, never through a shell
+    QString workingFolder; // where the program runs; relative names below are taken from here
+    QStringList produces;  // files the step must leave, not empty (relative to workingFolder)
     // In-process work; returns false with `error` set when it cannot be done.
     std::function<bool(QString *error)> work;
     // A step that depends on what the steps before it found runs only when this says so
