@@ -35,7 +35,9 @@ QString AlignmentReport::text() const {
     case AlignmentMethod::Mixed:
         break;
     }
-    return QStringLiteral("mixed: %1 picture%2 by angles").arg(byAngles).arg(QLatin1String(byAngles == 1 ? "" : "s"));
+    return QStringLiteral("mixed: %1 picture%2 by angles")
+        .arg(byAngles)
+        .arg(QLatin1String(byAngles == 1 ? "" : "s"));
 }
 
 AlignmentPlan planAlignment(const PtoProject &project, bool optimiseFov, const AlignmentRules &rules) {
@@ -151,8 +153,9 @@ AlignmentReport finishAlignment(const PtoProject &gimbal, const AlignmentPlan &p
         }
         if (!fovHolds || error.degrees > rules.meanErrorDeg || furthest > rules.turnFromGimbalDeg) {
             if (fovHolds)
-                report.notes << QStringLiteral("%1 pictures tied by points kept their gimbal angles: the points "
-                                               "stay %2 degrees apart, a picture moved %3 degrees")
+                report.notes << QStringLiteral(
+                                    "%1 pictures tied by points kept their gimbal angles: the points "
+                                    "stay %2 degrees apart, a picture moved %3 degrees")
                                     .arg(members.size())
                                     .arg(error.degrees, 0, 'f', 2)
                                     .arg(furthest, 0, 'f', 1);

@@ -18,10 +18,10 @@ enum class AlignmentMethod { ControlPoints, GimbalAngles, Mixed };
 struct AlignmentReport {
     AlignmentMethod method = AlignmentMethod::GimbalAngles;
     int pictures = 0;
-    int byAngles = 0;          // pictures left at their gimbal placement
-    int controlPoints = 0;     // points between the pictures placed by them
-    double meanErrorPx = 0;    // their mean distance after the optimisation, in the pictures' pixels
-    QStringList notes;         // why groups went back to the gimbal's angles
+    int byAngles = 0;       // pictures left at their gimbal placement
+    int controlPoints = 0;  // points between the pictures placed by them
+    double meanErrorPx = 0; // their mean distance after the optimisation, in the pictures' pixels
+    QStringList notes;      // why groups went back to the gimbal's angles
 
     // "control points", "gimbal angles" or "mixed: 3 pictures by angles".
     QString text() const;
@@ -42,9 +42,9 @@ struct AlignmentRules {
 
 // Which pictures the optimiser moves.
 struct AlignmentPlan {
-    QVector<int> group;      // per picture: its group (from 0), or -1 when it keeps the gimbal's angles
-    QVector<int> anchors;    // per group: the picture that stays put while the others move
-    QStringList variables;   // the optimiser's variables: "y3", "p3", "r3", ... and "v0"
+    QVector<int> group;    // per picture: its group (from 0), or -1 when it keeps the gimbal's angles
+    QVector<int> anchors;  // per group: the picture that stays put while the others move
+    QStringList variables; // the optimiser's variables: "y3", "p3", "r3", ... and "v0"
 };
 
 // Groups the pictures of `project` (placed by the gimbal, control points found and cleaned) by

@@ -18,10 +18,10 @@ struct PtoImage {
 };
 
 struct PtoControlPoint {
-    int first = 0, second = 0;   // image numbers
-    double x1 = 0, y1 = 0;       // in the first image, pixels from its top left corner
-    double x2 = 0, y2 = 0;       // in the second
-    int type = 0;                // 0: a normal point (others are lines Hugin's user drew)
+    int first = 0, second = 0; // image numbers
+    double x1 = 0, y1 = 0;     // in the first image, pixels from its top left corner
+    double x2 = 0, y2 = 0;     // in the second
+    int type = 0;              // 0: a normal point (others are lines Hugin's user drew)
 };
 
 class PtoProject {

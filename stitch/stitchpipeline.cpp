@@ -129,8 +129,8 @@ PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, co
     StitchStep remap = step;
     remap.title = QStringLiteral("remapping the pictures");
     remap.program = QStringLiteral("nona");
-    remap.arguments = QStringList{QStringLiteral("-m"), QStringLiteral("TIFF_m"), QStringLiteral("-z"),
-                                  QStringLiteral("LZW"),  QStringLiteral("-o"),     layerPrefix,
+    remap.arguments = QStringList{QStringLiteral("-m"),  QStringLiteral("TIFF_m"), QStringLiteral("-z"),
+                                  QStringLiteral("LZW"), QStringLiteral("-o"),     layerPrefix,
                                   sphereProjectFile};
     remap.produces = layers;
     add(remap);
@@ -140,13 +140,14 @@ PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, co
     if (tools.has(QStringLiteral("enblend"))) {
         blend.program = QStringLiteral("enblend");
         // The whole canvas: enblend would otherwise crop to the layers, leaving out the open sky.
-        blend.arguments = QStringList{QStringLiteral("--wrap=horizontal"), QStringLiteral("-f") + canvas,
-                                      QStringLiteral("--compression=") + jpegQuality, QStringLiteral("-o"),
-                                      sphereFile};
+        blend.arguments =
+            QStringList{QStringLiteral("--wrap=horizontal"), QStringLiteral("-f") + canvas,
+                        QStringLiteral("--compression=") + jpegQuality, QStringLiteral("-o"), sphereFile};
     } else {
         blend.program = QStringLiteral("verdandi");
-        blend.arguments = QStringList{QStringLiteral("--wrap"), QStringLiteral("--compression=") + jpegQuality,
-                                      QStringLiteral("--output=") + sphereFile};
+        blend.arguments =
+            QStringList{QStringLiteral("--wrap"), QStringLiteral("--compression=") + jpegQuality,
+                        QStringLiteral("--output=") + sphereFile};
     }
     blend.arguments << layers;
     blend.produces = QStringList{sphereFile};
@@ -240,7 +241,8 @@ bool PanoramaStitch::putInPlace(QString *error) {
     const QDir beside = QFileInfo(projectPath).absoluteDir();
     for (int i = 0; i < kept.images().size() && i < m_job.images.size(); ++i)
         kept.setName(i, beside.relativeFilePath(m_job.images[i]));
-    return textfile::writeFiles({{m_job.output, sphere.readAll()}, {projectPath, kept.text().toUtf8()}}, error);
+    return textfile::writeFiles({{m_job.output, sphere.readAll()}, {projectPath, kept.text().toUtf8()}},
+                                error);
 }
 
 StitchResult stitchPanorama(const StitchJob &job, const HuginTools &tools, const StepRunOptions &options) {

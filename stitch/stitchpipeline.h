@@ -68,8 +68,8 @@ class PanoramaStitch {
 struct StitchResult {
     bool written = false;
     bool cancelled = false;
-    QString error;        // why nothing was written: the failing tool, its last words, its package
-    QString jpeg;         // the files written
+    QString error; // why nothing was written: the failing tool, its last words, its package
+    QString jpeg;  // the files written
     QString project;
     SphereSize size;
     AlignmentReport alignment;
@@ -77,4 +77,5 @@ struct StitchResult {
 
 // Stitches `job` in a temporary folder that is removed afterwards. Nothing is written unless the
 // whole stitch succeeds: the JPEG and its project replace their targets only then.
-StitchResult stitchPanorama(const StitchJob &job, const HuginTools &tools, const StepRunOptions &options = {});
+StitchResult stitchPanorama(const StitchJob &job, const HuginTools &tools,
+                            const StepRunOptions &options = {});

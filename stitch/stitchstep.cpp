@@ -29,7 +29,10 @@ QString stepListing(const QVector<StitchStep> &steps) {
         }
         if (!step.condition.isEmpty())
             text += QStringLiteral("\n    only ") + step.condition;
-        text += QStringLiteral("\n    -> ") + step.produces.join(QLatin1Char(' ')) + QLatin1Char('\n');
+        text += QStringLiteral("\n    ->");
+        for (const QString &file : step.produces)
+            text += QLatin1Char(' ') + shellWord(file);
+        text += QLatin1Char('\n');
     }
     return text;
 }

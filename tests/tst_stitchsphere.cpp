@@ -134,8 +134,8 @@ QImage photoSphere(int width, int height, double capPitch, quint32 seed) {
         painter.setClipRect(0, capRow, width, height - capRow);
         painter.fillRect(0, capRow, width, height - capRow, QColor(110, 100, 80));
         for (int k = 0; k < 2600; ++k) {
-            const QColor colour = QColor::fromHsv(random.bounded(360), 80 + random.bounded(175),
-                                                  60 + random.bounded(195));
+            const QColor colour =
+                QColor::fromHsv(random.bounded(360), 80 + random.bounded(175), 60 + random.bounded(195));
             const int x = random.bounded(width), y = capRow + random.bounded(height - capRow);
             // Wide near the poles, where the picture stretches the sphere.
             const double pitch = 90 - (y + 0.5) / height * 180;
@@ -276,7 +276,8 @@ Difference compareSphere(const QImage &picture, const QImage &sphere, const Cove
                 continue;
             ++filled;
             const QRgb e = sample(sphere, yaw, pitch);
-            sum += std::abs(qRed(c) - qRed(e)) + std::abs(qGreen(c) - qGreen(e)) + std::abs(qBlue(c) - qBlue(e));
+            sum +=
+                std::abs(qRed(c) - qRed(e)) + std::abs(qGreen(c) - qGreen(e)) + std::abs(qBlue(c) - qBlue(e));
         }
     }
     if (filled > 0)
@@ -345,7 +346,7 @@ QString placedAt(const QString &project, const QVector<Matrix> &turns) {
 // The rotation nearest to `m` (its polar factor), by Newton's iteration.
 Matrix nearestRotation(Matrix m) {
     for (int k = 0; k < 20; ++k) {
-        const double (*a)[3] = m.m;
+        const double(*a)[3] = m.m;
         const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
                            a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
                            a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
@@ -453,14 +454,15 @@ void TestStitchSphere::writeShoot(const QString &source, const QVector<View> &vi
         std::copy(&v.truth[0][0], &v.truth[0][0] + 9, &truth.m[0][0]);
         const Angles placed = anglesOf(truth.transposed());
         const QString pto = m_dir.filePath(QStringLiteral("view.pto"));
-        QVERIFY(writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
-                                              "i w%4 h%5 f4 v360 y%6 p%7 r%8 n\"%9\"\n")
-                                   .arg(m_viewWidth)
-                                   .arg(m_viewHeight)
-                                   .arg(number(m_hfov))
-                                   .arg(sourceSize.width())
-                                   .arg(sourceSize.height())
-                                   .arg(number(placed.yaw), number(placed.pitch), number(placed.roll), source)));
+        QVERIFY(
+            writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
+                                          "i w%4 h%5 f4 v360 y%6 p%7 r%8 n\"%9\"\n")
+                               .arg(m_viewWidth)
+                               .arg(m_viewHeight)
+                               .arg(number(m_hfov))
+                               .arg(sourceSize.width())
+                               .arg(sourceSize.height())
+                               .arg(number(placed.yaw), number(placed.pitch), number(placed.roll), source)));
         const QString prefix = m_dir.filePath(QStringLiteral("view"));
         const Run rendered = run(m_nona, {QStringLiteral("-o"), prefix, pto});
         QVERIFY2(rendered.ok, qPrintable(rendered.error));
@@ -477,9 +479,9 @@ void TestStitchSphere::writeShoot(const QString &source, const QVector<View> &vi
                                     .arg(second % 60, 2, 10, QLatin1Char('0'))
                                     .toLatin1();
         const double yaw = std::fmod(v.yaw + 540, 360) - 180; // DJI's yaw: a heading in [-180, 180)
-        QVERIFY(testimages::writeFile(
-            folder + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
-            testimages::djiPicture(picture, "L1D-20c", time, yaw, v.pitch)));
+        QVERIFY(
+            testimages::writeFile(folder + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
+                                  testimages::djiPicture(picture, "L1D-20c", time, yaw, v.pitch)));
     }
 }
 
@@ -530,7 +532,8 @@ void TestStitchSphere::stitchFindsTheTruePlacements() {
     QVERIFY2(stitched.ok, qPrintable(stitched.error));
     qInfo("%s in %.1f s", qPrintable(stitched.error.trimmed().section(QLatin1Char('\n'), -1)),
           clock.elapsed() / 1000.0);
-    QVERIFY2(stitched.error.contains(QStringLiteral("aligned by control points")), qPrintable(stitched.error));
+    QVERIFY2(stitched.error.contains(QStringLiteral("aligned by control points")),
+             qPrintable(stitched.error));
 
     // A 2:1 sphere with the metadata of a 360 photo, and its project beside it.
     const QImage sphere(jpeg);
@@ -545,13 +548,14 @@ void TestStitchSphere::stitchFindsTheTruePlacements() {
     const Coverage coverage(truth, m_hfov, m_vfov, sphere.width());
 
     // Each picture's placement against the truth.
-    const QVector<Matrix> placed = placementsOf(QString::fromUtf8(readFile(out + QStringLiteral("/pano.stitched.pto"))));
+    const QVector<Matrix> placed =
+        placementsOf(QString::fromUtf8(readFile(out + QStringLiteral("/pano.stitched.pto"))));
     QCOMPARE(placed.size(), truth.size());
     double worst = 0, worstClaimed = 0;
     for (int i = 0; i < placed.size(); ++i) {
         worst = std::max(worst, turnAngle(truth[i] * placed[i].transposed()));
-        worstClaimed = std::max(worstClaimed,
-                                turnAngle(truth[i] * viewMatrix(views[i].yaw, views[i].pitch, 0).transposed()));
+        worstClaimed = std::max(
+            worstClaimed, turnAngle(truth[i] * viewMatrix(views[i].yaw, views[i].pitch, 0).transposed()));
     }
     qInfo("placements against the truth: at most %.2f degrees off (the gimbal's claims: %.2f)", worst,
           worstClaimed);
@@ -563,15 +567,18 @@ void TestStitchSphere::stitchFindsTheTruePlacements() {
     QVERIFY2(renderLayers(m_nona, out + QStringLiteral("/pano.stitched.pto"), QStringLiteral("optimised"),
                           sphere.width(), &error),
              qPrintable(error));
-    QVERIFY2(renderLayers(m_nona, out + QStringLiteral("/placed.pto"), QStringLiteral("gimbal"), sphere.width(),
-                          &error),
+    QVERIFY2(renderLayers(m_nona, out + QStringLiteral("/placed.pto"), QStringLiteral("gimbal"),
+                          sphere.width(), &error),
              qPrintable(error));
     // The floor: the same pictures at their true placements. What a placement adds above it is its error.
     const QString truthProject = out + QStringLiteral("/truth.pto");
-    QVERIFY(writeText(truthProject, placedAt(QString::fromUtf8(readFile(out + QStringLiteral("/placed.pto"))), truth)));
-    QVERIFY2(renderLayers(m_nona, truthProject, QStringLiteral("truth"), sphere.width(), &error), qPrintable(error));
+    QVERIFY(writeText(truthProject,
+                      placedAt(QString::fromUtf8(readFile(out + QStringLiteral("/placed.pto"))), truth)));
+    QVERIFY2(renderLayers(m_nona, truthProject, QStringLiteral("truth"), sphere.width(), &error),
+             qPrintable(error));
     const double floor = compareLayers(out, QStringLiteral("truth"), views.size(), m_sphere, coverage);
-    const double optimised = compareLayers(out, QStringLiteral("optimised"), views.size(), m_sphere, coverage);
+    const double optimised =
+        compareLayers(out, QStringLiteral("optimised"), views.size(), m_sphere, coverage);
     const double gimbal = compareLayers(out, QStringLiteral("gimbal"), views.size(), m_sphere, coverage);
     const Difference blended = compareSphere(sphere, m_sphere, coverage);
     qInfo("layers at the true placements: %.2f levels; placed by the stitch: %.2f; by the gimbal's angles: "
@@ -584,7 +591,8 @@ void TestStitchSphere::stitchFindsTheTruePlacements() {
     QVERIFY(floor >= 0 && optimised >= 0 && gimbal >= 0);
     QVERIFY2(gimbal - floor > 10, "the measure does not see the gimbal's errors");
     QVERIFY2(optimised - floor < 1.5, "the stitch is not as close as the true placements");
-    QVERIFY2(optimised - floor < (gimbal - floor) / 8, "the stitch is not clearly closer than the gimbal's angles");
+    QVERIFY2(optimised - floor < (gimbal - floor) / 8,
+             "the stitch is not clearly closer than the gimbal's angles");
     QVERIFY2(blended.mean < floor + 2, qPrintable(QString::number(blended.mean)));
     QVERIFY2(blended.filled > 0.99, qPrintable(QString::number(blended.filled)));
 }
@@ -607,9 +615,9 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
     const QString stitchedOut = m_dir.filePath(QStringLiteral("skystitched"));
     const QString plainOut = m_dir.filePath(QStringLiteral("skyplain"));
     QVERIFY(QDir().mkpath(stitchedOut) && QDir().mkpath(plainOut));
-    const Run stitched = run(QStringLiteral(ORBISK_PLAN_EXE), {QStringLiteral("--import-card"), card,
-                                                               QStringLiteral("--out-dir"), stitchedOut,
-                                                               QStringLiteral("--stitch")});
+    const Run stitched = run(QStringLiteral(ORBISK_PLAN_EXE),
+                             {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), stitchedOut,
+                              QStringLiteral("--stitch")});
     QVERIFY2(stitched.ok, qPrintable(stitched.error));
     QVERIFY2(stitched.output.contains(QStringLiteral("aligned by gimbal angles")),
              qPrintable(stitched.output + stitched.error));
@@ -631,21 +639,21 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
         QString::fromUtf8(readFile(plainOut + QStringLiteral("/panoramas.csv"))).split(QLatin1Char('\n'));
     QVERIFY(stitchedCsv.size() >= 2);
     QVERIFY2(stitchedCsv[0].endsWith(QLatin1String(",note,stitched")), qPrintable(stitchedCsv[0]));
-    QVERIFY2(stitchedCsv[1].endsWith(QStringLiteral(",%1.jpg %2x%3 gimbal angles")
-                                         .arg(stem)
-                                         .arg(sphere.width())
-                                         .arg(sphere.height())),
-             qPrintable(stitchedCsv[1]));
+    QVERIFY2(
+        stitchedCsv[1].endsWith(
+            QStringLiteral(",%1.jpg %2x%3 gimbal angles").arg(stem).arg(sphere.width()).arg(sphere.height())),
+        qPrintable(stitchedCsv[1]));
     // Without --stitch the summary is as it was: no column more. With it, the columns before the
     // last hold the same (but the files written, which name the sphere and its project).
     QVERIFY2(plainCsv[0].endsWith(QLatin1String(",note")), qPrintable(plainCsv[0]));
     QCOMPARE(stitchedCsv[0], plainCsv[0] + QStringLiteral(",stitched"));
-    const QJsonObject panorama = QJsonDocument::fromJson(readFile(stitchedOut + QStringLiteral("/panoramas.json")))
-                                     .object()
-                                     .value(QStringLiteral("panoramas"))
-                                     .toArray()
-                                     .at(0)
-                                     .toObject();
+    const QJsonObject panorama =
+        QJsonDocument::fromJson(readFile(stitchedOut + QStringLiteral("/panoramas.json")))
+            .object()
+            .value(QStringLiteral("panoramas"))
+            .toArray()
+            .at(0)
+            .toObject();
     const QJsonObject stitch = panorama.value(QStringLiteral("stitched")).toObject();
     QCOMPARE(stitch.value(QStringLiteral("file")).toString(), jpegs.first());
     QCOMPARE(stitch.value(QStringLiteral("alignment")).toString(), QStringLiteral("gimbal angles"));
@@ -659,8 +667,10 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
                  .toObject()
                  .contains(QStringLiteral("stitched")));
     // The same XML, project and coverage check either way.
-    for (const QString &suffix : {QStringLiteral(".xml"), QStringLiteral(".pto"), QStringLiteral(".coverage.json")})
-        QCOMPARE(readFile(stitchedOut + QLatin1Char('/') + stem + suffix), readFile(plainOut + QLatin1Char('/') + stem + suffix));
+    for (const QString &suffix :
+         {QStringLiteral(".xml"), QStringLiteral(".pto"), QStringLiteral(".coverage.json")})
+        QCOMPARE(readFile(stitchedOut + QLatin1Char('/') + stem + suffix),
+                 readFile(plainOut + QLatin1Char('/') + stem + suffix));
 }
 
 QTEST_MAIN(TestStitchSphere)
