@@ -15,7 +15,7 @@
 
 // What a stitch is asked for and how its caller follows it.
 struct StitchRequest {
-    int width = 0;   // the sphere's width in pixels; 0: from the pictures' pixels per degree
+    int width = 0;    // the sphere's width in pixels; 0: from the pictures' pixels per degree
     HuginTools tools; // found once for all panoramas (findHuginTools)
     // Set from another thread to stop; the running tool is killed and nothing is written.
     const std::atomic<bool> *cancel = nullptr;
