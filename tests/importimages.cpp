@@ -289,8 +289,9 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
 }
 
 QByteArray djiPicture(const QByteArray &picture, const QByteArray &model, const QByteArray &dateTime,
-                      double gimbalYaw, double gimbalPitch) {
+                      double gimbalYaw, double gimbalPitch, int focal35) {
     Exif e;
+    e.focal35 = focal35;
     e.model = model;
     e.dateTime = dateTime;
     e.latitudeRef = "N";

@@ -71,9 +71,10 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
                    double gimbalPitch = 0, double flightYaw = 0, double flightPitch = 0);
 
 // A DJI image showing `picture` (a whole JPEG file): the camera `model` at `dateTime` with the
-// gimbal at the given angles, the aircraft facing the same way.
+// gimbal at the given angles, the aircraft facing the same way; `focal35` the 35 mm-equivalent
+// focal length, none when negative.
 QByteArray djiPicture(const QByteArray &picture, const QByteArray &model, const QByteArray &dateTime,
-                      double gimbalYaw, double gimbalPitch);
+                      double gimbalYaw, double gimbalPitch, int focal35 = -1);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
 

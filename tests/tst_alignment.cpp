@@ -101,8 +101,7 @@ void TestAlignment::choosesAndLevels_data() {
         << near << QVector<int>{8, 8, 0} << 0.0 << "mixed: 1 picture by angles" << 1;
     QTest::newRow("three points tie no pair")
         << near << QVector<int>{8, 3, 8} << 0.0 << "control points" << 0;
-    QTest::newRow("points that disagree")
-        << near << QVector<int>{8, 8, 8} << 2.0 << "gimbal angles" << 4;
+    QTest::newRow("points that disagree") << near << QVector<int>{8, 8, 8} << 2.0 << "gimbal angles" << 4;
     QTest::newRow("a picture further off than a gimbal errs")
         << farOff << QVector<int>{8, 8, 8} << 0.0 << "gimbal angles" << 4;
     QTest::newRow("no point at all") << near << QVector<int>{0, 0, 0} << 0.0 << "gimbal angles" << 4;

@@ -73,7 +73,8 @@ void TestStepRunner::argumentsArriveWhole() {
                                    QStringLiteral("-leading dash.pto"), QStringLiteral("it's \"quoted\""),
                                    QStringLiteral("$HOME;*")};
     StepFailure failure;
-    QVERIFY2(runSteps({step(QStringLiteral("nona"), arguments, {QStringLiteral("args.txt")})}, m_tools, {}, &failure),
+    QVERIFY2(runSteps({step(QStringLiteral("nona"), arguments, {QStringLiteral("args.txt")})}, m_tools, {},
+                      &failure),
              qPrintable(failure.summary()));
     QFile f(m_dir->filePath(QStringLiteral("work/args.txt")));
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -116,7 +117,8 @@ void TestStepRunner::failureNamesToolPackageAndLastLines() {
     QCOMPARE(failure.step, 0);
     QCOMPARE(failure.tool, program);
     QVERIFY(!failure.cancelled);
-    QVERIFY2(!QFile::exists(m_dir->filePath(QStringLiteral("work/after.txt"))), "a step after the failure ran");
+    QVERIFY2(!QFile::exists(m_dir->filePath(QStringLiteral("work/after.txt"))),
+             "a step after the failure ran");
 }
 
 void TestStepRunner::missingToolStopsBeforeAnythingRuns() {

@@ -56,17 +56,16 @@ void TestStitchPipeline::listsTheSteps_data() {
     QTest::addColumn<QString>("listing");
     const QString start = QStringLiteral("orbisk: placing the pictures by their gimbal angles\n"
                                          "    -> placed.pto\n");
-    const QString afterFind =
-        QStringLiteral("    -> points.pto\n"
-                       "cpclean -o cleaned.pto points.pto\n"
-                       "    -> cleaned.pto\n"
-                       "orbisk: choosing the pictures that control points tie\n"
-                       "    -> chosen.pto\n"
-                       "autooptimiser -n -o optimised.pto chosen.pto\n"
-                       "    only when control points tie pictures together\n"
-                       "    -> optimised.pto\n"
-                       "orbisk: levelling to the gimbal angles\n"
-                       "    -> aligned.pto\n");
+    const QString afterFind = QStringLiteral("    -> points.pto\n"
+                                             "cpclean -o cleaned.pto points.pto\n"
+                                             "    -> cleaned.pto\n"
+                                             "orbisk: choosing the pictures that control points tie\n"
+                                             "    -> chosen.pto\n"
+                                             "autooptimiser -n -o optimised.pto chosen.pto\n"
+                                             "    only when control points tie pictures together\n"
+                                             "    -> optimised.pto\n"
+                                             "orbisk: levelling to the gimbal angles\n"
+                                             "    -> aligned.pto\n");
     const auto output = [](const QString &size, const QString &crop) {
         return QStringLiteral("pano_modify --projection=2 --fov=360x180 --canvas=%1 --crop=%2 "
                               "--output-cropped-tiff -o sphere.pto aligned.pto\n"
@@ -84,17 +83,19 @@ void TestStitchPipeline::listsTheSteps_data() {
         << true << true << 0
         << start + QStringLiteral("cpfind --celeste --prealigned -o points.pto placed.pto\n") + afterFind +
                output(QStringLiteral("4324x2162"), QStringLiteral("0,4324,0,2162")) +
-               QStringLiteral("enblend --wrap=horizontal -f4324x2162 --compression=92 -o sphere.jpg layer0000.tif "
-                              "layer0001.tif layer0002.tif\n"
-                              "    -> sphere.jpg\n") +
+               QStringLiteral(
+                   "enblend --wrap=horizontal -f4324x2162 --compression=92 -o sphere.jpg layer0000.tif "
+                   "layer0001.tif layer0002.tif\n"
+                   "    -> sphere.jpg\n") +
                end;
     QTest::newRow("verdandi, no celeste model, a chosen width")
         << false << false << 4096
         << start + QStringLiteral("cpfind --prealigned -o points.pto placed.pto\n") + afterFind +
                output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048")) +
-               QStringLiteral("verdandi --wrap --compression=92 --output=sphere.jpg layer0000.tif layer0001.tif "
-                              "layer0002.tif\n"
-                              "    -> sphere.jpg\n") +
+               QStringLiteral(
+                   "verdandi --wrap --compression=92 --output=sphere.jpg layer0000.tif layer0001.tif "
+                   "layer0002.tif\n"
+                   "    -> sphere.jpg\n") +
                end;
 }
 

@@ -1,11 +1,5 @@
-#include "importimages.h"
+#include "stitchshoot.h"
 
-#include "model/appstate.h"
-#include "model/controls.h"
-#include "optics/catalogue.h"
-#include "session/plansession.h"
-
-#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -13,8 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,9 +19,9 @@
 // orbisk-plan --stitch with Hugin's real tools. A photo-like sphere (rectangles, discs and noise in
 // many colours below an open sky) is rendered with nona into the views of a small shoot whose
 // gimbal angles are off by as much as real aircraft are (yaw up to 3 degrees, pitch and roll up to
-// 1.5); the views are tagged as DJI images with the angles the gimbal claimed. The stitched sphere
-// must show the source again over the covered area, and clearly better than the same pictures
-// placed by their claimed angles: the control points and the optimiser did the work.
+// 1.5; stitchshoot.h); the views are tagged as DJI images with the angles the gimbal claimed. The stitched
+// sphere must show the source again over the covered area, and clearly better than the same pictures placed
+// by their claimed angles: the control points and the optimiser did the work.
 class TestStitchSphere : public QObject {
     Q_OBJECT
   private slots:
@@ -38,185 +30,15 @@ class TestStitchSphere : public QObject {
     void skyWithoutPointsStitchesByAngles();
 
   private:
-    struct View {
-        double yaw = 0, pitch = 0; // as the gimbal claims; its roll is 0
-        double truth[3][3];        // the turn the picture was taken at
-    };
-    // Renders the views of `source` into `folder` as DJI_0001.JPG ..., tagged with the claimed
-    // angles, taken two seconds apart from 10:00:00 + startSecond.
-    void writeShoot(const QString &source, const QVector<View> &views, const QString &folder,
-                    int startSecond = 0);
-
     QString m_nona;
     QTemporaryDir m_dir;
-    double m_hfov = 0, m_vfov = 0; // the camera's angles of view
-    int m_viewWidth = 0, m_viewHeight = 0;
+    stitchshoot::Camera m_camera;
     QImage m_sphere; // the photo-like source, equirectangular
 };
 
+using namespace stitchshoot;
+
 namespace {
-
-constexpr double pi = 3.14159265358979323846;
-constexpr double rad = pi / 180;
-
-// The test's own turns, written independently of the program's: the view axis z, x to the right,
-// y up; yaw turns z toward x, pitch z toward y, and Hugin's roll x toward -y.
-struct Matrix {
-    double m[3][3];
-    Matrix operator*(const Matrix &o) const {
-        Matrix r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int k = 0; k < 3; ++k)
-                    r.m[i][j] += m[i][k] * o.m[k][j];
-        return r;
-    }
-    Matrix transposed() const {
-        Matrix r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                r.m[i][j] = m[j][i];
-        return r;
-    }
-};
-Matrix yawMatrix(double deg) {
-    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
-    return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
-}
-Matrix pitchMatrix(double deg) {
-    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
-    return {{{1, 0, 0}, {0, c, s}, {0, -s, c}}};
-}
-Matrix rollMatrix(double deg) { // Hugin's roll: x toward -y
-    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
-    return {{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}};
-}
-Matrix viewMatrix(double yaw, double pitch, double roll) {
-    return yawMatrix(yaw) * pitchMatrix(pitch) * rollMatrix(roll);
-}
-
-struct Angles {
-    double yaw = 0, pitch = 0, roll = 0;
-};
-// The yaw, pitch and roll of a turn.
-Angles anglesOf(const Matrix &m) {
-    Angles a;
-    a.yaw = std::atan2(m.m[0][2], m.m[2][2]) / rad;
-    a.pitch = std::asin(std::max(-1.0, std::min(1.0, m.m[1][2]))) / rad;
-    const Matrix rest = (yawMatrix(a.yaw) * pitchMatrix(a.pitch)).transposed() * m;
-    a.roll = std::atan2(rest.m[0][1], rest.m[0][0]) / rad;
-    return a;
-}
-
-// Where the panorama's direction (yaw, pitch) points.
-void direction(double yaw, double pitch, double v[3]) {
-    v[0] = std::cos(pitch * rad) * std::sin(yaw * rad);
-    v[1] = std::sin(pitch * rad);
-    v[2] = std::cos(pitch * rad) * std::cos(yaw * rad);
-}
-
-// The photo-like sphere: below `capPitch` rectangles and discs of many colours and sizes over a
-// noisy ground; above it a smooth sky. A sphere with no structure at all when `capPitch` is -90.
-QImage photoSphere(int width, int height, double capPitch, quint32 seed) {
-    QRandomGenerator random(seed);
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int row = 0; row < height; ++row) {
-        const double pitch = 90 - (row + 0.5) / height * 180;
-        const int blue = 150 + int(100 * std::max(0.0, pitch) / 90);
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(row));
-        for (int col = 0; col < width; ++col)
-            line[col] = qRgb(blue / 2, blue * 3 / 4, blue);
-    }
-    const int capRow = int((90 - capPitch) / 180 * height);
-    if (capRow < height) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipRect(0, capRow, width, height - capRow);
-        painter.fillRect(0, capRow, width, height - capRow, QColor(110, 100, 80));
-        for (int k = 0; k < 2600; ++k) {
-            const QColor colour =
-                QColor::fromHsv(random.bounded(360), 80 + random.bounded(175), 60 + random.bounded(195));
-            const int x = random.bounded(width), y = capRow + random.bounded(height - capRow);
-            // Wide near the poles, where the picture stretches the sphere.
-            const double pitch = 90 - (y + 0.5) / height * 180;
-            const double stretch = 1 / std::max(0.15, std::cos(pitch * rad));
-            const int w = int((4 + random.bounded(26)) * stretch), h = 4 + random.bounded(22);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(colour);
-            for (int shift : {0, -width}) // across the seam as well
-                if (random.bounded(2) == 0)
-                    painter.drawRect(x + shift, y, w, h);
-                else
-                    painter.drawEllipse(x + shift, y, w, h);
-        }
-        painter.end();
-        for (int row = capRow; row < height; ++row) {
-            QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(row));
-            for (int col = 0; col < width; ++col) {
-                const int n = int(random.bounded(31)) - 15;
-                const QRgb c = line[col];
-                line[col] = qRgb(qBound(0, qRed(c) + n, 255), qBound(0, qGreen(c) + n, 255),
-                                 qBound(0, qBlue(c) + n, 255));
-            }
-        }
-    }
-    return image;
-}
-
-// The sphere's colour in a direction, sampled bilinearly.
-QRgb sample(const QImage &sphere, double yaw, double pitch) {
-    const double x = (yaw + 180) / 360 * sphere.width() - 0.5;
-    const double y = (90 - pitch) / 180 * sphere.height() - 0.5;
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const double fx = x - x0, fy = y - y0;
-    double channel[3] = {0, 0, 0};
-    for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-            const int xx = ((x0 + dx) % sphere.width() + sphere.width()) % sphere.width();
-            const int yy = qBound(0, y0 + dy, sphere.height() - 1);
-            const double weight = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy);
-            const QRgb c = sphere.pixel(xx, yy);
-            channel[0] += weight * qRed(c);
-            channel[1] += weight * qGreen(c);
-            channel[2] += weight * qBlue(c);
-        }
-    return qRgb(int(channel[0] + 0.5), int(channel[1] + 0.5), int(channel[2] + 0.5));
-}
-
-QString number(double v) {
-    return QString::number(v, 'f', 6);
-}
-
-bool writeText(const QString &path, const QString &text) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
-}
-
-QByteArray readFile(const QString &path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-struct Run {
-    bool ok = false;
-    QString output;
-    QString error;
-};
-
-Run run(const QString &program, const QStringList &args, const QString &folder = QString()) {
-    QProcess p;
-    if (!folder.isEmpty())
-        p.setWorkingDirectory(folder);
-    p.start(program, args);
-    const bool finished = p.waitForFinished(600000);
-    Run r;
-    r.output = QString::fromLocal8Bit(p.readAllStandardOutput());
-    r.error = QString::fromLocal8Bit(p.readAllStandardError());
-    r.ok = finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (!r.ok)
-        r.error = program + QLatin1Char(' ') + args.join(QLatin1Char(' ')) + QStringLiteral(": ") + r.error;
-    return r;
-}
 
 // Which pixels of a `width` x width/2 sphere the true views show, a little inside their frames:
 // where a stitch can be judged.
@@ -319,77 +141,6 @@ double compareLayers(const QString &folder, const QString &prefix, int layers, c
     return samples > 0 ? sum / samples : -1;
 }
 
-// `project` with every picture at the placement of `turns` (in the project's order).
-QString placedAt(const QString &project, const QVector<Matrix> &turns) {
-    QStringList lines = project.split(QLatin1Char('\n'));
-    int i = 0;
-    for (QString &line : lines) {
-        if (!line.startsWith(QLatin1String("i ")) || i >= turns.size())
-            continue;
-        const Angles a = anglesOf(turns[i++]);
-        QStringList tokens = line.split(QLatin1Char(' '));
-        for (QString &token : tokens) {
-            if (token.size() < 2 || !(token[1].isDigit() || token[1] == QLatin1Char('-')))
-                continue;
-            if (token[0] == QLatin1Char('y'))
-                token = QStringLiteral("y") + number(a.yaw);
-            else if (token[0] == QLatin1Char('p'))
-                token = QStringLiteral("p") + number(a.pitch);
-            else if (token[0] == QLatin1Char('r'))
-                token = QStringLiteral("r") + number(a.roll);
-        }
-        line = tokens.join(QLatin1Char(' '));
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-// The rotation nearest to `m` (its polar factor), by Newton's iteration.
-Matrix nearestRotation(Matrix m) {
-    for (int k = 0; k < 20; ++k) {
-        const double(*a)[3] = m.m;
-        const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                           a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-        Matrix inverseTransposed{}; // the cofactors over the determinant
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                inverseTransposed.m[i][j] = (a[(i + 1) % 3][(j + 1) % 3] * a[(i + 2) % 3][(j + 2) % 3] -
-                                             a[(i + 1) % 3][(j + 2) % 3] * a[(i + 2) % 3][(j + 1) % 3]) /
-                                            det;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                m.m[i][j] = (m.m[i][j] + inverseTransposed.m[i][j]) / 2;
-    }
-    return m;
-}
-
-// The placements of a project's pictures, as turns, in order.
-QVector<Matrix> placementsOf(const QString &project) {
-    QVector<Matrix> turns;
-    for (const QString &line : project.split(QLatin1Char('\n'))) {
-        if (!line.startsWith(QLatin1String("i ")))
-            continue;
-        double yaw = 0, pitch = 0, roll = 0;
-        for (const QString &token : line.split(QLatin1Char(' '))) {
-            if (token.size() < 2 || !(token[1].isDigit() || token[1] == QLatin1Char('-')))
-                continue;
-            if (token[0] == QLatin1Char('y'))
-                yaw = token.mid(1).toDouble();
-            else if (token[0] == QLatin1Char('p'))
-                pitch = token.mid(1).toDouble();
-            else if (token[0] == QLatin1Char('r'))
-                roll = token.mid(1).toDouble();
-        }
-        turns.append(viewMatrix(yaw, pitch, roll));
-    }
-    return turns;
-}
-
-// The angle of a turn, degrees.
-double turnAngle(const Matrix &m) {
-    return std::acos(std::max(-1.0, std::min(1.0, (m.m[0][0] + m.m[1][1] + m.m[2][2] - 1) / 2))) / rad;
-}
-
 // A project's pictures rendered by nona as layers of a `width` x width/2 sphere.
 bool renderLayers(const QString &nona, const QString &project, const QString &prefix, int width,
                   QString *error) {
@@ -425,101 +176,23 @@ void TestStitchSphere::initTestCase() {
         QSKIP("no blender (Debian package enblend, or hugin-tools' verdandi): the stitch is skipped");
     QVERIFY(m_dir.isValid());
 
-    // The Mavic 2 Pro's camera (L1D-20c), as an import of its pictures knows it.
-    AppState state = AppState::startValues(systemClock());
-    PlanSession session(state);
-    Controls controls;
-    controls.camera = cameraIndex(QStringLiteral("HAS"));
-    QVERIFY(controls.camera >= 0);
-    session.applyControls(controls);
-    m_hfov = session.state().optics.horizontalField;
-    m_vfov = session.state().optics.verticalField;
-    QVERIFY(m_hfov > 50 && m_vfov > 30);
-    // Small views keep the test quick: 300 pixels across, as high as the angles make them.
-    m_viewWidth = 300;
-    m_viewHeight = int(std::lround(m_viewWidth * std::tan(m_vfov / 2 * rad) / std::tan(m_hfov / 2 * rad)));
+    // The Mavic 2 Pro's camera, small views keeping the test quick: 300 pixels across.
+    m_camera = mavic2Pro(300);
+    QVERIFY(m_camera.hfov > 50 && m_camera.vfov > 30);
     m_sphere = photoSphere(2048, 1024, 35, 20260301);
     QVERIFY(m_sphere.save(m_dir.filePath(QStringLiteral("sphere.png"))));
 }
 
-void TestStitchSphere::writeShoot(const QString &source, const QVector<View> &views, const QString &folder,
-                                  int startSecond) {
-    QVERIFY(QDir().mkpath(folder));
-    const QSize sourceSize = QImage(source).size();
-    QVERIFY(!sourceSize.isEmpty());
-    for (int i = 0; i < views.size(); ++i) {
-        const View &v = views[i];
-        // The source placed so that the view straight ahead is the true one: the view's turn taken back.
-        Matrix truth;
-        std::copy(&v.truth[0][0], &v.truth[0][0] + 9, &truth.m[0][0]);
-        const Angles placed = anglesOf(truth.transposed());
-        const QString pto = m_dir.filePath(QStringLiteral("view.pto"));
-        QVERIFY(
-            writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
-                                          "i w%4 h%5 f4 v360 y%6 p%7 r%8 n\"%9\"\n")
-                               .arg(m_viewWidth)
-                               .arg(m_viewHeight)
-                               .arg(number(m_hfov))
-                               .arg(sourceSize.width())
-                               .arg(sourceSize.height())
-                               .arg(number(placed.yaw), number(placed.pitch), number(placed.roll), source)));
-        const QString prefix = m_dir.filePath(QStringLiteral("view"));
-        const Run rendered = run(m_nona, {QStringLiteral("-o"), prefix, pto});
-        QVERIFY2(rendered.ok, qPrintable(rendered.error));
-        QImage view(prefix + QStringLiteral(".png"));
-        QCOMPARE(view.size(), QSize(m_viewWidth, m_viewHeight));
-        QByteArray picture;
-        QBuffer buffer(&picture);
-        QVERIFY(buffer.open(QIODevice::WriteOnly));
-        QVERIFY(view.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 95));
-        const int second = startSecond + 2 * i;
-        const QByteArray time = QStringLiteral("2026:03:01 %1:%2:%3")
-                                    .arg(10 + second / 3600, 2, 10, QLatin1Char('0'))
-                                    .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-                                    .arg(second % 60, 2, 10, QLatin1Char('0'))
-                                    .toLatin1();
-        const double yaw = std::fmod(v.yaw + 540, 360) - 180; // DJI's yaw: a heading in [-180, 180)
-        QVERIFY(
-            testimages::writeFile(folder + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
-                                  testimages::djiPicture(picture, "L1D-20c", time, yaw, v.pitch)));
-    }
-}
-
 void TestStitchSphere::stitchFindsTheTruePlacements() {
-    // Two rows and a ring round the nadir; the sky above 35 degrees is left open, as most drone
-    // shoots leave it. Each picture's true turn is off the claimed one by a fixed draw; then the
-    // whole shoot is turned so that the mean of the claimed turns against the true ones is none:
-    // no stitch can know the heading and the horizon better than the gimbal's mean, and this test
-    // judges the alignment, not the compass.
-    QVector<View> views;
-    for (int k = 0; k < 8; ++k)
-        views.append({k * 45.0, 0, {}});
-    for (int k = 0; k < 8; ++k)
-        views.append({22.5 + k * 45.0, -35, {}});
-    for (int k = 0; k < 5; ++k)
-        views.append({k * 72.0, -72, {}});
-    QRandomGenerator random(7);
+    const QVector<View> views = driftingShoot(7);
     QVector<Matrix> truth;
-    Matrix sum{};
-    for (const View &v : views) {
-        const double dYaw = (random.generateDouble() * 2 - 1) * 3;
-        const double dPitch = (random.generateDouble() * 2 - 1) * 1.5;
-        const double roll = (random.generateDouble() * 2 - 1) * 1.5;
-        truth.append(viewMatrix(v.yaw + dYaw, v.pitch + dPitch, roll));
-        const Matrix claimedAgainstTrue = viewMatrix(v.yaw, v.pitch, 0) * truth.last().transposed();
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                sum.m[i][j] += claimedAgainstTrue.m[i][j];
-    }
-    const Matrix meanError = nearestRotation(sum);
-    for (int i = 0; i < views.size(); ++i) {
-        truth[i] = meanError * truth[i];
-        std::copy(&truth[i].m[0][0], &truth[i].m[0][0] + 9, &views[i].truth[0][0]);
-    }
+    for (const View &v : views)
+        truth.append(v.truth);
     const QString folder = m_dir.filePath(QStringLiteral("shoot/DCIM/100MEDIA"));
-    writeShoot(m_dir.filePath(QStringLiteral("sphere.png")), views, folder);
-    if (QTest::currentTestFailed())
-        return;
+    QString error;
+    QVERIFY2(
+        writeShoot(m_nona, m_dir.filePath(QStringLiteral("sphere.png")), m_camera, views, folder, 0, &error),
+        qPrintable(error));
 
     const QString out = m_dir.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
@@ -545,7 +218,7 @@ void TestStitchSphere::stitchFindsTheTruePlacements() {
         QVERIFY2(bytes.contains(property), property);
     QVERIFY(QFileInfo::exists(out + QStringLiteral("/pano.stitched.pto")));
 
-    const Coverage coverage(truth, m_hfov, m_vfov, sphere.width());
+    const Coverage coverage(truth, m_camera.hfov, m_camera.vfov, sphere.width());
 
     // Each picture's placement against the truth.
     const QVector<Matrix> placed =
@@ -563,7 +236,6 @@ void TestStitchSphere::stitchFindsTheTruePlacements() {
     QVERIFY2(worst < 0.25, qPrintable(QString::number(worst)));
 
     // The pictures as the stitch placed them, and as the gimbal claimed, on the same canvas.
-    QString error;
     QVERIFY2(renderLayers(m_nona, out + QStringLiteral("/pano.stitched.pto"), QStringLiteral("optimised"),
                           sphere.width(), &error),
              qPrintable(error));
@@ -603,15 +275,12 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
     const QString sky = m_dir.filePath(QStringLiteral("sky.png"));
     QVERIFY(photoSphere(1024, 512, -90, 1).save(sky));
     QVector<View> views;
-    for (int k = 0; k < 6; ++k) {
-        views.append({k * 60.0, 20, {}});
-        const Matrix truth = viewMatrix(k * 60.0 + 2, 21, -1);
-        std::copy(&truth.m[0][0], &truth.m[0][0] + 9, &views.last().truth[0][0]);
-    }
+    for (int k = 0; k < 6; ++k)
+        views.append({k * 60.0, 20, viewMatrix(k * 60.0 + 2, 21, -1)});
     const QString card = m_dir.filePath(QStringLiteral("skycard"));
-    writeShoot(sky, views, card + QStringLiteral("/DCIM/100MEDIA"));
-    if (QTest::currentTestFailed())
-        return;
+    QString error;
+    QVERIFY2(writeShoot(m_nona, sky, m_camera, views, card + QStringLiteral("/DCIM/100MEDIA"), 0, &error),
+             qPrintable(error));
     const QString stitchedOut = m_dir.filePath(QStringLiteral("skystitched"));
     const QString plainOut = m_dir.filePath(QStringLiteral("skyplain"));
     QVERIFY(QDir().mkpath(stitchedOut) && QDir().mkpath(plainOut));
