@@ -1,8 +1,15 @@
 #include "stitch/stitchpipeline.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 // A panorama's stitch as a list of steps, printed without running anything: which tools, with
 // which arguments, in which order, and what each must leave.
@@ -14,6 +21,18 @@ class TestStitchPipeline : public QObject {
     void sphereSize_data();
     void sphereSize();
     void keptProjectBesideThePhoto();
+    void stitchPutsPhotoAndProjectInPlace();
+    void failureOrCancelLeavesNothing_data();
+    void failureOrCancelLeavesNothing();
+
+  private:
+    // Stand-ins for Hugin's tools in a folder of their own: each copies its input project to its
+    // output, nona writes a layer per picture and the blender a small JPEG. `blender` replaces the
+    // blender's script.
+    HuginTools fakeTools(const QByteArray &blender = QByteArray());
+    StitchJob job(const QString &output) const;
+
+    QTemporaryDir m_dir;
 };
 
 namespace {
@@ -145,5 +164,131 @@ void TestStitchPipeline::keptProjectBesideThePhoto() {
     QCOMPARE(stitchedProjectPath(QStringLiteral("/out/a.b.JPG")), QStringLiteral("/out/a.b.stitched.pto"));
 }
 
-QTEST_GUILESS_MAIN(TestStitchPipeline)
+HuginTools TestStitchPipeline::fakeTools(const QByteArray &blender) {
+    const QString bin = m_dir.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    const QString jpeg = m_dir.filePath(QStringLiteral("blended.jpg"));
+    QImage picture(64, 32, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(jpeg, "JPEG");
+    // The last argument is the input; -o FILE or --output=FILE the output.
+    const QByteArray copy = "out=\nwhile [ $# -gt 1 ]; do case \"$1\" in -o) out=$2; shift;; --output=*) "
+                            "out=${1#--output=};; esac; shift; done\n";
+    const QMap<QString, QByteArray> scripts = {
+        {QStringLiteral("cpfind"), copy + "cp \"$1\" \"$out\"\n"},
+        {QStringLiteral("cpclean"), copy + "cp \"$1\" \"$out\"\n"},
+        {QStringLiteral("autooptimiser"), copy + "cp \"$1\" \"$out\"\n"},
+        {QStringLiteral("pano_modify"), copy + "cp \"$1\" \"$out\"\n"},
+        {QStringLiteral("nona"), copy + "n=0\ngrep '^i ' \"$1\" | while read -r line; do printf layer > "
+                                        "\"$out$(printf %04d $n)\".tif; n=$((n+1)); done\n"},
+        {QStringLiteral("enblend"),
+         blender.isEmpty() ? copy + "cp '" + jpeg.toLocal8Bit() + "' \"$out\"\n" : blender},
+    };
+    HuginTools tools;
+    for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
+        QFile f(bin + QLatin1Char('/') + it.key());
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write("#!/bin/sh\n" + it.value());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        tools.paths.insert(it.key(), f.fileName());
+    }
+    return tools;
+}
+
+StitchJob TestStitchPipeline::job(const QString &output) const {
+    StitchJob j;
+    j.plan = importedPlan();
+    j.plan.model = QStringLiteral("L1D-20c");
+    j.plan.firstDate = QStringLiteral("2026:03:01 10:00:00");
+    for (const Shot &shot : j.plan.shots)
+        j.images << m_dir.filePath(QStringLiteral("card/DCIM/100MEDIA/") + shot.fileName);
+    j.output = output;
+    return j;
+}
+
+void TestStitchPipeline::stitchPutsPhotoAndProjectInPlace() {
+    // The working folder goes where temporary files go; it must be gone afterwards.
+    const QString temp = m_dir.filePath(QStringLiteral("temp-ok"));
+    QVERIFY(QDir().mkpath(temp));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QString out = m_dir.filePath(QStringLiteral("out dir"));
+    QVERIFY(QDir().mkpath(out));
+    const StitchResult result = stitchPanorama(job(out + QStringLiteral("/-pano \"1\".jpg")), fakeTools());
+    qunsetenv("TMPDIR");
+    QVERIFY2(result.written, qPrintable(result.error));
+    QCOMPARE(result.jpeg, out + QStringLiteral("/-pano \"1\".jpg"));
+    QCOMPARE(result.project, out + QStringLiteral("/-pano \"1\".stitched.pto"));
+    QCOMPARE(result.alignment.text(), QStringLiteral("gimbal angles"));
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    // The blended picture with the sphere's metadata; the project naming the pictures from its folder.
+    QFile photo(result.jpeg);
+    QVERIFY(photo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = photo.readAll();
+    QVERIFY(bytes.contains("GPano:ProjectionType=\"equirectangular\"") ||
+            bytes.contains("<GPano:ProjectionType>equirectangular"));
+    QVERIFY(bytes.contains("2026:03:01 10:00:00"));
+    QCOMPARE(QImage(result.jpeg).size(), QSize(64, 32));
+    QFile project(result.project);
+    QVERIFY(project.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(project.readAll());
+    QVERIFY2(text.contains(QStringLiteral("n\"../card/DCIM/100MEDIA/DJI_0001.JPG\"")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("\ni ")), 3);
+}
+
+void TestStitchPipeline::failureOrCancelLeavesNothing_data() {
+    QTest::addColumn<QByteArray>("blender");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("the blender fails")
+        << QByteArray("echo 'out of memory' >&2\nexit 1\n") << false
+        << QStringLiteral("enblend (Debian package enblend) exited with status 1: out of memory");
+    QTest::newRow("the blender writes half a picture and dies")
+        << QByteArray("for a; do :; done\nprintf '\\377\\330' > sphere.jpg\nkill -KILL $$\n") << false
+        << QStringLiteral("enblend (Debian package enblend) crashed");
+    QTest::newRow("cancelled while blending")
+        << QByteArray("echo $$ > \"$TMPDIR/../blending\"\nexec sleep 60\n") << true
+        << QStringLiteral("cancelled");
+}
+
+void TestStitchPipeline::failureOrCancelLeavesNothing() {
+    QFETCH(QByteArray, blender);
+    QFETCH(bool, cancel);
+    QFETCH(QString, error);
+    const QString temp = m_dir.filePath(QStringLiteral("temp-%1").arg(QTest::currentDataTag()));
+    QVERIFY(QDir().mkpath(temp));
+    const QString out = m_dir.filePath(QStringLiteral("kept"));
+    QVERIFY(QDir().mkpath(out));
+    // A photo from before stays as it was.
+    QFile before(out + QStringLiteral("/pano.jpg"));
+    QVERIFY(before.open(QIODevice::WriteOnly | QIODevice::Truncate) && before.write("the old photo") > 0);
+    before.close();
+    QFile::remove(m_dir.filePath(QStringLiteral("blending")));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    std::atomic<bool> stop{false};
+    const QString started = m_dir.filePath(QStringLiteral("blending"));
+    std::thread canceller([&] {
+        if (!cancel)
+            return;
+        for (int i = 0; i < 400 && !QFile::exists(started); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        stop = true;
+    });
+    StepRunOptions options;
+    options.cancel = &stop;
+    const StitchResult result =
+        stitchPanorama(job(out + QStringLiteral("/pano.jpg")), fakeTools(blender), options);
+    canceller.join();
+    qunsetenv("TMPDIR");
+    QVERIFY(!result.written);
+    QCOMPARE(result.cancelled, cancel);
+    QCOMPARE(result.error, error);
+    QCOMPARE(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pano.jpg")});
+    QFile after(out + QStringLiteral("/pano.jpg"));
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), QByteArray("the old photo"));
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+QTEST_MAIN(TestStitchPipeline)
 #include "tst_stitchpipeline.moc"
