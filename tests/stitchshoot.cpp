@@ -133,7 +133,6 @@ QByteArray readFile(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-
 Run run(const QString &program, const QStringList &args, const QString &folder) {
     QProcess p;
     if (!folder.isEmpty())
@@ -256,7 +255,8 @@ Camera mavic2Pro(int width) {
     camera.hfov = session.state().optics.horizontalField;
     camera.vfov = session.state().optics.verticalField;
     camera.width = width;
-    camera.height = int(std::lround(width * std::tan(camera.vfov / 2 * rad) / std::tan(camera.hfov / 2 * rad)));
+    camera.height =
+        int(std::lround(width * std::tan(camera.vfov / 2 * rad) / std::tan(camera.hfov / 2 * rad)));
     camera.model = "L1D-20c";
     camera.focal35 = 28;
     return camera;
@@ -275,14 +275,15 @@ bool writeShoot(const QString &nona, const QString &source, const Camera &camera
         const Angles placed = anglesOf(v.truth.transposed());
         const QString pto = folder + QStringLiteral("/.view.pto");
         const QString prefix = folder + QStringLiteral("/.view");
-        if (!writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
-                                           "i w%4 h%5 f4 v360 y%6 p%7 r%8 n\"%9\"\n")
-                                .arg(camera.width)
-                                .arg(camera.height)
-                                .arg(number(camera.hfov))
-                                .arg(sourceSize.width())
-                                .arg(sourceSize.height())
-                                .arg(number(placed.yaw), number(placed.pitch), number(placed.roll), source))) {
+        if (!writeText(pto,
+                       QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
+                                      "i w%4 h%5 f4 v360 y%6 p%7 r%8 n\"%9\"\n")
+                           .arg(camera.width)
+                           .arg(camera.height)
+                           .arg(number(camera.hfov))
+                           .arg(sourceSize.width())
+                           .arg(sourceSize.height())
+                           .arg(number(placed.yaw), number(placed.pitch), number(placed.roll), source))) {
             *error = QStringLiteral("cannot write ") + pto;
             return false;
         }
@@ -306,7 +307,8 @@ bool writeShoot(const QString &nona, const QString &source, const Camera &camera
                                     .toLatin1();
         const double yaw = std::fmod(v.yaw + 540, 360) - 180; // DJI's yaw: a heading in [-180, 180)
         const QString file = folder + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'));
-        if (!testimages::writeFile(file, testimages::djiPicture(picture, camera.model, time, yaw, v.pitch, camera.focal35))) {
+        if (!testimages::writeFile(
+                file, testimages::djiPicture(picture, camera.model, time, yaw, v.pitch, camera.focal35))) {
             *error = QStringLiteral("cannot write ") + file;
             return false;
         }

@@ -48,8 +48,8 @@ Placing judge(const QString &project, const QVector<View> &views) {
     }
     const Matrix common = nearestRotation(sum);
     for (int i = 0; i < views.size(); ++i)
-        p.worstRelative =
-            std::max(p.worstRelative, turnAngle(common.transposed() * views[i].truth * placed[i].transposed()));
+        p.worstRelative = std::max(p.worstRelative,
+                                   turnAngle(common.transposed() * views[i].truth * placed[i].transposed()));
     return p;
 }
 
@@ -93,8 +93,9 @@ int main(int argc, char *argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("orbisk's stitch against Hugin's own route"));
     parser.addHelpOption();
-    const QCommandLineOption panoramasOption(QStringLiteral("panoramas"), QStringLiteral("shoots (default 3)"),
-                                             QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption panoramasOption(QStringLiteral("panoramas"),
+                                             QStringLiteral("shoots (default 3)"), QStringLiteral("N"),
+                                             QStringLiteral("3"));
     const QCommandLineOption widthOption(QStringLiteral("width"),
                                          QStringLiteral("the pictures' width in pixels (default 800)"),
                                          QStringLiteral("PIXELS"), QStringLiteral("800"));
@@ -106,7 +107,8 @@ int main(int argc, char *argv[]) {
     const int width = std::max(200, parser.value(widthOption).toInt());
 
     QStringList missing;
-    for (const char *tool : {"nona", "cpfind", "cpclean", "autooptimiser", "pano_modify", "pto_gen", "hugin_executor"})
+    for (const char *tool :
+         {"nona", "cpfind", "cpclean", "autooptimiser", "pano_modify", "pto_gen", "hugin_executor"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             missing << QLatin1String(tool);
     if (!missing.isEmpty()) {
@@ -156,28 +158,30 @@ int main(int argc, char *argv[]) {
         // Hugin from the images alone.
         const QString hugin = dir + QStringLiteral("/hugin");
         QDir().mkpath(hugin);
-        const Timed route =
-            runAll({QStringList{QStringLiteral("pto_gen"), QStringLiteral("-o"), QStringLiteral("gen.pto")} + files,
-                    {QStringLiteral("cpfind"), QStringLiteral("--multirow"), QStringLiteral("-o"),
-                     QStringLiteral("points.pto"), QStringLiteral("gen.pto")},
-                    {QStringLiteral("cpclean"), QStringLiteral("-o"), QStringLiteral("clean.pto"),
-                     QStringLiteral("points.pto")},
-                    {QStringLiteral("autooptimiser"), QStringLiteral("-a"), QStringLiteral("-l"), QStringLiteral("-s"),
-                     QStringLiteral("-m"), QStringLiteral("-o"), QStringLiteral("optimised.pto"),
-                     QStringLiteral("clean.pto")},
-                    {QStringLiteral("hugin_executor"), QStringLiteral("--stitching"), QStringLiteral("--prefix=hugin"),
-                     QStringLiteral("optimised.pto")}},
-                   hugin);
+        const Timed route = runAll(
+            {QStringList{QStringLiteral("pto_gen"), QStringLiteral("-o"), QStringLiteral("gen.pto")} + files,
+             {QStringLiteral("cpfind"), QStringLiteral("--multirow"), QStringLiteral("-o"),
+              QStringLiteral("points.pto"), QStringLiteral("gen.pto")},
+             {QStringLiteral("cpclean"), QStringLiteral("-o"), QStringLiteral("clean.pto"),
+              QStringLiteral("points.pto")},
+             {QStringLiteral("autooptimiser"), QStringLiteral("-a"), QStringLiteral("-l"),
+              QStringLiteral("-s"), QStringLiteral("-m"), QStringLiteral("-o"),
+              QStringLiteral("optimised.pto"), QStringLiteral("clean.pto")},
+             {QStringLiteral("hugin_executor"), QStringLiteral("--stitching"),
+              QStringLiteral("--prefix=hugin"), QStringLiteral("optimised.pto")}},
+            hugin);
         const Placing huginPlaced = judge(hugin + QStringLiteral("/optimised.pto"), views);
 
         // Aligned: every picture within a quarter degree of the others' truth (two pixels of
         // 800-pixel pictures); orbisk's heading and horizon are judged too, Hugin's route has none.
         const auto line = [&](const char *name, const Timed &t, const Placing &placed, bool absolute) {
-            const bool right = t.ok && placed.read && placed.worstRelative < 0.25 && (!absolute || placed.worst < 0.5);
-            QString off = placed.read ? QStringLiteral("%1 (%2 to the others)")
-                                            .arg(absolute ? QString::number(placed.worst, 'f', 2) : QStringLiteral("-"))
-                                            .arg(placed.worstRelative, 0, 'f', 2)
-                                      : QStringLiteral("no project");
+            const bool right =
+                t.ok && placed.read && placed.worstRelative < 0.25 && (!absolute || placed.worst < 0.5);
+            QString off =
+                placed.read ? QStringLiteral("%1 (%2 to the others)")
+                                  .arg(absolute ? QString::number(placed.worst, 'f', 2) : QStringLiteral("-"))
+                                  .arg(placed.worstRelative, 0, 'f', 2)
+                            : QStringLiteral("no project");
             std::printf("%-5d %-8s %8.1f  %-28s %s\n", p + 1, name, t.seconds, qPrintable(off),
                         right ? "yes" : "NO");
             if (!t.ok)
