@@ -25,7 +25,8 @@ QStringList lastLines(const QByteArray &bytes, int count) {
         if (!shown.isEmpty())
             lines << shown;
     }
-    return lines.mid(qMax(0, lines.size() - count));
+    const int first = int(lines.size()) - count;
+    return lines.mid(first > 0 ? first : 0);
 }
 
 bool cancelled(const StepRunOptions &options) {
