@@ -111,15 +111,19 @@ PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, co
     levelled.work = [this](QString *error) { return level(error); };
     add(levelled);
 
+    const bool enblend = tools.has(QStringLiteral("enblend"));
     StitchStep output = step;
     output.title = QStringLiteral("setting the 360 x 180 output");
     output.program = QStringLiteral("pano_modify");
-    // Cropped layers: a full-canvas layer per picture would take the sphere's size many times over.
+    // Cropped layers for enblend, which is told the canvas: a full-canvas layer per picture would
+    // take the sphere's size many times over. verdandi has no such option and blends to the
+    // layers' union, so it gets whole layers (mostly empty, which LZW keeps small).
     output.arguments = QStringList{QStringLiteral("--projection=2"),
                                    QStringLiteral("--fov=360x180"),
                                    QStringLiteral("--canvas=") + canvas,
                                    QStringLiteral("--crop=") + crop,
-                                   QStringLiteral("--output-cropped-tiff"),
+                                   enblend ? QStringLiteral("--output-cropped-tiff")
+                                           : QStringLiteral("--output-uncropped-tiff"),
                                    QStringLiteral("-o"),
                                    sphereProjectFile,
                                    alignedFile};
@@ -137,7 +141,7 @@ PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, co
 
     StitchStep blend = step;
     blend.title = QStringLiteral("blending");
-    if (tools.has(QStringLiteral("enblend"))) {
+    if (enblend) {
         blend.program = QStringLiteral("enblend");
         // The whole canvas: enblend would otherwise crop to the layers, leaving out the open sky.
         blend.arguments =

@@ -85,13 +85,13 @@ void TestStitchPipeline::listsTheSteps_data() {
                                              "    -> optimised.pto\n"
                                              "orbisk: levelling to the gimbal angles\n"
                                              "    -> aligned.pto\n");
-    const auto output = [](const QString &size, const QString &crop) {
+    const auto output = [](const QString &size, const QString &crop, const QString &layers) {
         return QStringLiteral("pano_modify --projection=2 --fov=360x180 --canvas=%1 --crop=%2 "
-                              "--output-cropped-tiff -o sphere.pto aligned.pto\n"
+                              "--output-%3-tiff -o sphere.pto aligned.pto\n"
                               "    -> sphere.pto\n"
                               "nona -m TIFF_m -z LZW -o layer sphere.pto\n"
                               "    -> layer0000.tif layer0001.tif layer0002.tif\n")
-            .arg(size, crop);
+            .arg(size, crop, layers);
     };
     const QString end = QStringLiteral("orbisk: writing the 360 metadata\n"
                                        "    -> sphere.jpg\n"
@@ -101,7 +101,8 @@ void TestStitchPipeline::listsTheSteps_data() {
     QTest::newRow("enblend, celeste, the pictures' size")
         << true << true << 0
         << start + QStringLiteral("cpfind --celeste --prealigned -o points.pto placed.pto\n") + afterFind +
-               output(QStringLiteral("4324x2162"), QStringLiteral("0,4324,0,2162")) +
+               output(QStringLiteral("4324x2162"), QStringLiteral("0,4324,0,2162"),
+                      QStringLiteral("cropped")) +
                QStringLiteral(
                    "enblend --wrap=horizontal -f4324x2162 --compression=92 -o sphere.jpg layer0000.tif "
                    "layer0001.tif layer0002.tif\n"
@@ -110,7 +111,8 @@ void TestStitchPipeline::listsTheSteps_data() {
     QTest::newRow("verdandi, no celeste model, a chosen width")
         << false << false << 4096
         << start + QStringLiteral("cpfind --prealigned -o points.pto placed.pto\n") + afterFind +
-               output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048")) +
+               output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048"),
+                      QStringLiteral("uncropped")) +
                QStringLiteral(
                    "verdandi --wrap --compression=92 --output=sphere.jpg layer0000.tif layer0001.tif "
                    "layer0002.tif\n"

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@ class TestStitchSphere : public QObject {
     void initTestCase();
     void stitchFindsTheTruePlacements();
     void skyWithoutPointsStitchesByAngles();
+    void withoutEnblendVerdandiBlendsTheWholeSphere();
 
   private:
     QString m_nona;
@@ -340,6 +342,39 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
          {QStringLiteral(".xml"), QStringLiteral(".pto"), QStringLiteral(".coverage.json")})
         QCOMPARE(readFile(stitchedOut + QLatin1Char('/') + stem + suffix),
                  readFile(plainOut + QLatin1Char('/') + stem + suffix));
+}
+
+void TestStitchSphere::withoutEnblendVerdandiBlendsTheWholeSphere() {
+    // Hugin's tools but no enblend on the PATH: Hugin's verdandi blends, and the sphere is whole
+    // (2:1) although the pictures leave its sky open.
+    for (const char *tool : {"nona", "cpfind", "cpclean", "autooptimiser", "pano_modify", "verdandi"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP("verdandi (Debian package hugin-tools) is not installed");
+    const QString bin = m_dir.filePath(QStringLiteral("no-enblend"));
+    QVERIFY(QDir().mkpath(bin));
+    for (const char *tool : {"nona", "cpfind", "cpclean", "autooptimiser", "pano_modify", "verdandi"})
+        QVERIFY(QFile::link(QStandardPaths::findExecutable(QLatin1String(tool)),
+                            bin + QLatin1Char('/') + QLatin1String(tool)));
+    const QString sky = m_dir.filePath(QStringLiteral("sky2.png"));
+    QVERIFY(photoSphere(1024, 512, -90, 2).save(sky));
+    QVector<View> views;
+    for (int k = 0; k < 6; ++k)
+        views.append({k * 60.0, 20, viewMatrix(k * 60.0, 20, 0)});
+    const QString folder = m_dir.filePath(QStringLiteral("skyshoot"));
+    QString error;
+    QVERIFY2(writeShoot(m_nona, sky, m_camera, views, folder, 0, &error), qPrintable(error));
+    const QString jpeg = m_dir.filePath(QStringLiteral("verdandi.jpg"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PATH"), bin);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ORBISK_PLAN_EXE), {QStringLiteral("--import"), folder, QStringLiteral("--stitch"),
+                                              jpeg, QStringLiteral("--stitch-width"), QStringLiteral("800")});
+    QVERIFY(p.waitForFinished(600000));
+    const QString said = QString::fromLocal8Bit(p.readAllStandardError());
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("step 9/11 blending")), qPrintable(said));
+    QCOMPARE(QImage(jpeg).size(), QSize(800, 400));
 }
 
 QTEST_MAIN(TestStitchSphere)
