@@ -20,14 +20,18 @@
 #include "plans/presets.h"
 #include "render/svgexport.h"
 #include "session/cardoutput.h"
+#include "session/panoramastitch.h"
 #include "session/plansession.h"
+#include "stitch/hugintools.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -113,9 +117,49 @@ void holdClosedStandardStreams() {
 }
 #endif
 
+// An interrupt stops a stitch between two steps or kills the tool that runs, so that its working
+// folder is removed and no half-written photo is left.
+std::atomic<bool> stitchCancel{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void cancelStitch(int) {
+    stitchCancel.store(true);
+}
+
+void cancelStitchOnInterrupt() {
+    std::signal(SIGINT, cancelStitch);
+    std::signal(SIGTERM, cancelStitch);
+}
+
+// A stitch's request as orbisk-plan makes it: each step on standard error, after `prefix`.
+StitchRequest stitchRequest(const PlanOptions &options, const HuginTools &tools,
+                            const std::shared_ptr<QString> &prefix) {
+    StitchRequest request;
+    request.width = options.stitchWidth;
+    request.tools = tools;
+    request.cancel = &stitchCancel;
+    request.progress = [prefix](const StepProgress &step) {
+        say(QStringLiteral("%1step %2/%3 %4")
+                .arg(*prefix)
+                .arg(step.step + 1)
+                .arg(step.steps)
+                .arg(step.title));
+    };
+    return request;
+}
+
+QString alignmentLine(const StitchResult &result) {
+    QString text = QStringLiteral("aligned by %1").arg(result.alignment.text());
+    if (result.alignment.controlPoints > 0)
+        text += QStringLiteral(", %1 control points, mean error %2 px")
+                    .arg(result.alignment.controlPoints)
+                    .arg(numtext::real(numtext::round(result.alignment.meanErrorPx, 2)));
+    return text;
+}
+
 // --import-card: every panorama of the card into the output folder, one line each on standard
 // output, what was passed over on standard error.
-int importCard(const PlanOptions &options, const Clock &clock) {
+int importCard(const PlanOptions &options, const Clock &clock, const HuginTools &tools) {
     if (!QFileInfo(options.outDir).isDir())
         return fail(
             NotWritten,
@@ -173,10 +217,25 @@ int importCard(const PlanOptions &options, const Clock &clock) {
             text += QStringLiteral(", coverage not checked");
         if (!saved.error.isEmpty())
             text += QStringLiteral(", not written: ") + saved.error;
+        if (saved.stitch && saved.stitch->written)
+            text += QStringLiteral(", stitched into %1 (%2)")
+                        .arg(QFileInfo(saved.stitch->jpeg).fileName(), alignmentLine(*saved.stitch));
+        else if (saved.stitch)
+            text += QStringLiteral(", not stitched: ") + saved.stitch->error;
         std::printf("%s\n", shown(text).toLocal8Bit().constData());
         std::fflush(stdout);
     };
-    const CardSave save = saveCard(card, start, outDir, {}, line);
+    CardStitch stitch;
+    const auto prefix = std::make_shared<QString>();
+    if (options.stitch) {
+        stitch.request = stitchRequest(options, tools, prefix);
+        stitch.starting = [prefix](int number, int total, const QString &stem) {
+            *prefix = QStringLiteral("stitching %1/%2 %3: ").arg(number).arg(total).arg(stem);
+        };
+    }
+    const CardSave save = saveCard(card, start, outDir, {}, line, options.stitch ? &stitch : nullptr);
+    if (save.cancelled)
+        return fail(NotWritten, QStringLiteral("cancelled; the panoramas before it are written"));
     if (!save.csvFile.isEmpty())
         say(QStringLiteral("summary: %1 and %2").arg(save.csvFile, save.jsonFile));
     if (!save.error.isEmpty())
@@ -247,8 +306,18 @@ int main(int argc, char *argv[]) {
         clock = fixedClock(QDateTime::fromSecsSinceEpoch(seconds));
     }
 
+    // A missing tool is named before anything is read or written.
+    HuginTools tools;
+    if (options.stitch) {
+        tools = findHuginTools();
+        const QString problem = missingToolsProblem(tools);
+        if (!problem.isEmpty())
+            return fail(NotWritten, problem + QStringLiteral("; nothing written"));
+        cancelStitchOnInterrupt();
+    }
+
     if (!options.importCardDir.isEmpty())
-        return importCard(options, clock);
+        return importCard(options, clock, tools);
 
     if (!options.svgPath.isEmpty() || !options.outDir.isEmpty()) {
         // The preview's SVG needs fonts, hence a GUI application; it never shows a window, so
@@ -334,7 +403,7 @@ int main(int argc, char *argv[]) {
     if (!options.xmlPath.isEmpty() || toOutDir ||
         (options.csvPath.isEmpty() && options.jsPath.isEmpty() && options.svgPath.isEmpty() &&
          options.coveragePath.isEmpty() && options.litchiPath.isEmpty() && options.kmzPath.isEmpty() &&
-         options.huginPath.isEmpty())) {
+         options.huginPath.isEmpty() && options.stitchPath.isEmpty())) {
         const QString path = !options.xmlPath.isEmpty() ? options.xmlPath
                              : toOutDir                 ? state.files.xml
                                                         : QStringLiteral("-");
@@ -437,6 +506,15 @@ int main(int argc, char *argv[]) {
     }
 
     // One file named twice would silently keep only the last output written to it.
+    if (!options.stitchPath.isEmpty()) {
+        for (const Output &o : outputs)
+            for (const QString &stitched : {options.stitchPath, stitchedProjectPath(options.stitchPath)})
+                if (o.path != QLatin1String("-") && textfile::sameTarget(o.path, stitched))
+                    return fail(
+                        UsageError,
+                        QStringLiteral("%1 '%2' and the stitch's '%3' are the same file; nothing written")
+                            .arg(o.option, o.path, stitched));
+    }
     for (int i = 0; i < outputs.size(); ++i)
         for (int j = i + 1; j < outputs.size(); ++j)
             if (outputs[i].path != QLatin1String("-") && outputs[j].path != QLatin1String("-") &&
@@ -478,5 +556,20 @@ int main(int argc, char *argv[]) {
     };
     if (!textfile::writeFiles(files, &error, writeStandardOutput))
         return fail(NotWritten, error);
+    if (!options.stitchPath.isEmpty()) {
+        const QString folder = QDir::cleanPath(QFileInfo(options.importDir).absoluteFilePath());
+        const auto prefix = std::make_shared<QString>(QStringLiteral("stitching: "));
+        const StitchResult result =
+            stitchImport(state.plan, folder, options.stitchPath, stitchRequest(options, tools, prefix));
+        if (!result.written)
+            return fail(NotWritten, result.cancelled
+                                        ? QStringLiteral("the stitch was cancelled; nothing of it written")
+                                        : QStringLiteral("--stitch: ") + result.error);
+        say(QStringLiteral("stitched %1 (%2x%3), %4; its project: %5")
+                .arg(options.stitchPath)
+                .arg(result.size.width)
+                .arg(result.size.height)
+                .arg(alignmentLine(result), QFileInfo(result.project).fileName()));
+    }
     return Written;
 }

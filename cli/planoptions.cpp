@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 
 #ifdef Q_OS_UNIX
@@ -53,6 +54,12 @@ QString planUsage() {
         "                    panoramas.csv and panoramas.json; one line per panorama on standard output\n"
         "  --gap SECONDS     with --import-card, a longer pause between pictures starts a new panorama\n"
         "                    (0..86400, default 30)\n"
+        "  --stitch FILE     with --import, stitch the images into a 360 photo (JPEG, equirectangular\n"
+        "                    2:1 with 360 metadata) with Hugin's tools (hugin-tools, enblend), and keep\n"
+        "                    the optimised project beside it as NAME.stitched.pto\n"
+        "  --stitch          with --import-card, stitch every panorama into NAME.jpg in --out-dir\n"
+        "  --stitch-width W  the 360 photo's width in pixels, 360..16384 (default: the pictures' own\n"
+        "                    sharpness, at most 16384)\n"
         "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output)\n"
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
@@ -99,12 +106,13 @@ namespace {
 
 // Options that take a value; the value of the path options names a file or folder.
 const char *const valuedOptions[] = {
-    "camera",     "app",         "focal",  "zoom",    "zenith",       "overlap", "columns", "rows",
-    "max-gimbal", "preset",      "import", "xml",     "csv",          "js",      "svg",     "coverage",
-    "out-dir",    "litchi",      "kmz",    "at",      "height",       "facing",  "settle",  "drone-enum",
-    "hugin",      "import-card", "gap",    "kmz-app", "check-mission"};
-const char *const pathOptions[] = {"import",  "xml",    "csv", "js",    "svg",         "coverage",
-                                   "out-dir", "litchi", "kmz", "hugin", "import-card", "check-mission"};
+    "camera",     "app",         "focal",  "zoom",    "zenith",        "overlap", "columns",     "rows",
+    "max-gimbal", "preset",      "import", "xml",     "csv",           "js",      "svg",         "coverage",
+    "out-dir",    "litchi",      "kmz",    "at",      "height",        "facing",  "settle",      "drone-enum",
+    "hugin",      "import-card", "gap",    "kmz-app", "check-mission", "stitch",  "stitch-width"};
+const char *const pathOptions[] = {"import",      "xml",           "csv",    "js",  "svg",
+                                   "coverage",    "out-dir",       "litchi", "kmz", "hugin",
+                                   "import-card", "check-mission", "stitch"};
 
 // The name of the encoding file names are read in, as the C library has it from the locale.
 QByteArray localeEncoding() {
@@ -358,7 +366,56 @@ bool checkMissionOptions(const QCommandLineParser &p, PlanOptions *options, QStr
 
 } // namespace
 
-bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QString *error) {
+namespace {
+
+// --stitch and --stitch-width: an import's 360 photo, or every panorama's of a card.
+bool stitchOptions(const QCommandLineParser &p, PlanOptions *options, QString *error) {
+    const bool card = p.isSet(QStringLiteral("import-card"));
+    if (p.isSet(QStringLiteral("stitch-width"))) {
+        if (!p.isSet(QStringLiteral("stitch"))) {
+            *error = QStringLiteral("--stitch-width sizes a stitch: give --stitch too");
+            return false;
+        }
+        if (!rangedValue(p, QStringLiteral("stitch-width"), 360, 16384, &options->stitchWidth, error))
+            return false;
+    }
+    if (!p.isSet(QStringLiteral("stitch")))
+        return true;
+    options->stitch = true;
+    options->stitchPath = p.value(QStringLiteral("stitch"));
+    if (card) {
+        if (!options->stitchPath.isEmpty()) {
+            *error = QStringLiteral("--stitch takes no file with --import-card: every panorama is stitched "
+                                    "into NAME.jpg in --out-dir");
+            return false;
+        }
+        return true;
+    }
+    if (!p.isSet(QStringLiteral("import"))) {
+        *error = QStringLiteral("--stitch stitches the images of an import: give --import DIR (or "
+                                "--import-card DIR --out-dir DIR) too");
+        return false;
+    }
+    if (options->stitchPath.isEmpty() || options->stitchPath == QLatin1String("-")) {
+        *error = QStringLiteral("--stitch needs the name of the JPEG to write (not standard output)");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parsePlanOptions(const QStringList &givenArguments, PlanOptions *options, QString *error) {
+    // A card's --stitch names no file (each panorama has its own): given bare, it is read as
+    // --stitch with an empty value, so that one option serves both forms.
+    QStringList arguments = givenArguments;
+    const bool card = std::any_of(arguments.cbegin(), arguments.cend(), [](const QString &a) {
+        return a == QLatin1String("--import-card") || a.startsWith(QLatin1String("--import-card="));
+    });
+    if (card)
+        for (QString &a : arguments)
+            if (a == QLatin1String("--stitch"))
+                a = QStringLiteral("--stitch=");
     QCommandLineParser p;
     p.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     const auto valued = [](const char *name, const char *valueName) {
@@ -385,6 +442,8 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         valued("hugin", "FILE"),
         valued("import-card", "DIR"),
         valued("gap", "SECONDS"),
+        valued("stitch", "FILE"),
+        valued("stitch-width", "W"),
         valued("xml", "FILE"),
         valued("csv", "FILE"),
         valued("js", "FILE"),
@@ -434,6 +493,8 @@ bool parsePlanOptions(const QStringList &arguments, PlanOptions *options, QStrin
         *error = QStringLiteral("--gap groups the pictures of a card: give --import-card DIR too");
         return false;
     }
+    if (!stitchOptions(p, options, error))
+        return false;
     if (p.isSet(QStringLiteral("import-card"))) {
         options->importCardDir = p.value(QStringLiteral("import-card"));
         if (!QFileInfo(options->importCardDir).isDir()) {

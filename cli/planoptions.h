@@ -20,10 +20,14 @@ struct PlanOptions {
     QString preset;                            // camera code of a DJI GO4 preset, or empty
     QString xmlPath, csvPath, jsPath, svgPath; // '-' for standard output, empty when not asked for
     QString outDir;
-    QString importDir;           // a folder of images to rebuild the XML from, or empty
-    QString huginPath;           // with an import: its Hugin project ('-' standard output)
-    QString importCardDir;       // a memory card (folder tree) whose panoramas to write, or empty
-    int gapSeconds = 30;         // --gap: the pause that starts a new panorama on a card
+    QString importDir;     // a folder of images to rebuild the XML from, or empty
+    QString huginPath;     // with an import: its Hugin project ('-' standard output)
+    QString importCardDir; // a memory card (folder tree) whose panoramas to write, or empty
+    int gapSeconds = 30;   // --gap: the pause that starts a new panorama on a card
+    // --stitch: with --import the 360 photo to write; with --import-card every panorama's NAME.jpg
+    bool stitch = false;
+    QString stitchPath;          // with --import: the JPEG
+    int stitchWidth = 0;         // --stitch-width: the sphere's width; 0 from the pictures
     QString coveragePath;        // the coverage check as JSON ('-' standard output), empty when not asked for
     bool closeGaps = false;      // append the pictures that close the coverage gaps before any output
     QString litchiPath, kmzPath; // the missions ('-' standard output), empty when not asked for

@@ -1,7 +1,7 @@
 #pragma once
 
 // The differences between the exiv2 0.27 and 0.28 APIs that the reader meets, in one place.
-// Only metadatareader.cpp includes this (and with it exiv2).
+// Only orbisk_exiv's sources include this (and with it exiv2).
 
 #include <exiv2/exiv2.hpp>
 
@@ -35,6 +35,12 @@ template <class KeyOrDatum> int ifdNumber(const KeyOrDatum &k) {
 inline ImagePtr openMemory(const unsigned char *data, long long size) {
     auto image =
         Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte *>(data), static_cast<Size>(size));
+    return ImagePtr(image.release());
+}
+
+// The same for a file: 0.27 and 0.28 differ only in the pointer they hand out.
+inline ImagePtr openFile(const std::string &path) {
+    auto image = Exiv2::ImageFactory::open(path);
     return ImagePtr(image.release());
 }
 

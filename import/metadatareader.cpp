@@ -476,3 +476,11 @@ ImageMetadata readImageBytes(const char *data, qint64 size, XmpReading xmp) {
     std::unique_lock<std::shared_mutex> alone(tableMutex);
     return readAlone(data, size);
 }
+
+void withXmpTableAlone(const std::function<void()> &work) {
+    exifWanted(); // sets exiv2 up before its first use
+    std::unique_lock<std::shared_mutex> alone(tableMutex);
+    work();
+    // What the work registered is no part of the table the next image is read with.
+    resetXmpTable();
+}

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reading one image's metadata with exiv2: everything the import needs in one parse. Nothing
 // here throws, and no exiv2 type shows outside this pair of files.
 //
@@ -43,3 +45,7 @@ inline ImageMetadata readImageBytes(const QByteArray &bytes, XmpReading xmp = Xm
 // marker, found the way exiv2 walks the segments, plus the few bytes exiv2 may read ahead. -1 when
 // `data` does not start a JPEG or its segments end (or break) before that marker.
 qint64 jpegMetadataLength(const char *data, qint64 size);
+
+// Runs `work` (exiv2 calls of another part of orbisk_exiv, a writer say) while no image is read,
+// and has the next image read with a fresh XMP prefix table, as if the work had never run.
+void withXmpTableAlone(const std::function<void()> &work);

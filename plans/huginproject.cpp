@@ -98,6 +98,16 @@ HuginOutputSize huginOutputSize(double pixelsPerDegree) {
     return size;
 }
 
+HuginOutputSize huginProjectOutputSize(const Plan &plan) {
+    const AnglesOfView angles = planAngles(plan);
+    if (!(angles.horizontal > 0 && angles.horizontal < 180))
+        return HuginOutputSize();
+    double pixelsPerDegree = 0;
+    for (const Shot *shot : importedShots(plan))
+        pixelsPerDegree = std::max(pixelsPerDegree, centrePixelsPerDegree(projectImage(*shot, plan)));
+    return huginOutputSize(pixelsPerDegree);
+}
+
 QString huginProjectProblem(const Plan &plan, const QStringList &imageFiles) {
     const QVector<const Shot *> shots = importedShots(plan);
     if (shots.isEmpty())
@@ -131,12 +141,9 @@ QString huginProject(const Plan &plan, const QStringList &imageFiles) {
         return QString();
     const QVector<const Shot *> shots = importedShots(plan);
     QVector<ProjectImage> images;
-    double pixelsPerDegree = 0;
-    for (const Shot *shot : shots) {
+    for (const Shot *shot : shots)
         images.append(projectImage(*shot, plan));
-        pixelsPerDegree = std::max(pixelsPerDegree, centrePixelsPerDegree(images.last()));
-    }
-    const HuginOutputSize size = huginOutputSize(pixelsPerDegree);
+    const HuginOutputSize size = huginProjectOutputSize(plan);
 
     QString text;
     text += QStringLiteral("# hugin project file\n#hugin_ptoversion 2\n");

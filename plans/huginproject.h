@@ -34,6 +34,10 @@ struct HuginOutputSize {
 };
 HuginOutputSize huginOutputSize(double pixelsPerDegree);
 
+// The output size huginProject(plan, ...) gives: that of its sharpest picture's pixels per degree.
+// 0 x 0 when no project can be written.
+HuginOutputSize huginProjectOutputSize(const Plan &plan);
+
 // A full sphere at this width holds about 134 megapixels (half a gigabyte as 8-bit RGBA) already,
 // the first stitch of a default project should fit a desktop's memory; sharper ones are one
 // setting away in Hugin's stitcher.

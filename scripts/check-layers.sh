@@ -16,14 +16,15 @@ plans     base model optics
 import    base model optics plans
 coverage  base model optics plans import
 mission   base model optics plans
-session   base model optics plans import coverage mission
-render    base model optics plans import coverage mission session
+stitch    base model optics plans import
+session   base model optics plans import coverage mission stitch
+render    base model optics plans import coverage mission stitch session
 resources
-shell     base model optics plans import coverage mission session render resources theme ui
-theme     base model optics plans import coverage mission session render resources shell ui
-ui        base model optics plans import coverage mission session render resources shell theme
-app       base model optics plans import coverage mission session render resources shell theme ui
-cli       base model optics plans import coverage mission session render resources
+shell     base model optics plans import coverage mission stitch session render resources theme ui
+theme     base model optics plans import coverage mission stitch session render resources shell ui
+ui        base model optics plans import coverage mission stitch session render resources shell theme
+app       base model optics plans import coverage mission stitch session render resources shell theme ui
+cli       base model optics plans import coverage mission stitch session render resources
 '
 
 if [ "${1:-}" = --planted ]; then

@@ -36,6 +36,9 @@ if [ "${1:-}" = --qt-major ]; then
 fi
 
 common=(g++ make cmake pkg-config libexiv2-dev libzip-dev libfontconfig-dev)
+# Stitching drives Hugin's command-line tools and the enblend blender (orbisk-plan --stitch and its
+# tests); the same names on every system listed here.
+stitch=(hugin-tools enblend)
 qt5=(qtbase5-dev libqt5svg5-dev qttools5-dev)
 qt6=(qt6-base-dev qt6-svg-dev qt6-tools-dev)
 
@@ -53,7 +56,9 @@ orbisk: this system (${pretty:-unknown, no $os_release}) is not one scripts/deps
   - Qt 6 (Core, Gui, Widgets, Svg, Test; development files), or Qt 5.15 with the same modules
   - exiv2 0.27 or 0.28 and libzip 1.5 or newer (development files); fontconfig's development
     files where Qt uses fontconfig (optional: it makes the window start sooner)
-  For example, Debian-based: ${common[*]} ${qt6[*]}
+  - for stitching (optional): Hugin's command-line tools (cpfind, cpclean, autooptimiser,
+    pano_modify, nona) and enblend
+  For example, Debian-based: ${common[*]} ${qt6[*]} ${stitch[*]}
                Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel libzip-devel fontconfig-devel
                Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2 libzip fontconfig
 then run the build again (ORBISK_QT_MAJOR=5 picks Qt 5 where both are installed).
@@ -61,7 +66,7 @@ EOF
   exit 1
 fi
 
-packages=("${common[@]}")
+packages=("${common[@]}" "${stitch[@]}")
 if [ "$qt_major" = 6 ]; then packages+=("${qt6[@]}"); else packages+=("${qt5[@]}"); fi
 packages+=("$@")
 

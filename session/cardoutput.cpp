@@ -25,6 +25,8 @@ namespace {
 
 const QStringList panoramaSuffixes = {QStringLiteral(".xml"), QStringLiteral(".pto"),
                                       QStringLiteral(".coverage.json")};
+// A stitch adds these; without one they are no concern of the stem's choice.
+const QStringList stitchSuffixes = {QStringLiteral(".jpg"), QStringLiteral(".stitched.pto")};
 const QStringList summarySuffixes = {QStringLiteral(".csv"), QStringLiteral(".json")};
 
 // A folder of the card as the summary names it: relative to the card's folder ("." for itself).
@@ -55,6 +57,24 @@ QString runNote(GroupKind kind) {
     return kind == GroupKind::MappingRun
                ? QStringLiteral("pictures taken along a line, not from one place: no panorama, not checked")
                : QStringLiteral("pictures from one place in one direction: no panorama, not checked");
+}
+
+// A panorama's stitch as the JSON summary gives it.
+QJsonObject stitchJson(const StitchResult &r) {
+    QJsonObject o;
+    if (!r.written) {
+        o.insert(QStringLiteral("error"), r.error);
+        return o;
+    }
+    o.insert(QStringLiteral("file"), QFileInfo(r.jpeg).fileName());
+    o.insert(QStringLiteral("project"), QFileInfo(r.project).fileName());
+    o.insert(QStringLiteral("width"), r.size.width);
+    o.insert(QStringLiteral("height"), r.size.height);
+    o.insert(QStringLiteral("alignment"), r.alignment.text());
+    o.insert(QStringLiteral("pictures_by_angles"), r.alignment.byAngles);
+    o.insert(QStringLiteral("control_points"), r.alignment.controlPoints);
+    o.insert(QStringLiteral("mean_error_px"), numtext::round(r.alignment.meanErrorPx, 2));
+    return o;
 }
 
 } // namespace
@@ -88,6 +108,7 @@ PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panora
     out.huginProblem = huginProjectProblem(session.state().plan, files);
     if (out.huginProblem.isEmpty())
         out.huginProject = textfile::plainFileBytes(huginProject(session.state().plan, files));
+    out.plan = session.state().plan;
     return out;
 }
 
@@ -147,9 +168,11 @@ void releaseStem(const QString &folder, const QString &stem, const QStringList &
 
 CardSave saveCard(const CardReading &card, const CardStart &start, const QString &outDir,
                   const SaveProgress &progress,
-                  const std::function<void(const CardPanorama &, const SavedPanorama &)> &perPanorama) {
+                  const std::function<void(const CardPanorama &, const SavedPanorama &)> &perPanorama,
+                  const CardStitch *stitch) {
     CardSave save;
     QStringList taken;
+    const QStringList suffixes = stitch ? panoramaSuffixes + stitchSuffixes : panoramaSuffixes;
     const int total = card.panoramas.size();
 
     // The outputs are made on every core, a few ahead of the writing, and written in order.
@@ -204,7 +227,7 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
         else if (!output.huginProblem.isEmpty())
             saved.note = QStringLiteral("no Hugin project: ") + output.huginProblem;
         QString reserveError;
-        saved.stem = freeStem(outDir, panorama.name, panoramaSuffixes, &taken, written, &reserveError);
+        saved.stem = freeStem(outDir, panorama.name, suffixes, &taken, written, &reserveError);
         saved.checked = output.checked;
         saved.notChecked = output.notChecked;
         saved.coveredPercent = output.coveredPercent;
@@ -229,9 +252,26 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
             if (save.error.isEmpty())
                 save.error = error;
         }
+        // Hugin's tools use every core themselves: one panorama is stitched at a time.
+        bool stitchCancelled = false;
+        if (stitch && saved.error.isEmpty()) {
+            if (stitch->starting)
+                stitch->starting(i + 1, total, saved.stem);
+            saved.stitch = stitchImport(output.plan, panorama.folder,
+                                        outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".jpg"),
+                                        stitch->request);
+            if (saved.stitch->written)
+                saved.files << QFileInfo(saved.stitch->jpeg).fileName()
+                            << QFileInfo(saved.stitch->project).fileName();
+            stitchCancelled = saved.stitch->cancelled;
+        }
         save.panoramas.append(saved);
         if (perPanorama)
             perPanorama(panorama, saved);
+        if (stitchCancelled) {
+            save.cancelled = true;
+            break;
+        }
     }
     {
         std::lock_guard<std::mutex> guard(lock);
@@ -266,6 +306,10 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
     lines << QStringLiteral("kind,number,folder,first_file,last_file,first_time,last_time,span_s,latitude,"
                             "longitude,height_m,camera,pictures,without_angles,undated,covered_percent,"
                             "largest_gap_deg,files,note");
+    const bool stitched = std::any_of(saved.cbegin(), saved.cend(),
+                                      [](const SavedPanorama &s) { return s.stitch.has_value(); });
+    if (stitched)
+        lines.last() += QStringLiteral(",stitched");
     // What a panorama's line and a mapping run's or a burst's share: from the folder to the undated.
     const auto groupFields = [&](const CardPanorama &p) {
         QStringList f;
@@ -298,6 +342,8 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         notes << s.note;
         notes.removeAll(QString());
         f << notes.join(QStringLiteral("; "));
+        if (stitched)
+            f << (s.stitch ? stitchSummary(*s.stitch) : QString());
         for (QString &field : f)
             field = csvField(field);
         lines << f.join(QLatin1Char(','));
@@ -306,6 +352,8 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         QStringList f;
         f << groupKindText(p.kind) << QString() << groupFields(p) << QString() << QString() << QString()
           << runNote(p.kind);
+        if (stitched)
+            f << QString();
         for (QString &field : f)
             field = csvField(field);
         lines << f.join(QLatin1Char(','));
@@ -317,6 +365,8 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         for (int k = 0; k < 14; ++k)
             f << QString();
         f << file.reason;
+        if (stitched)
+            f << QString();
         for (QString &field : f)
             field = csvField(field);
         lines << f.join(QLatin1Char(','));
@@ -372,6 +422,8 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
             o.insert(QStringLiteral("files"), QJsonArray::fromStringList(s.files));
             if (!s.error.isEmpty())
                 o.insert(QStringLiteral("error"), s.error);
+            if (s.stitch)
+                o.insert(QStringLiteral("stitched"), stitchJson(*s.stitch));
         } else {
             o.insert(QStringLiteral("files"), QJsonArray());
             o.insert(QStringLiteral("error"), QStringLiteral("not written"));

@@ -3,6 +3,7 @@
 #include "import/cardimport.h"
 #include "model/appstate.h"
 #include "model/controls.h"
+#include "session/panoramastitch.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 // The files of a memory card's panoramas: for each the XML exactly as a folder import of its
 // images writes it, the Hugin project and the coverage check; and the summary of the card.
@@ -28,6 +30,7 @@ struct PanoramaOutput {
     QByteArray coverage;     // the coverage check as JSON, as orbisk-plan --coverage writes it
     QByteArray huginProject; // empty when the images cannot be named in a project
     QString huginProblem;    // why there is no project, or empty
+    Plan plan;               // the imported plan as the session completed it, for a stitch
     bool checked = false;    // the coverage check ran (the camera is in the catalogue)
     QString notChecked;      // why not
     double coveredPercent = 0;
@@ -54,6 +57,8 @@ struct SavedPanorama {
     int gaps = 0;
     QString error; // why its files could not be written; "" when they were
     QString note;  // a file left out and why (no Hugin project for a name it cannot hold), or ""
+    // Asked for a stitch: what it wrote (its JPEG among `files`) or why not.
+    std::optional<StitchResult> stitch;
 };
 
 // What "save all" did.
@@ -68,18 +73,30 @@ struct CardSave {
 // current one and writes the summary of what was written.
 using SaveProgress = std::function<bool(int done, int total)>;
 
+// Stitching each panorama into NAME.jpg (and NAME.stitched.pto) once its files are written.
+struct CardStitch {
+    StitchRequest request; // its progress is told each step of the panorama being stitched
+    // Before each panorama's stitch: its number from 1, of how many, and its stem.
+    std::function<void(int number, int total, const QString &stem)> starting;
+};
+
 // Writes every panorama's files and the summary into the existing folder `outDir`. Nothing is
 // overwritten: a panorama's files take its name (NAME.xml, NAME.pto, NAME.coverage.json), or
 // NAME_2, NAME_3 ... when a file of that name is there already; the summary is
 // panoramas.csv and panoramas.json, or panoramas_2 ... likewise. `perPanorama` (may be empty) is
-// told of each panorama as it is written.
+// told of each panorama as it is written. With `stitch` each panorama is stitched too, its stem
+// chosen so that NAME.jpg and NAME.stitched.pto are free as well; a cancelled stitch stops the
+// card as `progress` does.
 CardSave saveCard(const CardReading &card, const CardStart &start, const QString &outDir,
                   const SaveProgress &progress = {},
-                  const std::function<void(const CardPanorama &, const SavedPanorama &)> &perPanorama = {});
+                  const std::function<void(const CardPanorama &, const SavedPanorama &)> &perPanorama = {},
+                  const CardStitch *stitch = nullptr);
 
 // The summary of the card as the files hold it: one line per panorama, then one per single
 // picture and one per skipped file. `saved` gives each panorama's figures and files (in order;
-// panoramas beyond it were not written).
+// panoramas beyond it were not written). When any panorama was asked for a stitch the CSV has a
+// last column `stitched` and the JSON a "stitched" object per panorama; otherwise they are as
+// they were before stitching existed.
 // `savingCancelled`: the saving was stopped before every panorama was written.
 QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> &saved);
 QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama> &saved,

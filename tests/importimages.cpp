@@ -261,6 +261,15 @@ QByteArray jpeg(const Exif &exif, const QByteArray &packet) {
     return out + jpegBody();
 }
 
+QByteArray jpegAround(const QByteArray &picture, const Exif &exif, const QByteArray &packet) {
+    QByteArray out("\xff\xd8", 2);
+    if (hasExif(exif))
+        out += segment(0xe1, QByteArray("Exif\0\0", 6) + tiff(exif));
+    if (!packet.isEmpty())
+        out += segment(0xe1, QByteArray("http://ns.adobe.com/xap/1.0/", 29) + packet);
+    return out + picture.mid(2);
+}
+
 QByteArray dng(const Exif &exif, const QByteArray &packet) {
     return tiff(exif, true, packet);
 }
@@ -277,6 +286,21 @@ QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double g
     e.longitude = dms(8, 32, 3012, 100);
     return jpeg(e, xmpPacket({djiSet(djiAngle(gimbalYaw), djiAngle(gimbalPitch), djiAngle(flightYaw),
                                      djiAngle(flightPitch), QStringLiteral("+52.300"))}));
+}
+
+QByteArray djiPicture(const QByteArray &picture, const QByteArray &model, const QByteArray &dateTime,
+                      double gimbalYaw, double gimbalPitch, int focal35) {
+    Exif e;
+    e.focal35 = focal35;
+    e.model = model;
+    e.dateTime = dateTime;
+    e.latitudeRef = "N";
+    e.latitude = dms(47, 22, 3456, 100);
+    e.longitudeRef = "E";
+    e.longitude = dms(8, 32, 3012, 100);
+    return jpegAround(picture, e,
+                      xmpPacket({djiSet(djiAngle(gimbalYaw), djiAngle(gimbalPitch), djiAngle(gimbalYaw),
+                                        djiAngle(0), QStringLiteral("+52.300"))}));
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes) {

@@ -60,12 +60,21 @@ QByteArray tiff(const Exif &exif, bool dng = false, const QByteArray &packet = Q
 // A small JPEG with an EXIF segment (when exif has anything) and an XMP segment (when packet is
 // not empty). The packet is written as given, so a broken one stays broken.
 QByteArray jpeg(const Exif &exif, const QByteArray &packet = QByteArray());
+// The same around a real picture: `picture` is a whole JPEG file (as QImage writes it), whose
+// segments follow the metadata.
+QByteArray jpegAround(const QByteArray &picture, const Exif &exif, const QByteArray &packet);
 // A DNG-like TIFF.
 QByteArray dng(const Exif &exif, const QByteArray &packet = QByteArray());
 
 // A typical DJI image of the camera `model` taken at `dateTime` with the given angles.
 QByteArray djiJpeg(const QByteArray &model, const QByteArray &dateTime, double gimbalYaw = 0,
                    double gimbalPitch = 0, double flightYaw = 0, double flightPitch = 0);
+
+// A DJI image showing `picture` (a whole JPEG file): the camera `model` at `dateTime` with the
+// gimbal at the given angles, the aircraft facing the same way; `focal35` the 35 mm-equivalent
+// focal length, none when negative.
+QByteArray djiPicture(const QByteArray &picture, const QByteArray &model, const QByteArray &dateTime,
+                      double gimbalYaw, double gimbalPitch, int focal35 = -1);
 
 bool writeFile(const QString &path, const QByteArray &bytes);
 

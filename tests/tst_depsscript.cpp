@@ -12,6 +12,8 @@ class TestDepsScript : public QObject {
     void qtMajorOfTheSystem_data();
     void qtMajorOfTheSystem();
     void unknownSystemSaysWhatToInstall();
+    void installsTheStitchingTools_data();
+    void installsTheStitchingTools();
 
   private:
     struct Run {
@@ -99,6 +101,39 @@ void TestDepsScript::unknownSystemSaysWhatToInstall() {
     QVERIFY2(r.err.contains("Fedora Linux 41 (Workstation Edition)"), r.err.constData());
     QVERIFY2(r.err.contains("Qt 6 (Core, Gui, Widgets, Svg, Test"), r.err.constData());
     QVERIFY2(r.err.contains("exiv2 0.27 or 0.28"), r.err.constData());
+}
+
+void TestDepsScript::installsTheStitchingTools_data() {
+    QTest::addColumn<QByteArray>("osRelease");
+    QTest::newRow("Debian 12") << QByteArray("ID=debian\nVERSION_ID=\"12\"\n");
+    QTest::newRow("Debian 13") << QByteArray("ID=debian\nVERSION_ID=\"13\"\n");
+    QTest::newRow("Ubuntu 22.04") << QByteArray("ID=ubuntu\nVERSION_ID=\"22.04\"\n");
+    QTest::newRow("Ubuntu 24.04") << QByteArray("ID=ubuntu\nVERSION_ID=\"24.04\"\n");
+}
+
+void TestDepsScript::installsTheStitchingTools() {
+    // A system with nothing installed, as root, whose apt-get only writes down what it is asked.
+    QFETCH(QByteArray, osRelease);
+    const QString tools = m_dir.filePath(QStringLiteral("fake-apt"));
+    const QString asked = m_dir.filePath(QStringLiteral("apt-get.args"));
+    QVERIFY(QDir().mkpath(tools));
+    QFile::remove(asked);
+    const auto script = [&](const char *name, const QByteArray &body) {
+        QFile f(tools + QLatin1Char('/') + QLatin1String(name));
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("#!/bin/sh\n" + body) > 0 &&
+               f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    QVERIFY(script("id", "echo 0\n"));
+    QVERIFY(script("dpkg-query", "exit 1\n"));
+    QVERIFY(script("apt-get", "echo \"$@\" >>'" + asked.toLocal8Bit() + "'\n"));
+    const QString path = tools + QLatin1Char(':') + qEnvironmentVariable("PATH");
+    const Run r = run(osRelease, {}, QByteArray(), path);
+    QCOMPARE(r.status, 0);
+    QFile f(asked);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray install = f.readAll();
+    for (const char *package : {" hugin-tools", " enblend", " libexiv2-dev"})
+        QVERIFY2(install.contains(package), install.constData());
 }
 
 QTEST_GUILESS_MAIN(TestDepsScript)

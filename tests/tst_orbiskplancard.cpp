@@ -27,6 +27,7 @@ class TestOrbiskPlanCard : public QObject {
     void openSkyIsNamed();
     void usageErrors_data();
     void usageErrors();
+    void stitchWithoutHuginsToolsReadsNothing();
 
   private:
     struct Run {
@@ -369,6 +370,31 @@ void TestOrbiskPlanCard::usageErrors_data() {
                                           QStringLiteral("--import-card"), card,
                                           QStringLiteral("--out-dir"),     out}
                            << "--import-card is given more than once";
+    // A card's panoramas are stitched under their own names; an import's needs one.
+    QTest::newRow("stitch of a card with a file")
+        << QStringList{QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), out,
+                       QStringLiteral("--stitch=OUT/pano.jpg")}
+        << "--stitch takes no file with --import-card";
+    QTest::newRow("stitch without an import")
+        << QStringList{QStringLiteral("--stitch"), QStringLiteral("OUT/pano.jpg")}
+        << "--stitch stitches the images of an import";
+    QTest::newRow("stitch of an import without a file")
+        << QStringList{QStringLiteral("--import"), card, QStringLiteral("--stitch=")}
+        << "--stitch needs the name of the JPEG";
+    QTest::newRow("stitch to standard output")
+        << QStringList{QStringLiteral("--import"), card, QStringLiteral("--stitch"), QStringLiteral("-")}
+        << "--stitch needs the name of the JPEG";
+    QTest::newRow("stitch width without a stitch")
+        << QStringList{QStringLiteral("--import-card"),  card,
+                       QStringLiteral("--out-dir"),      out,
+                       QStringLiteral("--stitch-width"), QStringLiteral("4096")}
+        << "--stitch-width sizes a stitch: give --stitch too";
+    QTest::newRow("stitch width out of range")
+        << QStringList{QStringLiteral("--import-card"), card,
+                       QStringLiteral("--out-dir"),     out,
+                       QStringLiteral("--stitch"),      QStringLiteral("--stitch-width"),
+                       QStringLiteral("20000")}
+        << "--stitch-width 20000 is out of range 360..16384";
 }
 
 void TestOrbiskPlanCard::usageErrors() {
@@ -381,6 +407,24 @@ void TestOrbiskPlanCard::usageErrors() {
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(message.toUtf8()), r.err.constData());
     QVERIFY(r.out.isEmpty());
+    QVERIFY(filesOf(out()).isEmpty());
+}
+
+void TestOrbiskPlanCard::stitchWithoutHuginsToolsReadsNothing() {
+    // A PATH without Hugin's tools or a blender: each missing one named with its package, before
+    // the card is read or anything written.
+    makeCard();
+    QProcessEnvironment path;
+    path.insert(QStringLiteral("PATH"), m_home->filePath(QStringLiteral("no-tools")));
+    const Run r = run({QStringLiteral("--import-card"), card(), QStringLiteral("--out-dir"), out(),
+                       QStringLiteral("--stitch")},
+                      path);
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.out.isEmpty());
+    for (const char *missing : {"cpfind (Debian package hugin-tools)", "nona (Debian package hugin-tools)",
+                                "enblend (Debian package enblend) or verdandi (Debian package hugin-tools)"})
+        QVERIFY2(r.err.contains(missing), r.err.constData());
+    QVERIFY2(r.err.endsWith("; nothing written\n"), r.err.constData());
     QVERIFY(filesOf(out()).isEmpty());
 }
 
