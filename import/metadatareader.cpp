@@ -180,6 +180,13 @@ void pickExif(const Exiv2::ExifData &data, MetadataMap &out) {
     }
 }
 
+// The picture's size as exiv2 found it in the file.
+void pickSize(const Exiv2::Image &image, ImageMetadata &m) {
+    // exiv2 0.27 gives int, 0.28 uint32_t.
+    m.pixelWidth = int(std::clamp<long long>(image.pixelWidth(), 0, INT_MAX));
+    m.pixelHeight = int(std::clamp<long long>(image.pixelHeight(), 0, INT_MAX));
+}
+
 // Walks the XMP data and picks the DJI properties by group and tag name. Looking them up by key
 // would throw while no packet has registered the "drone-dji" prefix.
 void pickXmp(const Exiv2::XmpData &data, MetadataMap &out) {
@@ -317,9 +324,7 @@ std::optional<ImageMetadata> readBesideOthers(const char *data, qint64 size, con
         ImageMetadata m;
         pickExif(image->exifData(), m.exif);
         pickXmp(image->xmpData(), m.xmp);
-        // exiv2 0.27 gives int, 0.28 uint32_t.
-        m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
-        m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
+        pickSize(*image, m);
         m.readable = true;
         return m;
     } catch (...) {
@@ -365,9 +370,7 @@ std::optional<ImageMetadata> readWithDjiXmp(const char *data, qint64 size) {
         ImageMetadata m;
         pickExif(image->exifData(), m.exif);
         m.xmp = std::move(*dji);
-        // exiv2 0.27 gives int, 0.28 uint32_t.
-        m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
-        m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
+        pickSize(*image, m);
         m.readable = true;
         return m;
     } catch (...) {
@@ -422,9 +425,7 @@ ImageMetadata readAlone(const char *data, qint64 size) {
             // table Unknown): such an image reads as one without DJI properties.
             pickExif(image->exifData(), m.exif);
             pickXmp(image->xmpData(), m.xmp);
-            // exiv2 0.27 gives int, 0.28 uint32_t.
-            m.pixelWidth = int(std::clamp<long long>(image->pixelWidth(), 0, INT_MAX));
-            m.pixelHeight = int(std::clamp<long long>(image->pixelHeight(), 0, INT_MAX));
+            pickSize(*image, m);
             m.readable = true;
         }
     } catch (const exiv2compat::Error &e) {

@@ -3,6 +3,8 @@
 #include "optics/catalogue.h"
 #include "session/plansession.h"
 
+#include "stitchshoot.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -40,8 +42,7 @@ class TestHuginRoundTrip : public QObject {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-constexpr double rad = pi / 180;
+using stitchshoot::rad;
 
 // The known sphere: three waves across the sphere in 3D, one per channel, about 8 degrees from
 // crest to crest. Defined on directions, it has detail everywhere and no seam or pole.
@@ -66,49 +67,14 @@ QImage spherePicture(int width, int height) {
     return image;
 }
 
-// Rotations as a picture's yaw and pitch place it: the view axis z, x to the right, y up; yaw
-// turns z toward x, pitch turns z toward y.
-struct Matrix {
-    double m[3][3];
-    Matrix operator*(const Matrix &o) const {
-        Matrix r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                for (int k = 0; k < 3; ++k)
-                    r.m[i][j] += m[i][k] * o.m[k][j];
-        return r;
-    }
-    Matrix transposed() const {
-        Matrix r{};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                r.m[i][j] = m[j][i];
-        return r;
-    }
-};
-Matrix yawMatrix(double deg) {
-    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
-    return {{{c, 0, s}, {0, 1, 0}, {-s, 0, c}}};
-}
-Matrix pitchMatrix(double deg) {
-    const double c = std::cos(deg * rad), s = std::sin(deg * rad);
-    return {{{1, 0, 0}, {0, c, s}, {0, -s, c}}};
-}
-struct Placement {
-    double yaw = 0, pitch = 0, roll = 0;
-};
+using stitchshoot::Angles;
+using stitchshoot::pitchMatrix;
+using stitchshoot::yawMatrix;
 
 // The placement of the sphere picture that shows, straight ahead, the view at `yaw` and `pitch`:
-// the inverse of the view's own turn, written as yaw, then pitch, then roll (nona's roll turns
-// the other way than the turn taking x toward y).
-Placement sphereFacing(double yaw, double pitch) {
-    const Matrix m = (yawMatrix(yaw) * pitchMatrix(pitch)).transposed();
-    Placement p;
-    p.yaw = std::atan2(m.m[0][2], m.m[2][2]) / rad;
-    p.pitch = std::asin(std::max(-1.0, std::min(1.0, m.m[1][2]))) / rad;
-    const Matrix rest = (yawMatrix(p.yaw) * pitchMatrix(p.pitch)).transposed() * m;
-    p.roll = -std::atan2(rest.m[1][0], rest.m[0][0]) / rad;
-    return p;
+// the inverse of the view's own turn, as yaw, then pitch, then roll.
+Angles sphereFacing(double yaw, double pitch) {
+    return stitchshoot::anglesOf((yawMatrix(yaw) * pitchMatrix(pitch)).transposed());
 }
 
 QString number(double v) {
@@ -239,7 +205,7 @@ void TestHuginRoundTrip::initTestCase() {
                                            std::tan(optics.horizontalField / 2 * rad)));
     for (int i = 0; i < m_plan.shots.size(); ++i) {
         const Shot &shot = m_plan.shots[i];
-        const Placement p = sphereFacing(shot.yaw, shot.pitch);
+        const Angles p = sphereFacing(shot.yaw, shot.pitch);
         const QString pto = m_dir.filePath(QStringLiteral("view%1.pto").arg(i));
         QVERIFY(writeText(pto, QStringLiteral("p f0 w%1 h%2 v%3 n\"PNG\"\nm i0\n"
                                               "i w1440 h720 f4 v360 y%4 p%5 r%6 n\"%7\"\n")
