@@ -262,11 +262,7 @@ void groupSequence(const QVector<CardFolder> &folders, const QVector<SequenceIma
             }
             byCamera[camera].append(i);
         }
-        GroupingRules rules;
-        rules.gapSeconds = options.gapSeconds;
-        rules.stationMetres = options.stationMetres;
-        rules.turnDegrees = options.turnDegrees;
-        rules.minimumPictures = options.minimumPictures;
+        const GroupingRules &rules = options;
         for (const QVector<int> &camera : byCamera) {
             QVector<GroupedPicture> pictures;
             const QVector<int> indices = timeOrder(readable, camera, &pictures);

@@ -17,13 +17,9 @@
 // worker thread; a panorama becomes the same ImportResult a folder import of its images gives.
 
 // How images are grouped into panoramas (see GroupingRules for the figures).
-struct CardOptions {
-    int gapSeconds = 30; // a longer pause between two pictures starts a new group
-    double stationMetres = GroupingRules().stationMetres;
-    double turnDegrees = GroupingRules().turnDegrees;
-    int minimumPictures = 6; // smaller groups are single pictures
-    int threads = 0;         // threads reading the images; 0: readingThreads()
-    ImageReader read;        // test seam: readImageFile when empty (then one thread)
+struct CardOptions : GroupingRules {
+    int threads = 0;  // threads reading the images; 0: readingThreads()
+    ImageReader read; // test seam: readImageFile when empty (then one thread)
 };
 
 // A file of the card that is in no panorama, and why.
