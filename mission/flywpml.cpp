@@ -22,7 +22,7 @@ QVector<Waypoint> waypoints(const WpmlMission &m) {
     const GeoPoint points[2] = {eastOf(m.place, -waypointOffset), eastOf(m.place, waypointOffset)};
     QVector<Waypoint> route;
     for (const Picture &p : m.pictures) {
-        if (route.isEmpty() || fixed(route.last().heading, 2) != fixed(p.heading, 2))
+        if (route.isEmpty() || numtext::fixed(route.last().heading, 2) != numtext::fixed(p.heading, 2))
             route.append({points[route.size() % 2], p.heading, {}});
         route.last().pictures.append(p);
     }
@@ -43,7 +43,7 @@ void actionGroup(WpmlWriter &o, const Waypoint &w, int index, double settle) {
             o.hover(&id, settle);
         if (p.zoom > 0) {
             o.startAction(&id, "zoom");
-            o.text("focalLength", fixed(p.zoom, 1));
+            o.text("focalLength", numtext::fixed(p.zoom, 1));
             o.text("payloadPositionIndex", 0);
             o.endAction();
         }
@@ -91,7 +91,7 @@ QByteArray waylinesWpml(const QVector<Waypoint> &route, const WpmlMission &m, lo
         o.text("waypointSpeed", speed);
         o.start("waypointHeadingParam");
         o.text("waypointHeadingMode", QStringLiteral("manually"));
-        o.text("waypointHeadingAngle", fixed(w.heading, 2));
+        o.text("waypointHeadingAngle", numtext::fixed(w.heading, 2));
         o.text("waypointHeadingPathMode", QStringLiteral("followBadArc")); // the shorter way round
         o.end();
         o.start("waypointTurnParam");

@@ -1,5 +1,6 @@
 #include "mission/litchimission.h"
 
+#include "base/numbertext.h"
 #include "mission/missionpictures.h"
 
 #include <QVector>
@@ -31,11 +32,7 @@ struct Waypoint {
 };
 
 QByteArray fixed(double value, int decimals) {
-    QByteArray text = QByteArray::number(value, 'f', decimals);
-    // No "-0.0": a value that rounds to zero is written as zero.
-    if (text.startsWith('-') && text.count('0') == text.size() - 2)
-        text.remove(0, 1);
-    return text;
+    return numtext::fixed(value, decimals).toLatin1();
 }
 
 long long whole(double value) {

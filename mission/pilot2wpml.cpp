@@ -1,5 +1,7 @@
 #include "mission/pilot2wpml.h"
 
+#include "base/numbertext.h"
+
 namespace mission {
 
 namespace {
@@ -26,7 +28,7 @@ QString imageFormat(const WpmlMission &m) {
 
 void takePicture(WpmlWriter &o, int *id, const Picture &p, double turn, double settle) {
     o.startAction(id, "rotateYaw");
-    o.text("aircraftHeading", fixed(p.heading, 2));
+    o.text("aircraftHeading", numtext::fixed(p.heading, 2));
     o.text("aircraftPathMode", turn < 0 ? QStringLiteral("counterClockwise") : QStringLiteral("clockwise"));
     o.endAction();
     o.gimbalRotate(id, p.pitch);
@@ -34,7 +36,7 @@ void takePicture(WpmlWriter &o, int *id, const Picture &p, double turn, double s
         o.hover(id, settle);
     if (p.zoom > 0) {
         o.startAction(id, "zoom");
-        o.text("focalLength", fixed(p.zoom, 1));
+        o.text("focalLength", numtext::fixed(p.zoom, 1));
         o.text("isUseFocalFactor", 0);
         o.text("payloadPositionIndex", 0);
         o.endAction();
@@ -86,7 +88,7 @@ QByteArray templateKml(const QVector<Stop> &stops, const WpmlMission &m) {
     QByteArray out;
     WpmlWriter o(&out, pilot2Namespace);
     const QString created = QString::number(m.createTime);
-    const QString height = fixed(m.place.height, 1);
+    const QString height = numtext::fixed(m.place.height, 1);
     o.text("author", QStringLiteral("orbisk"));
     o.text("createTime", created);
     o.text("updateTime", created);
@@ -156,14 +158,14 @@ QByteArray waylinesWpml(const QVector<Stop> &stops, const WpmlMission &m) {
     o.text("templateId", 0);
     o.text("executeHeightMode", QStringLiteral("relativeToStartPoint"));
     o.text("waylineId", 0);
-    o.text("distance", fixed(distance, 2));
-    o.text("duration", fixed(duration, 1));
+    o.text("distance", numtext::fixed(distance, 2));
+    o.text("duration", numtext::fixed(duration, 1));
     o.text("autoFlightSpeed", speed);
     for (int i = 0; i < stops.size(); ++i) {
         o.startKml("Placemark");
         o.point(stops[i].at);
         o.text("index", i);
-        o.text("executeHeight", fixed(m.place.height, 1));
+        o.text("executeHeight", numtext::fixed(m.place.height, 1));
         o.text("waypointSpeed", speed);
         headingParam(o, false);
         turnParam(o);

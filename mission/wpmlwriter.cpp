@@ -1,5 +1,7 @@
 #include "mission/wpmlwriter.h"
 
+#include "base/numbertext.h"
+
 namespace mission {
 
 namespace {
@@ -7,13 +9,6 @@ namespace {
 const QString kml = QStringLiteral("http://www.opengis.net/kml/2.2");
 
 } // namespace
-
-QString fixed(double value, int decimals) {
-    QString text = QString::number(value, 'f', decimals);
-    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 2)
-        text.remove(0, 1);
-    return text;
-}
 
 WpmlWriter::WpmlWriter(QByteArray *out, const QString &wpml) : m_xml(out), m_wpml(wpml) {
     m_xml.setAutoFormatting(true);
@@ -54,7 +49,8 @@ void WpmlWriter::end() {
 void WpmlWriter::point(const GeoPoint &at) {
     startKml("Point");
     m_xml.writeTextElement(kml, QStringLiteral("coordinates"),
-                           fixed(at.longitude, 7) + QLatin1Char(',') + fixed(at.latitude, 7));
+                           numtext::fixed(at.longitude, 7) + QLatin1Char(',') +
+                               numtext::fixed(at.latitude, 7));
     end();
 }
 
@@ -86,7 +82,7 @@ void WpmlWriter::gimbalRotate(int *id, double pitch) {
     text("gimbalHeadingYawBase", QStringLiteral("north"));
     text("gimbalRotateMode", QStringLiteral("absoluteAngle"));
     text("gimbalPitchRotateEnable", 1);
-    text("gimbalPitchRotateAngle", fixed(pitch, 2));
+    text("gimbalPitchRotateAngle", numtext::fixed(pitch, 2));
     text("gimbalRollRotateEnable", 0);
     text("gimbalRollRotateAngle", 0);
     text("gimbalYawRotateEnable", 0);
@@ -99,7 +95,7 @@ void WpmlWriter::gimbalRotate(int *id, double pitch) {
 
 void WpmlWriter::hover(int *id, double seconds) {
     startAction(id, "hover");
-    text("hoverTime", fixed(seconds, 1));
+    text("hoverTime", numtext::fixed(seconds, 1));
     endAction();
 }
 

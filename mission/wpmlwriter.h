@@ -32,9 +32,6 @@ struct WpmlFiles {
     QStringList notes;
 };
 
-// A number with a fixed count of decimals, never "-0.00".
-QString fixed(double value, int decimals);
-
 class WpmlWriter {
   public:
     // `wpml` is the dialect's namespace; the document starts with <kml><Document>.
