@@ -7,6 +7,7 @@
 #include "base/textfile.h"
 #include "cli/planoptions.h"
 #include "coverage/coveragejson.h"
+#include "coverage/coveragetext.h"
 #include "coverage/plancoverage.h"
 #include "import/cardimport.h"
 #include "import/folderimport.h"
@@ -199,22 +200,8 @@ int importCard(const PlanOptions &options, const Clock &clock, const HuginTools 
                            .arg(QDir(card.root).relativeFilePath(p.folder));
         if (!p.firstTime.isEmpty())
             text += QStringLiteral(", %1 to %2").arg(p.firstTime, p.lastTime);
-        if (saved.checked && saved.gaps == 0)
-            text += QStringLiteral(", covered %1 %, no gap")
-                        .arg(numtext::real(numtext::round(saved.coveredPercent, 2)));
-        // A shoot without sky (or ground) pictures leaves a cap open that the check does not call
-        // a gap; the line says how much, so that "no gap" never hides an open sky.
-        if (saved.checked && saved.openCapsPercent > 0)
-            text += QStringLiteral(", %1 % left open round a pole")
-                        .arg(numtext::real(numtext::round(saved.openCapsPercent, 2)));
-        else if (saved.checked)
-            text += QStringLiteral(", covered %1 %, %2 gap%3, the largest of radius %4 deg")
-                        .arg(numtext::real(numtext::round(saved.coveredPercent, 2)))
-                        .arg(saved.gaps)
-                        .arg(QLatin1String(saved.gaps == 1 ? "" : "s"))
-                        .arg(numtext::real(numtext::round(saved.largestGapDeg, 2)));
-        else
-            text += QStringLiteral(", coverage not checked");
+        text += saved.checked ? QStringLiteral(", covered ") + coverage::coverageText(saved.figures)
+                              : QStringLiteral(", coverage not checked");
         if (!saved.error.isEmpty())
             text += QStringLiteral(", not written: ") + saved.error;
         if (saved.stitch && saved.stitch->written)

@@ -92,11 +92,7 @@ PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panora
     out.coverage = coverage::planCoverageJson(session.state(), &report);
     if (report) {
         out.checked = true;
-        out.coveredPercent = report->coveredPercent;
-        out.openCapsPercent = report->chosenPercent();
-        out.gaps = report->gaps.size();
-        if (const coverage::Region *largest = report->largestGap())
-            out.largestGapDeg = largest->radiusDeg;
+        out.figures = coverage::figuresOf(*report);
     } else {
         const QJsonObject o = QJsonDocument::fromJson(out.coverage).object();
         out.notChecked = o.value(QStringLiteral("reason")).toString();
@@ -230,10 +226,7 @@ CardSave saveCard(const CardReading &card, const CardStart &start, const QString
         saved.stem = freeStem(outDir, panorama.name, suffixes, &taken, written, &reserveError);
         saved.checked = output.checked;
         saved.notChecked = output.notChecked;
-        saved.coveredPercent = output.coveredPercent;
-        saved.openCapsPercent = output.openCapsPercent;
-        saved.largestGapDeg = output.largestGapDeg;
-        saved.gaps = output.gaps;
+        saved.figures = output.figures;
         QVector<textfile::FileContent> files;
         files.append({outDir + QLatin1Char('/') + saved.stem + QStringLiteral(".xml"), output.xml});
         if (!output.huginProject.isEmpty())
@@ -305,7 +298,7 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
     QStringList lines;
     lines << QStringLiteral("kind,number,folder,first_file,last_file,first_time,last_time,span_s,latitude,"
                             "longitude,height_m,camera,pictures,without_angles,undated,covered_percent,"
-                            "largest_gap_deg,files,note");
+                            "largest_gap_deg,files,note,coverage");
     const bool stitched = std::any_of(saved.cbegin(), saved.cend(),
                                       [](const SavedPanorama &s) { return s.stitch.has_value(); });
     if (stitched)
@@ -330,7 +323,7 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         QStringList f;
         f << QStringLiteral("panorama") << numtext::integer(i + 1) << groupFields(p);
         if (s.checked)
-            f << twoPlaces(s.coveredPercent) << twoPlaces(s.largestGapDeg);
+            f << twoPlaces(s.figures.coveredPercent) << twoPlaces(s.figures.largestGapRadiusDeg);
         else
             f << QString() << QString();
         f << s.files.join(QLatin1Char(' '));
@@ -342,6 +335,7 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         notes << s.note;
         notes.removeAll(QString());
         f << notes.join(QStringLiteral("; "));
+        f << (s.checked ? coverage::coverageText(s.figures) : QString());
         if (stitched)
             f << (s.stitch ? stitchSummary(*s.stitch) : QString());
         for (QString &field : f)
@@ -351,7 +345,7 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
     for (const CardPanorama &p : card.runs) {
         QStringList f;
         f << groupKindText(p.kind) << QString() << groupFields(p) << QString() << QString() << QString()
-          << runNote(p.kind);
+          << runNote(p.kind) << QString();
         if (stitched)
             f << QString();
         for (QString &field : f)
@@ -364,7 +358,7 @@ QByteArray cardSummaryCsv(const CardReading &card, const QVector<SavedPanorama> 
         f << kind << QString() << cardRelative(card, info.path()) << info.fileName();
         for (int k = 0; k < 14; ++k)
             f << QString();
-        f << file.reason;
+        f << file.reason << QString();
         if (stitched)
             f << QString();
         for (QString &field : f)
@@ -414,8 +408,9 @@ QByteArray cardSummaryJson(const CardReading &card, const QVector<SavedPanorama>
                 o.insert(QStringLiteral("note"), s.note);
             o.insert(QStringLiteral("checked"), s.checked);
             if (s.checked) {
-                o.insert(QStringLiteral("covered_percent"), numtext::round(s.coveredPercent, 2));
-                o.insert(QStringLiteral("largest_gap_deg"), numtext::round(s.largestGapDeg, 2));
+                o.insert(QStringLiteral("covered_percent"), numtext::round(s.figures.coveredPercent, 2));
+                o.insert(QStringLiteral("largest_gap_deg"), numtext::round(s.figures.largestGapRadiusDeg, 2));
+                o.insert(QStringLiteral("coverage"), coverage::coverageText(s.figures));
             } else {
                 o.insert(QStringLiteral("reason"), s.notChecked);
             }

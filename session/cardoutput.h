@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coverage/coveragetext.h"
 #include "import/cardimport.h"
 #include "model/appstate.h"
 #include "model/controls.h"
@@ -25,18 +26,15 @@ struct CardStart {
 
 // One panorama made ready to write.
 struct PanoramaOutput {
-    ImportResult import;     // as the folder import gives it
-    QByteArray xml;          // the XML file's bytes
-    QByteArray coverage;     // the coverage check as JSON, as orbisk-plan --coverage writes it
-    QByteArray huginProject; // empty when the images cannot be named in a project
-    QString huginProblem;    // why there is no project, or empty
-    Plan plan;               // the imported plan as the session completed it, for a stitch
-    bool checked = false;    // the coverage check ran (the camera is in the catalogue)
-    QString notChecked;      // why not
-    double coveredPercent = 0;
-    double largestGapDeg = 0; // radius of the largest gap; 0 for none
-    int gaps = 0;
-    double openCapsPercent = 0; // sky left open round a pole, which the check counts as no gap
+    ImportResult import;       // as the folder import gives it
+    QByteArray xml;            // the XML file's bytes
+    QByteArray coverage;       // the coverage check as JSON, as orbisk-plan --coverage writes it
+    QByteArray huginProject;   // empty when the images cannot be named in a project
+    QString huginProblem;      // why there is no project, or empty
+    Plan plan;                 // the imported plan as the session completed it, for a stitch
+    bool checked = false;      // the coverage check ran (the camera is in the catalogue)
+    QString notChecked;        // why not
+    coverage::Figures figures; // what the check found, for the coverage text
 };
 
 // Imports `panorama` into a session started as `start` and renders its files. The Hugin project
@@ -51,10 +49,7 @@ struct SavedPanorama {
     QStringList files; // names written, in the folder
     bool checked = false;
     QString notChecked;
-    double coveredPercent = 0;
-    double largestGapDeg = 0;
-    double openCapsPercent = 0;
-    int gaps = 0;
+    coverage::Figures figures;
     QString error; // why its files could not be written; "" when they were
     QString note;  // a file left out and why (no Hugin project for a name it cannot hold), or ""
     // Asked for a stitch: what it wrote (its JPEG among `files`) or why not.

@@ -58,22 +58,10 @@ QString placeText(const CardPanorama &p) {
              c.toString(p.position->height, 'f', 0));
 }
 
-QString coverageText(const PanoramaOutput &figures) {
-    if (!figures.checked)
-        return CardDialog::tr("not checked: %1").arg(figures.notChecked);
-    const QString covered = QLocale::c().toString(figures.coveredPercent, 'f', 1);
-    const QString open = figures.openCapsPercent > 0
-                             ? CardDialog::tr(", %1 % left open round a pole")
-                                   .arg(QLocale::c().toString(figures.openCapsPercent, 'f', 1))
-                             : QString();
-    if (figures.gaps == 0)
-        return CardDialog::tr("%1 %, no gap").arg(covered) + open;
-    const QString largest = QLocale::c().toString(2 * figures.largestGapDeg, 'f', 1);
-    if (figures.gaps == 1)
-        return CardDialog::tr("%1 %, a gap %2 degrees across").arg(covered, largest) + open;
-    return CardDialog::tr("%1 %, %2 gaps, the largest %3 degrees across")
-               .arg(covered, QString::number(figures.gaps), largest) +
-           open;
+QString coverageText(const PanoramaOutput &output) {
+    if (!output.checked)
+        return CardDialog::tr("not checked: %1").arg(output.notChecked);
+    return coverage::coverageText(output.figures);
 }
 
 // `one` for a count of 1, else `many` with its %3 replaced by the count (%1 and %2 are left for
@@ -236,8 +224,8 @@ void CardDialog::showCard() {
         table->setItem(row, PicturesColumn, pictures);
         QTableWidgetItem *coverage =
             item(coverageText(m_figures.value(row)),
-                 m_figures.value(row).checked ? m_figures.value(row).coveredPercent : -1.0);
-        if (m_figures.value(row).gaps > 0)
+                 m_figures.value(row).checked ? m_figures.value(row).figures.coveredPercent : -1.0);
+        if (m_figures.value(row).figures.gaps > 0)
             coverage->setForeground(QBrush(Qt::red));
         table->setItem(row, CoverageColumn, coverage);
     }
@@ -301,7 +289,7 @@ void CardDialog::openSelected() {
 
 void CardDialog::reshootSelected(MissionApp app) {
     const int row = selectedPanorama();
-    if (busy() || row < 0 || row >= m_card.panoramas.size() || m_figures.value(row).gaps <= 0)
+    if (busy() || row < 0 || row >= m_card.panoramas.size() || m_figures.value(row).figures.gaps <= 0)
         return;
     emit reshootGaps(m_card.panoramas[row], app);
 }
@@ -360,5 +348,5 @@ void CardDialog::updateButtons() {
     m_ui->pushButton_saveAll->setEnabled(idle && !m_card.panoramas.isEmpty());
     // Only a panorama whose check found gaps has pictures to reshoot.
     m_ui->pushButton_reshoot->setEnabled(idle && row >= 0 && row < m_card.panoramas.size() &&
-                                         m_figures.value(row).gaps > 0);
+                                         m_figures.value(row).figures.gaps > 0);
 }

@@ -1,6 +1,7 @@
 #include "shell/coveragestatusfield.h"
 
 #include "coverage/coverage.h"
+#include "coverage/coveragetext.h"
 
 #include <QStringList>
 
@@ -21,16 +22,7 @@ CoverageStatusField::CoverageStatusField(QWidget *parent) : QLabel(parent) {
 }
 
 void CoverageStatusField::setReport(const coverage::Report &report) {
-    if (report.complete()) {
-        setText(tr("Coverage 100 % of the planned area"));
-    } else {
-        const int n = report.gaps.size();
-        setText(tr("Coverage %1 % - %2 gap%3, largest %4 deg")
-                    .arg(percentText(report.coveredPercent))
-                    .arg(n)
-                    .arg(n == 1 ? QString() : QStringLiteral("s"))
-                    .arg(percentText(report.largestGap()->radiusDeg)));
-    }
+    setText(tr("Coverage %1").arg(coverage::coverageText(report)));
     QStringList tip;
     tip << tr("%1 % of the sphere covered").arg(percentText(report.coveredPercent));
     // The catalogue has no lens for the images' camera: say what was checked instead.

@@ -278,8 +278,9 @@ void TestCardImport::runsAreListedApartInTheSummary() {
     QVERIFY2(lines[2].startsWith("mapping run,,DCIM/100MEDIA,DJI_0009.JPG,DJI_0016.JPG,"),
              lines[2].constData());
     QCOMPARE(lines[2].split(',').size(), lines[0].split(',').size() + 2); // the note holds two commas, quoted
+    // A run is not checked: its coverage text is empty.
     QVERIFY(
-        lines[2].endsWith("\"pictures taken along a line, not from one place: no panorama, not checked\""));
+        lines[2].endsWith("\"pictures taken along a line, not from one place: no panorama, not checked\","));
     const QJsonObject json = QJsonDocument::fromJson(cardSummaryJson(read, {})).object();
     QCOMPARE(json.value(QStringLiteral("panoramas")).toArray().size(), 1);
     const QJsonArray runs = json.value(QStringLiteral("runs")).toArray();

@@ -56,7 +56,7 @@ void TestCoverageStatusField::showsTheReport_data() {
     complete.chosenCaps = {cap(coverage::Pole::Zenith, 3.75)};
     complete.rows = {row(0, 6, 31.04), row(-90, 1, std::nullopt)};
     QTest::newRow("complete, open zenith")
-        << complete << "Coverage 100 % of the planned area"
+        << complete << "Coverage 96.2 % of the sphere, no gap, 3.8 % open round the zenith"
         << QStringList{"96.3 % of the sphere covered",
                        "Open zenith cap (no zenith picture): 3.8 % of the sphere",
                        "Row 0: 6 pictures, overlap 31.0 % (asked 30.0 %)",
@@ -66,7 +66,7 @@ void TestCoverageStatusField::showsTheReport_data() {
     oneGap.coveredPercent = 98.5;
     oneGap.askedOverlapPercent = 25;
     oneGap.gaps = {gap(45, 62, 4.25, 0.125)};
-    QTest::newRow("one gap") << oneGap << "Coverage 98.5 % - 1 gap, largest 4.3 deg"
+    QTest::newRow("one gap") << oneGap << "Coverage 98.5 % of the sphere, a gap 8.5 degrees across"
                              << QStringList{
                                     "98.5 % of the sphere covered",
                                     "Gap at yaw +45, pitch +62: radius 4.3 deg, 0.13 % of the sphere"};
@@ -78,7 +78,9 @@ void TestCoverageStatusField::showsTheReport_data() {
     twoGaps.gaps = {gap(-170, -30, 2, 6), gap(0, 80, 9.5, 4)};
     twoGaps.chosenCaps = {cap(coverage::Pole::Nadir, 1.5)};
     QTest::newRow("two gaps, open nadir")
-        << twoGaps << "Coverage 90.0 % - 2 gaps, largest 9.5 deg"
+        << twoGaps
+        << "Coverage 90.0 % of the sphere, 2 gaps, the largest 19.0 degrees across, 1.5 % open round the "
+           "nadir"
         << QStringList{"90.0 % of the sphere covered",
                        "Gap at yaw -170, pitch -30: radius 2.0 deg, 6.00 % of the sphere",
                        "Gap at yaw 0, pitch +80: radius 9.5 deg, 4.00 % of the sphere",
@@ -90,7 +92,7 @@ void TestCoverageStatusField::showsTheReport_data() {
     fromImages.lens = {86.62, 55.87};
     fromImages.focal35 = 20;
     QTest::newRow("angles from the images")
-        << fromImages << "Coverage 98.5 % - 1 gap, largest 4.3 deg"
+        << fromImages << "Coverage 98.5 % of the sphere, a gap 8.5 degrees across"
         << QStringList{"98.5 % of the sphere covered",
                        "Angles of view from the images (35 mm focal length 20 mm): 86.6 x 55.9 deg",
                        "Gap at yaw +45, pitch +62: radius 4.3 deg, 0.13 % of the sphere"};

@@ -19,6 +19,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +45,7 @@ class TestMainWindowCard : public QObject {
     void savesEveryPanorama();
     void cardWithoutPanoramas();
     void closingWhileReadingStopsTheWorker();
+    void oneCoverageTextEverywhere();
 
   private:
     // `count` pictures of a Mavic Pro (FC220) from `clock` on, two seconds apart, turning by 45
@@ -265,6 +269,43 @@ void TestMainWindowCard::closingWhileReadingStopsTheWorker() {
     // Closed with the worker stopped; the dialog deletes itself.
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(m_state.LASTFILE.isEmpty());
+}
+
+// The dialog's column, the summary and the window's status field say the same of one panorama,
+// and none of them calls a shoot with its sky left open complete.
+void TestMainWindowCard::oneCoverageTextEverywhere() {
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 8, QStringLiteral("10:00:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "tableWidget_panoramas");
+    QCOMPARE(table->rowCount(), 1);
+    const QString column = table->item(0, 4)->text();
+    QVERIFY2(column.contains(QStringLiteral(" % of the sphere, ")), qPrintable(column));
+
+    QTemporaryDir out;
+    m_answer = out.path();
+    QSignalSpy saved(dialog, &CardDialog::savingFinished);
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButton_saveAll"), Qt::LeftButton);
+    QVERIFY(saved.count() == 1 || saved.wait(60000));
+    QFile json(out.filePath(QStringLiteral("panoramas.json")));
+    QVERIFY(json.open(QIODevice::ReadOnly));
+    const QJsonObject first = QJsonDocument::fromJson(json.readAll())
+                                  .object()
+                                  .value(QStringLiteral("panoramas"))
+                                  .toArray()
+                                  .first()
+                                  .toObject();
+    QCOMPARE(first.value(QStringLiteral("coverage")).toString(), column);
+    QFile csv(out.filePath(QStringLiteral("panoramas.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(csv.readAll()).contains(QLatin1Char('"') + column + QLatin1Char('"')));
+
+    table->selectRow(0);
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButton_open"), Qt::LeftButton);
+    m_window->grab();
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("label_coverage"))->text(),
+             QStringLiteral("Coverage ") + column);
+    QVERIFY(!column.startsWith(QStringLiteral("100 ")));
 }
 
 QTEST_MAIN(TestMainWindowCard)

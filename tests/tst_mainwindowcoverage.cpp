@@ -80,8 +80,8 @@ void TestMainWindowCoverage::gapIsPaintedRedAndNamedInTheStatusField() {
 
     const QString field = m_window->coverageStatusField()->text();
     QVERIFY2(field.startsWith(QLatin1String("Coverage 83.")), qPrintable(field));
-    QVERIFY2(field.contains(QLatin1String(" - 1 gap, largest 14.")), qPrintable(field));
-    QVERIFY(field.endsWith(QLatin1String(" deg")));
+    QVERIFY2(field.contains(QLatin1String(" % of the sphere, a gap 28.")), qPrintable(field));
+    QVERIFY(field.endsWith(QLatin1String(" degrees across")));
     const QString tip = m_window->coverageStatusField()->toolTip();
     QVERIFY(tip.contains(QLatin1String("Gap at yaw")));
     QVERIFY(tip.contains(QLatin1String("Row 0: 7 pictures")));
@@ -93,7 +93,9 @@ void TestMainWindowCoverage::completePlanShowsNothing() {
     child<QComboBox>("comboBox_P")->setCurrentIndex(1);
     child<QComboBox>("comboBox_P")->setCurrentIndex(3);
     const QImage shot = m_window->grab().toImage();
-    QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
+    // The open top is named with its size: the plan leaves it unshot.
+    QCOMPARE(m_window->coverageStatusField()->text(),
+             QStringLiteral("Coverage 94.1 % of the sphere, no gap, 5.9 % open round the zenith"));
     // The chosen cap is not painted.
     const QColor top = pixelAt(shot, 0, 85);
     QVERIFY2(!(top.red() > top.green() + 60 && top.red() > top.blue() + 60), qPrintable(top.name()));
@@ -120,7 +122,7 @@ void TestMainWindowCoverage::showSwitchHidesTheGapsForThisRunOnly() {
     // Covered sky looks the same either way.
     QCOMPARE(pixelAt(hiddenShot, 10, -20), pixelAt(shown, 10, -20));
     // The field still reports the gap.
-    QVERIFY(m_window->coverageStatusField()->text().contains(QLatin1String("1 gap")));
+    QVERIFY(m_window->coverageStatusField()->text().contains(QLatin1String("a gap")));
 
     // Nothing is kept between runs: a new window shows the gaps again.
     delete m_window;
@@ -140,7 +142,7 @@ void TestMainWindowCoverage::closeCommandAddsThePicturesAndClearsTheGaps() {
         m_window->statusBar()->currentMessage().contains(QStringLiteral("%1 picture").arg(after - before)));
     QVERIFY(m_window->session().xmlText().startsWith(xml.left(xml.size() - 24)));
     m_window->grab();
-    QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the planned area"));
+    QCOMPARE(m_window->coverageStatusField()->text(), QStringLiteral("Coverage 100 % of the sphere, no gap"));
     QCOMPARE(child<QWidget>("textEdit")->property("plainText").toString(), m_window->session().xmlText());
 }
 

@@ -160,7 +160,7 @@ void TestOrbiskPlanCard::writesEveryPanorama() {
              csv[1].constData());
     QVERIFY2(csv[4].startsWith("single,,DCIM/100MEDIA,DJI_0009.JPG,"), csv[4].constData());
     QVERIFY2(csv[7].startsWith("skipped,,DCIM/100MEDIA,DJI_0100.JPG,"), csv[7].constData());
-    QVERIFY2(csv[7].endsWith(",empty file"), csv[7].constData());
+    QVERIFY2(csv[7].endsWith(",empty file,"), csv[7].constData());
     const QJsonObject json =
         QJsonDocument::fromJson(filesOf(out()).value(QStringLiteral("panoramas.json"))).object();
     QCOMPARE(json.value(QStringLiteral("panoramas")).toArray().size(), 3);
@@ -333,10 +333,12 @@ void TestOrbiskPlanCard::openSkyIsNamed() {
     const Run r = run({QStringLiteral("--import-card"), card(), QStringLiteral("--out-dir"), out()});
     QCOMPARE(r.status, 0);
     QVERIFY2(r.out.contains(", no gap, "), r.out.constData());
-    QVERIFY2(QRegularExpression(QStringLiteral("no gap, [0-9.]+ % left open round a pole\n$"))
-                 .match(QString::fromUtf8(r.out))
-                 .hasMatch(),
-             r.out.constData());
+    QVERIFY2(
+        QRegularExpression(
+            QStringLiteral("covered [0-9.]+ % of the sphere, no gap, [0-9.]+ % open round the zenith\n$"))
+            .match(QString::fromUtf8(r.out))
+            .hasMatch(),
+        r.out.constData());
 }
 
 void TestOrbiskPlanCard::usageErrors_data() {
