@@ -12,10 +12,10 @@ struct Report;
 
 // What the text is made of, as a card summary keeps it.
 struct Figures {
-    double coveredPercent = 0;     // of the whole sphere
-    int gaps = 0;                  // open regions the plan meant to cover
+    double coveredPercent = 0;      // of the whole sphere
+    int gaps = 0;                   // open regions the plan meant to cover
     double largestGapRadiusDeg = 0; // 0 for none
-    double zenithOpenPercent = 0;  // open caps nothing was planned for
+    double zenithOpenPercent = 0;   // open caps nothing was planned for
     double nadirOpenPercent = 0;
 
     double openCapsPercent() const { return zenithOpenPercent + nadirOpenPercent; }

@@ -70,12 +70,14 @@ std::optional<double> alongRow(const std::vector<Frame> &frames, const Row &row)
 // Pitch interval that one row covers along the meridian at yaw, the part that holds the row's own
 // pitch; false when the row leaves its own pitch open there. spans is scratch space, kept by the
 // caller so that the many meridians of a check allocate nothing.
-bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector<double> &reach, double yaw,
-             const Vec3 &meridian, std::vector<std::pair<double, double>> &spans, double *lo, double *hi) {
+// `members`: the row's pictures that may meet the meridian (all of them, or those near it).
+bool rowSpan(const std::vector<Frame> &frames, const Row &row, const std::vector<int> &members,
+             const std::vector<double> &reach, double yaw, const Vec3 &meridian,
+             std::vector<std::pair<double, double>> &spans, double *lo, double *hi) {
     // The spans are kept as tangents of their pitches, which order the same way; a pitch in
     // degrees is needed only where spans part and for the result, which saves most arctangents.
     spans.clear();
-    for (int i : row.members) {
+    for (int i : members) {
         if (reach[i] < 180) {
             double d = std::abs(yaw - frames[i].yawDeg());
             while (d > 360)
@@ -172,6 +174,10 @@ struct MeridianSpan {
 // next to it below its other neighbour, so none is passed over.
 constexpr int kCoarseMeridians = 720;
 constexpr double kCoarseStep = 360.0 / kCoarseMeridians;
+// A dip is narrowed down on meridians at most this far from its coarse one (the fine samples
+// reach a step to either side, the search a fine step beyond), with room to spare.
+constexpr int kFine = 8;
+constexpr double kDipWindow = 2 * kCoarseStep;
 double coarseYaw(int k) {
     return -180 + kCoarseStep * k;
 }
@@ -186,7 +192,7 @@ std::vector<MeridianSpan> coarseSpans(const std::vector<Frame> &frames, const Ro
         const double yaw = coarseYaw(k);
         const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
         out[size_t(k)].hit =
-            rowSpan(frames, row, reach, yaw, m, spans, &out[size_t(k)].lo, &out[size_t(k)].hi);
+            rowSpan(frames, row, row.members, reach, yaw, m, spans, &out[size_t(k)].lo, &out[size_t(k)].hi);
     }
     return out;
 }
@@ -196,11 +202,27 @@ std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::v
                                   const std::vector<MeridianSpan> &upperCoarse,
                                   const std::vector<MeridianSpan> &lowerCoarse, const Lens &lens) {
     std::vector<std::pair<double, double>> spans;
+    // A dip is narrowed down within a degree round its meridian: only the pictures that can meet a
+    // meridian there take part, which leaves the spans as they are and skips most of a long row.
+    std::vector<int> upperNear, lowerNear;
+    auto nearWindow = [&](const Row &row, double yaw, std::vector<int> &near) {
+        near.clear();
+        for (int i : row.members) {
+            if (reach[i] < 180) {
+                double d = std::abs(yaw - frames[i].yawDeg());
+                while (d > 360)
+                    d -= 360;
+                if (std::min(d, 360 - d) > reach[i] + kDipWindow)
+                    continue;
+            }
+            near.push_back(i);
+        }
+    };
     auto overlapAt = [&](double yaw) -> std::optional<double> {
         const Vec3 m{std::cos(yaw * kRad), std::sin(yaw * kRad), 0};
         double ul, uh, ll, lh;
-        if (!rowSpan(frames, upper, reach, yaw, m, spans, &ul, &uh) ||
-            !rowSpan(frames, lower, reach, yaw, m, spans, &ll, &lh))
+        if (!rowSpan(frames, upper, upperNear, reach, yaw, m, spans, &ul, &uh) ||
+            !rowSpan(frames, lower, lowerNear, reach, yaw, m, spans, &ll, &lh))
             return std::nullopt;
         return lh - ul;
     };
@@ -229,7 +251,8 @@ std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::v
         // stretch that holds it, a golden-section search the point (the overlap is a V or a
         // smooth trough there).
         const double yaw = coarseYaw(k);
-        constexpr int kFine = 20;
+        nearWindow(upper, yaw, upperNear);
+        nearWindow(lower, yaw, lowerNear);
         const double fine = kCoarseStep / kFine;
         double bestYaw = yaw;
         std::optional<double> best = o;
@@ -245,7 +268,7 @@ std::optional<double> betweenRows(const std::vector<Frame> &frames, const std::v
         const double g = (std::sqrt(5.0) - 1) / 2;
         double x1 = b - g * (b - a), x2 = a + g * (b - a);
         auto f1 = overlapAt(x1), f2 = overlapAt(x2);
-        while (b - a > 1e-7) {
+        while (b - a > 1e-6) {
             take(f1);
             take(f2);
             // Where a meridian misses a row the search keeps to the side that meets both.

@@ -39,7 +39,8 @@ void TestCoverageText::text_data() {
     QTest::newRow("both poles open")
         << figures(80, 0, 0, 12.5, 7.5)
         << "80.0 % of the sphere, no gap, 12.5 % open round the zenith and 7.5 % round the nadir";
-    QTest::newRow("open round the nadir") << figures(93, 0, 0, 0, 7) << "93.0 % of the sphere, no gap, 7.0 % open round the nadir";
+    QTest::newRow("open round the nadir")
+        << figures(93, 0, 0, 0, 7) << "93.0 % of the sphere, no gap, 7.0 % open round the nadir";
     QTest::newRow("one gap, across is twice the radius")
         << figures(98.5, 1, 3.2, 0, 0) << "98.5 % of the sphere, a gap 6.4 degrees across";
     QTest::newRow("gaps and an open cap")
@@ -50,7 +51,8 @@ void TestCoverageText::text_data() {
         << figures(99.97, 1, 0.3, 0, 0) << "99.9 % of the sphere, a gap 0.6 degrees across";
     QTest::newRow("a sliver of open sky is named")
         << figures(99.98, 0, 0, 0.02, 0) << "99.9 % of the sphere, no gap, 0.1 % open round the zenith";
-    QTest::newRow("nothing covered") << figures(0, 1, 90, 0, 0) << "0.0 % of the sphere, a gap 180.0 degrees across";
+    QTest::newRow("nothing covered") << figures(0, 1, 90, 0, 0)
+                                     << "0.0 % of the sphere, a gap 180.0 degrees across";
 }
 
 void TestCoverageText::text() {
