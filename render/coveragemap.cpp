@@ -37,7 +37,7 @@ QImage draw(const coverage::Report &report, const QVector<coverage::Picture> &pi
     fills.reserve(frames.size());
     for (size_t i = 0; i < frames.size(); ++i)
         fills.push_back(i % 2 == 0 || std::abs(frames[i].pitchDeg()) > 89 ? previewcolors::yellow
-                                                                            : previewcolors::blue);
+                                                                          : previewcolors::blue);
     const QRgb gap = gapColour().rgb();
     const QRgb open = openSkyColour().rgb();
     for (int y = 0; y < size.height(); ++y) {
