@@ -374,6 +374,7 @@ void CardDialog::showSphere(int panorama) {
         const QString sphere = m_spheres.value(panorama);
         QTableWidgetItem *cell = table->item(row, SphereColumn);
         cell->setText(QFileInfo(sphere).fileName());
+        cell->setData(SortedItem::SortKey, cell->text());
         cell->setToolTip(QDir::toNativeSeparators(sphere));
     }
 }
