@@ -80,7 +80,8 @@ void TestMainWindowCardStitch::initTestCase() {
     // Two panoramas twenty minutes apart in two folders.
     for (int folder = 0; folder < 2; ++folder)
         QVERIFY2(writeShoot(nona, sky, mavic2Pro(300), views,
-                            m_card + QStringLiteral("/DCIM/%1MEDIA").arg(100 + folder), 1200 * folder, &error),
+                            m_card + QStringLiteral("/DCIM/%1MEDIA").arg(100 + folder), 1200 * folder,
+                            &error),
                  qPrintable(error));
 }
 
@@ -120,21 +121,23 @@ QString TestMainWindowCardStitch::stallingTools(int realRuns) {
         return QString();
     const HuginTools tools = findHuginTools();
     for (auto it = tools.paths.cbegin(); it != tools.paths.cend(); ++it)
-        if (it.key() != QLatin1String("cpfind") && !QFile::link(it.value(), folder + QLatin1Char('/') + it.key()))
+        if (it.key() != QLatin1String("cpfind") &&
+            !QFile::link(it.value(), folder + QLatin1Char('/') + it.key()))
             return QString();
     // Each run leaves a mark; once there are `realRuns` of them the stand-in only sleeps. PATH
     // holds nothing but this folder while it runs.
     const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
     if (sleep.isEmpty())
         return QString();
-    const QString script = QStringLiteral("#!/bin/sh\n"
-                                          "for mark in '%1'/run-*; do\n"
-                                          "  [ -e \"$mark\" ] && runs=$((${runs:-0} + 1))\n"
-                                          "done\n"
-                                          "if [ \"${runs:-0}\" -ge %2 ]; then exec '%4' 60; fi\n"
-                                          ": > '%1/run-'$$\n"
-                                          "exec '%3' \"$@\"\n")
-                               .arg(folder, QString::number(realRuns), tools.path(QStringLiteral("cpfind")), sleep);
+    const QString script =
+        QStringLiteral("#!/bin/sh\n"
+                       "for mark in '%1'/run-*; do\n"
+                       "  [ -e \"$mark\" ] && runs=$((${runs:-0} + 1))\n"
+                       "done\n"
+                       "if [ \"${runs:-0}\" -ge %2 ]; then exec '%4' 60; fi\n"
+                       ": > '%1/run-'$$\n"
+                       "exec '%3' \"$@\"\n")
+            .arg(folder, QString::number(realRuns), tools.path(QStringLiteral("cpfind")), sleep);
     const QString cpfind = folder + QStringLiteral("/cpfind");
     if (!writeText(cpfind, script) ||
         !QFile::setPermissions(cpfind, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
@@ -177,7 +180,8 @@ void TestMainWindowCardStitch::stitchOpensTheSphereBehindThePlan() {
     const QString name = dialog->card().panoramas[panorama].name;
     QVERIFY2(shown.filter(QStringLiteral("Stitching %1: step 2 of ").arg(name)).size() == 1,
              qPrintable(shown.join('\n')));
-    QVERIFY2(!shown.filter(QStringLiteral(", remapping the pictures")).isEmpty(), qPrintable(shown.join('\n')));
+    QVERIFY2(!shown.filter(QStringLiteral(", remapping the pictures")).isEmpty(),
+             qPrintable(shown.join('\n')));
     QVERIFY2(status->text().startsWith(QStringLiteral("Stitched into ")), qPrintable(status->text()));
     QCOMPARE(dialog->spheres().value(panorama), jpeg);
     QCOMPARE(table->item(1, 5)->text(), QStringLiteral("second sky.jpg"));
@@ -236,7 +240,8 @@ void TestMainWindowCardStitch::cancelKeepsFinishedSpheresOnly() {
     QVERIFY2(files.filter(QStringLiteral(".stitched.pto")).size() == 1, qPrintable(files.join(' ')));
     QCOMPARE(dialog->spheres().value(0), out.filePath(first.stem + QStringLiteral(".jpg")));
     QCOMPARE(dialog->spheres().value(1), QString());
-    QVERIFY2(status->text().contains(QStringLiteral("the stitching was stopped")), qPrintable(status->text()));
+    QVERIFY2(status->text().contains(QStringLiteral("the stitching was stopped")),
+             qPrintable(status->text()));
     QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.join('\n')));
 }
 
