@@ -22,8 +22,8 @@ PanoLoadResult refuse(PanoLoadResult::Status status, const QString &text) {
 
 // The width test comes first: a too-wide picture gets the size warning whatever its ratio.
 // With the ratio, the width limit bounds the height as well.
-std::optional<PanoLoadResult> checkSize(const QSize &size) {
-    if (size.width() > kMaxPanoWidth)
+std::optional<PanoLoadResult> checkSize(const QSize &size, int fitWidth = 0) {
+    if (size.width() > kMaxPanoWidth && fitWidth <= 0)
         return refuse(PanoLoadResult::Status::TooBig,
                       QCoreApplication::translate("PanoLoader",
                                                   "Picture is to big! <p> maximum size is 7500x3750 </p>"));
@@ -197,6 +197,11 @@ bool isComplete(const QByteArray &format, QFile &file) {
 } // namespace
 
 PanoLoadResult loadPano(const QString &path) {
+    return loadPano(path, 0);
+}
+
+PanoLoadResult loadPano(const QString &path, int fitWidth) {
+    fitWidth -= fitWidth % 2; // a sphere stays 2:1
     QFile file;
     if (!openRegularFile(path, file))
         return unreadable();
@@ -213,8 +218,10 @@ PanoLoadResult loadPano(const QString &path) {
         headerSize = header.size();
     }
     if (headerSize.isValid()) {
-        if (auto refused = checkSize(headerSize))
+        if (auto refused = checkSize(headerSize, fitWidth))
             return *refused;
+    } else {
+        fitWidth = 0; // without the size read first, the limit holds as it does without fitting
     }
     if (!isComplete(format, file) || !file.seek(0))
         return unreadable();
@@ -222,11 +229,13 @@ PanoLoadResult loadPano(const QString &path) {
     // Only the decoder of the format found above may read the file, never one chosen by guess.
     QImageReader reader(&file, format);
     reader.setAutoDetectImageFormat(false);
+    if (fitWidth > 0 && headerSize.width() > fitWidth)
+        reader.setScaledSize(QSize(fitWidth, fitWidth / 2));
     QImage image;
     if (!reader.read(&image) || image.isNull() || image.width() == 0 || image.height() == 0)
         return unreadable();
     // A format whose header does not tell the size is checked after decoding.
-    if (auto refused = checkSize(image.size()))
+    if (auto refused = checkSize(image.size(), fitWidth))
         return *refused;
 
     PanoLoadResult r;

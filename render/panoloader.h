@@ -22,3 +22,6 @@ struct PanoLoadResult {
 constexpr int kMaxPanoWidth = 7500;
 
 PanoLoadResult loadPano(const QString &path);
+// The same, but a picture wider than `fitWidth` is decoded at that width (its decoder scaling it
+// down, JPEG's while it decodes) instead of being refused: a stitched sphere is often wider.
+PanoLoadResult loadPano(const QString &path, int fitWidth);

@@ -1,5 +1,8 @@
 #include "shell/carddialog.h"
 
+#include "base/numbertext.h"
+#include "render/coveragemap.h"
+#include "session/panoramacheck.h"
 #include "shell/desktop.h"
 #include "ui_carddialog.h"
 
@@ -7,13 +10,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QLocale>
 #include <QMenu>
 #include <QThread>
 
+#include <memory>
+
 namespace {
 
-enum Column { TimeColumn, PlaceColumn, CameraColumn, PicturesColumn, CoverageColumn };
+enum Column { TimeColumn, PlaceColumn, CameraColumn, PicturesColumn, CoverageColumn, SphereColumn };
+enum RunColumn { RunKindColumn, RunTimeColumn, RunPlaceColumn, RunPicturesColumn, RunFilesColumn };
 
 // A cell that sorts by a key of its own (a time, a count, a share) rather than by its text.
 class SortedItem : public QTableWidgetItem {
@@ -94,10 +101,19 @@ CardDialog::CardDialog(const QString &root, const CardStart &start, QWidget *par
     m_ui->setupUi(this);
     m_ui->tableWidget_panoramas->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_ui->tableWidget_panoramas->horizontalHeader()->setStretchLastSection(true);
+    m_ui->tableWidget_panoramas->setIconSize(mapSize());
+    // Each row as high as its map.
+    m_ui->tableWidget_panoramas->verticalHeader()->setDefaultSectionSize(mapSize().height() + 6);
+    m_ui->tableWidget_runs->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_ui->tableWidget_runs->horizontalHeader()->setStretchLastSection(true);
+    m_ui->label_runs->hide();
+    m_ui->tableWidget_runs->hide();
     connect(m_ui->pushButton_cancel, &QPushButton::clicked, this, [this] { m_cancel = true; });
     connect(m_ui->pushButton_close, &QPushButton::clicked, this, &CardDialog::reject);
     connect(m_ui->pushButton_open, &QPushButton::clicked, this, &CardDialog::openSelected);
     connect(m_ui->pushButton_saveAll, &QPushButton::clicked, this, &CardDialog::saveAll);
+    connect(m_ui->pushButton_stitch, &QPushButton::clicked, this, &CardDialog::stitchSelected);
+    connect(m_ui->pushButton_stitchAll, &QPushButton::clicked, this, &CardDialog::stitchAll);
     auto *reshoot = new QMenu(m_ui->pushButton_reshoot);
     reshoot->addAction(tr("Litchi mission ..."), this, [this] { reshootSelected(MissionApp::Litchi); })
         ->setObjectName(QStringLiteral("actionReshootLitchi"));
@@ -123,6 +139,7 @@ void CardDialog::reject() {
     // goes) once the worker has let go, which a panorama's check may take a while to do.
     if (m_worker) {
         m_cancel = true;
+        m_closing = true;
         hide();
         connect(m_worker, &QThread::finished, this, [this] { QDialog::reject(); });
         return;
@@ -160,6 +177,19 @@ void CardDialog::showProgress(const QString &text, int done, int total) {
     m_ui->progressBar->setValue(done);
 }
 
+void CardDialog::postStitchProgress(int number, int total, const QString &name, const StepProgress &step) {
+    // A stitch has a dozen steps, each worth showing: no thinning out as for the reading.
+    const QString stepText =
+        tr("step %1 of %2, %3").arg(QString::number(step.step + 1), QString::number(step.steps), step.title);
+    const QString text = total > 1 ? tr("Stitching panorama %1 of %2 (%3): %4")
+                                         .arg(QString::number(number), QString::number(total), name, stepText)
+                                   : tr("Stitching %1: %2").arg(name, stepText);
+    const int steps = qMax(step.steps, 1);
+    const int done = (number - 1) * steps + step.step, all = total * steps;
+    QMetaObject::invokeMethod(
+        this, [this, text, done, all] { showProgress(text, done, all); }, Qt::QueuedConnection);
+}
+
 void CardDialog::startReading() {
     const QString shown = QDir::toNativeSeparators(m_root);
     showProgress(tr("Reading the images of %1").arg(shown), 0, 0);
@@ -176,6 +206,7 @@ void CardDialog::startReading() {
             // Every panorama found stays in the list; a stop while their coverage is checked
             // leaves the rest listed without figures.
             QVector<PanoramaOutput> figures;
+            QVector<QImage> maps(card.panoramas.size());
             for (int i = 0; i < card.panoramas.size(); ++i) {
                 PanoramaOutput out;
                 if (m_cancel || card.panoramas[i].incomplete) {
@@ -193,11 +224,18 @@ void CardDialog::startReading() {
                 out.xml.clear();
                 out.coverage.clear();
                 out.huginProject.clear();
+                // The map is drawn here, off the window's thread: a check takes a moment.
+                if (out.checked) {
+                    const PanoramaCheck check = checkPanorama(m_start, card.panoramas[i]);
+                    if (check.report)
+                        maps[i] = coveragemap::draw(*check.report, check.pictures, mapSize());
+                }
                 figures.push_back(std::move(out));
             }
             card.cancelled = card.cancelled || m_cancel;
             m_card = std::move(card);
             m_figures = std::move(figures);
+            m_mapImages = std::move(maps);
         },
         [this] {
             showCard();
@@ -209,10 +247,19 @@ void CardDialog::showCard() {
     QTableWidget *table = m_ui->tableWidget_panoramas;
     table->setSortingEnabled(false); // rows filled in place, sorted again below
     table->setRowCount(m_card.panoramas.size());
+    m_spheres = QStringList();
+    m_maps.clear();
+    for (int row = 0; row < m_card.panoramas.size(); ++row) {
+        m_spheres << QString();
+        m_maps << (row < m_mapImages.size() ? QPixmap::fromImage(m_mapImages[row]) : QPixmap());
+    }
+    m_mapImages.clear();
     for (int row = 0; row < m_card.panoramas.size(); ++row) {
         const CardPanorama &p = m_card.panoramas[row];
         QTableWidgetItem *time = item(timeSpanText(p), p.firstTime);
         time->setData(PanoramaIndex, row);
+        if (!m_maps[row].isNull())
+            time->setData(Qt::DecorationRole, m_maps[row]);
         table->setItem(row, TimeColumn, time);
         table->setItem(row, PlaceColumn, item(placeText(p)));
         table->setItem(row, CameraColumn, item(p.model));
@@ -228,6 +275,7 @@ void CardDialog::showCard() {
         if (m_figures.value(row).figures.gaps > 0)
             coverage->setForeground(QBrush(Qt::red));
         table->setItem(row, CoverageColumn, coverage);
+        table->setItem(row, SphereColumn, item(QString()));
     }
     table->setSortingEnabled(true);
     if (!m_card.panoramas.isEmpty())
@@ -271,6 +319,52 @@ void CardDialog::showCard() {
     if (!m_card.skipped.isEmpty())
         tips << listed(m_card.skipped);
     m_ui->label_others->setToolTip(tips.join(QStringLiteral("\n\n")));
+    showRuns();
+}
+
+void CardDialog::showRuns() {
+    QTableWidget *table = m_ui->tableWidget_runs;
+    table->setSortingEnabled(false);
+    table->setRowCount(m_card.runs.size() + m_card.singles.size());
+    int row = 0;
+    for (const CardPanorama &run : m_card.runs) {
+        table->setItem(row, RunKindColumn, item(groupKindText(run.kind)));
+        table->setItem(row, RunTimeColumn, item(timeSpanText(run), run.firstTime));
+        table->setItem(row, RunPlaceColumn, item(placeText(run)));
+        table->setItem(row, RunPicturesColumn, item(QString::number(run.images.size()), run.images.size()));
+        QTableWidgetItem *files =
+            item(QDir::toNativeSeparators(QDir(m_root).relativeFilePath(run.folder)) + QStringLiteral(": ") +
+                 run.firstFile() + QStringLiteral(" ... ") + run.lastFile());
+        table->setItem(row++, RunFilesColumn, files);
+    }
+    // A single picture's card entry names the file and why it is in no group, not its time or place.
+    for (const CardFile &single : m_card.singles) {
+        table->setItem(row, RunKindColumn, item(groupKindText(GroupKind::Single)));
+        table->setItem(row, RunTimeColumn, item(QString()));
+        table->setItem(row, RunPlaceColumn, item(QString()));
+        table->setItem(row, RunPicturesColumn, item(QStringLiteral("1"), 1));
+        QTableWidgetItem *file = item(QDir::toNativeSeparators(QDir(m_root).relativeFilePath(single.path)));
+        file->setToolTip(single.reason);
+        table->setItem(row++, RunFilesColumn, file);
+    }
+    table->setSortingEnabled(true);
+    const bool any = row > 0;
+    m_ui->label_runs->setVisible(any);
+    table->setVisible(any);
+}
+
+void CardDialog::showSphere(int panorama) {
+    QTableWidget *table = m_ui->tableWidget_panoramas;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *first = table->item(row, TimeColumn);
+        if (!first || first->data(PanoramaIndex).toInt() != panorama)
+            continue;
+        const QString sphere = m_spheres.value(panorama);
+        QTableWidgetItem *cell = table->item(row, SphereColumn);
+        cell->setText(QFileInfo(sphere).fileName());
+        cell->setData(SortedItem::SortKey, cell->text());
+        cell->setToolTip(QDir::toNativeSeparators(sphere));
+    }
 }
 
 int CardDialog::selectedPanorama() const {
@@ -284,7 +378,11 @@ void CardDialog::openSelected() {
     const int row = selectedPanorama();
     if (busy() || row < 0 || row >= m_card.panoramas.size())
         return;
-    emit openPanorama(m_card.panoramas[row]);
+    const QString sphere = m_spheres.value(row);
+    if (!sphere.isEmpty() && QFileInfo(sphere).isFile())
+        emit openStitchedPanorama(m_card.panoramas[row], sphere);
+    else
+        emit openPanorama(m_card.panoramas[row]);
 }
 
 void CardDialog::reshootSelected(MissionApp app) {
@@ -294,19 +392,26 @@ void CardDialog::reshootSelected(MissionApp app) {
     emit reshootGaps(m_card.panoramas[row], app);
 }
 
+QString CardDialog::startFolder() const {
+    return m_lastFolder.isEmpty() ? m_start.state.mydocs : m_lastFolder;
+}
+
+bool CardDialog::writableFolder(const QString &folder) {
+    if (QFileInfo(folder).isDir() && QFileInfo(folder).isWritable())
+        return true;
+    desktop().warning(
+        this, tr("Warning"),
+        tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
+    return false;
+}
+
 void CardDialog::saveAll() {
     if (busy() || m_card.panoramas.isEmpty())
         return;
-    const QString folder =
-        desktop().existingFolder(this, tr("Save every panorama into"), m_start.state.mydocs);
-    if (folder.isEmpty())
+    const QString folder = desktop().existingFolder(this, tr("Save every panorama into"), startFolder());
+    if (folder.isEmpty() || !writableFolder(folder))
         return;
-    if (!QFileInfo(folder).isDir() || !QFileInfo(folder).isWritable()) {
-        desktop().warning(
-            this, tr("Warning"),
-            tr("The folder %1 cannot be written to.").arg(QDir::toNativeSeparators(folder).toHtmlEscaped()));
-        return;
-    }
+    m_lastFolder = folder;
     inBackground(
         [this, folder] {
             m_saved = saveCard(m_card, m_start, folder, [this](int done, int total) {
@@ -322,22 +427,164 @@ void CardDialog::saveAll() {
 
 void CardDialog::showSaved(const QString &folder) {
     const QString shown = QDir::toNativeSeparators(folder);
-    int written = 0;
-    for (const SavedPanorama &p : m_saved.panoramas)
+    int written = 0, stitched = 0, askedToStitch = 0;
+    QStringList notStitched;
+    for (const SavedPanorama &p : m_saved.panoramas) {
         written += p.error.isEmpty() ? 1 : 0;
+        if (!p.stitch)
+            continue;
+        ++askedToStitch;
+        if (p.stitch->written) {
+            ++stitched;
+            if (p.number >= 1 && p.number <= m_spheres.size()) {
+                m_spheres[p.number - 1] = p.stitch->jpeg;
+                showSphere(p.number - 1);
+            }
+        } else if (!p.stitch->cancelled) {
+            notStitched << p.stem + QStringLiteral(": ") + p.stitch->error;
+        }
+    }
     QString status =
         counted(written, tr("1 panorama saved in %1"), tr("%3 panoramas saved in %1")).arg(shown);
+    if (askedToStitch > 0)
+        status += counted(stitched, tr(", 1 stitched"), tr(", %3 stitched"));
     if (!m_saved.csvFile.isEmpty())
         status += tr(", the summary in %1").arg(m_saved.csvFile);
     if (m_saved.cancelled)
-        status += tr("; the saving was stopped");
+        status += askedToStitch > 0 ? tr("; the stitching was stopped: the spheres finished before stay")
+                                    : tr("; the saving was stopped");
     m_ui->label_status->setText(status + QLatin1Char('.'));
     m_ui->progressBar->setMaximum(1);
     m_ui->progressBar->setValue(1);
+    if (m_closing)
+        return;
     if (!m_saved.error.isEmpty())
         desktop().warning(this, tr("Warning"),
                           tr("Not everything could be saved in %1: %2")
                               .arg(shown.toHtmlEscaped(), m_saved.error.toHtmlEscaped()));
+    if (!notStitched.isEmpty())
+        desktop().warning(this, tr("Warning"),
+                          tr("Not every panorama could be stitched:<br>%1")
+                              .arg(notStitched.join(QLatin1Char('\n'))
+                                       .toHtmlEscaped()
+                                       .replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
+}
+
+bool CardDialog::stitchTools(HuginTools *tools) {
+    *tools = findHuginTools();
+    const QString problem = missingToolsProblem(*tools);
+    if (problem.isEmpty())
+        return true;
+    desktop().warning(this, tr("Warning"),
+                      tr("The panoramas cannot be stitched without Hugin's tools (%1). Install them and "
+                         "try again; nothing was written.")
+                          .arg(problem.toHtmlEscaped()));
+    return false;
+}
+
+void CardDialog::stitchSelected() {
+    const int row = selectedPanorama();
+    if (busy() || row < 0 || row >= m_card.panoramas.size())
+        return;
+    HuginTools tools;
+    if (!stitchTools(&tools))
+        return;
+    const CardPanorama &panorama = m_card.panoramas[row];
+    QString path =
+        desktop().saveFileName(this, tr("Stitch the panorama into"),
+                               startFolder() + QLatin1Char('/') + panorama.name + QStringLiteral(".jpg"));
+    if (path.isEmpty())
+        return;
+    // The stitch writes a JPEG whatever the name says: the name says so too.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("jpg") && suffix != QLatin1String("jpeg"))
+        path += QStringLiteral(".jpg");
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!writableFolder(folder))
+        return;
+    m_lastFolder = folder;
+    Plan plan = m_figures.value(row).plan;
+    inBackground(
+        [this, row, path, tools, plan]() mutable {
+            const CardPanorama &p = m_card.panoramas[row];
+            // A panorama whose check was stopped has no plan yet.
+            if (plan.shots.isEmpty())
+                plan = panoramaOutput(m_start, p, QFileInfo(path).absolutePath()).plan;
+            StitchRequest request;
+            request.tools = tools;
+            request.cancel = &m_cancel;
+            const QString name = p.name;
+            request.progress = [this, name](const StepProgress &step) {
+                postStitchProgress(1, 1, name, step);
+            };
+            m_stitched = stitchImport(plan, p.folder, path, request);
+        },
+        [this, row, path] {
+            showStitched(row, path);
+            emit stitchingFinished();
+        });
+}
+
+void CardDialog::showStitched(int panorama, const QString &path) {
+    const QString shown = QDir::toNativeSeparators(path);
+    m_ui->progressBar->setMaximum(1);
+    m_ui->progressBar->setValue(1);
+    if (m_stitched.cancelled) {
+        m_ui->label_status->setText(tr("The stitch was stopped; nothing of it was written."));
+        return;
+    }
+    if (!m_stitched.written) {
+        m_ui->label_status->setText(tr("%1 was not stitched.").arg(shown));
+        if (!m_closing)
+            desktop().warning(this, tr("Warning"),
+                              tr("The panorama could not be stitched into %1: %2")
+                                  .arg(shown.toHtmlEscaped(), m_stitched.error.toHtmlEscaped()));
+        return;
+    }
+    m_spheres[panorama] = m_stitched.jpeg;
+    showSphere(panorama);
+    m_ui->label_status->setText(
+        tr("Stitched into %1 (%2 x %3 pixels, aligned by %4).")
+            .arg(QDir::toNativeSeparators(m_stitched.jpeg), numtext::integer(m_stitched.size.width),
+                 numtext::integer(m_stitched.size.height), m_stitched.alignment.text()));
+    if (!m_closing)
+        emit openStitchedPanorama(m_card.panoramas[panorama], m_stitched.jpeg);
+}
+
+void CardDialog::stitchAll() {
+    if (busy() || m_card.panoramas.isEmpty())
+        return;
+    HuginTools tools;
+    if (!stitchTools(&tools))
+        return;
+    const QString folder = desktop().existingFolder(this, tr("Stitch every panorama into"), startFolder());
+    if (folder.isEmpty() || !writableFolder(folder))
+        return;
+    m_lastFolder = folder;
+    inBackground(
+        [this, folder, tools] {
+            // Which panorama is being stitched: set and read on this worker only.
+            struct Current {
+                int number = 0, total = 0;
+                QString stem;
+            };
+            auto current = std::make_shared<Current>();
+            CardStitch stitch;
+            stitch.request.tools = tools;
+            stitch.request.cancel = &m_cancel;
+            stitch.request.progress = [this, current](const StepProgress &step) {
+                postStitchProgress(current->number, current->total, current->stem, step);
+            };
+            stitch.starting = [current](int number, int total, const QString &stem) {
+                *current = Current{number, total, stem};
+            };
+            m_saved = saveCard(
+                m_card, m_start, folder, [this](int, int) { return !m_cancel; }, {}, &stitch);
+        },
+        [this, folder] {
+            showSaved(folder);
+            emit stitchingFinished();
+        });
 }
 
 void CardDialog::updateButtons() {
@@ -346,6 +593,8 @@ void CardDialog::updateButtons() {
     const int row = selectedPanorama();
     m_ui->pushButton_open->setEnabled(idle && row >= 0 && !m_card.panoramas.isEmpty());
     m_ui->pushButton_saveAll->setEnabled(idle && !m_card.panoramas.isEmpty());
+    m_ui->pushButton_stitch->setEnabled(idle && row >= 0 && row < m_card.panoramas.size());
+    m_ui->pushButton_stitchAll->setEnabled(idle && !m_card.panoramas.isEmpty());
     // Only a panorama whose check found gaps has pictures to reshoot.
     m_ui->pushButton_reshoot->setEnabled(idle && row >= 0 && row < m_card.panoramas.size() &&
                                          m_figures.value(row).figures.gaps > 0);

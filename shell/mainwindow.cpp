@@ -451,6 +451,13 @@ void MainWindow::importCard() {
     connect(dialog, &CardDialog::openPanorama, this, [this](const CardPanorama &panorama) {
         m_session->applyImportResult(panorama.folder, panoramaImport(m_session->state(), panorama));
     });
+    // A stitched panorama opens with its sphere behind the plan's footprints: each picture's
+    // footprint should frame what the picture shows.
+    connect(dialog, &CardDialog::openStitchedPanorama, this,
+            [this, dialog](const CardPanorama &panorama, const QString &sphere) {
+                m_session->applyImportResult(panorama.folder, panoramaImport(m_session->state(), panorama));
+                showBackground(loadPano(sphere, kStitchedBackgroundWidth), dialog);
+            });
     connect(dialog, &CardDialog::reshootGaps, this,
             [this](const CardPanorama &panorama, CardDialog::MissionApp app) {
                 reshootPanorama(panorama, app == CardDialog::MissionApp::Litchi ? MissionKind::Litchi
@@ -463,12 +470,15 @@ void MainWindow::openPano() {
     const QString path = desktop().openFileName(this, tr("Open Pano picture 2:1"), QStringLiteral("*.jpg"));
     if (path.isEmpty())
         return;
-    const PanoLoadResult result = loadPano(path);
-    if (!result.accepted()) {
-        desktop().warning(this, result.title, result.text);
+    showBackground(loadPano(path), this);
+}
+
+void MainWindow::showBackground(const PanoLoadResult &picture, QWidget *warningParent) {
+    if (!picture.accepted()) {
+        desktop().warning(warningParent, picture.title, picture.text);
         return;
     }
-    grafik.setImage(result.image);
+    grafik.setImage(picture.image);
     update();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/panoloader.h"
 #include "render/previewbackground.h"
 #include "session/plansession.h"
 #include "shell/mission.h"
@@ -100,6 +101,11 @@ class MainWindow : public QMainWindow {
     void saveMission(MissionKind kind, bool reshoot = false);
     // "Reshoot gaps ..." of the card dialog: the panorama opened, its gaps closed, their mission.
     void reshootPanorama(const CardPanorama &panorama, MissionKind kind);
+    // The picture as the preview's background, or its warning (over `warningParent`).
+    void showBackground(const PanoLoadResult &picture, QWidget *warningParent);
+    // A stitched sphere is as wide as its pictures' detail asks; the preview shows it this wide at
+    // most.
+    static constexpr int kStitchedBackgroundWidth = 4096;
 
     AppState &m_state;
     Ui::MainWindow *m_ui;

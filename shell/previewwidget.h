@@ -19,6 +19,7 @@ class PreviewWidget : public QWidget {
 
     void setState(const AppState *state) { m_state = state; }
     void setBackground(const PreviewBackground *background) { m_context.background = background; }
+    const PreviewBackground *background() const { return m_context.background; }
     // Added to every font size of the preview, as the window adds it to its own.
     void setFontStep(int fs) { m_context.fs = fs; }
     // Coverage gaps in the widget's pixels; nullptr shows none. The path must outlive the paint.

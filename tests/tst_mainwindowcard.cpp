@@ -1,12 +1,14 @@
 // The window's "Import a card ...": the dialog lists the card's panoramas as the worker thread
-// finds them, opens one in the window as a folder import does, saves them all, and can be closed
-// while it still reads.
+// finds them, each with a small coverage map, and the runs and bursts apart; opens one in the
+// window as a folder import does, saves them all, names Hugin's missing tools before a stitch,
+// and can be closed while it still reads. (The stitches themselves: tst_mainwindowcardstitch.)
 
 #include "base/clock.h"
 #include "mission/litchimission.h"
 #include "mission/missionpictures.h"
 #include "model/appstate.h"
 #include "plans/xmlwriter.h"
+#include "render/coveragemap.h"
 #include "session/plansession.h"
 #include "shell/carddialog.h"
 #include "shell/desktop.h"
@@ -46,11 +48,20 @@ class TestMainWindowCard : public QObject {
     void cardWithoutPanoramas();
     void closingWhileReadingStopsTheWorker();
     void oneCoverageTextEverywhere();
+    void doubleClickOpensThePanorama();
+    void runsAndBurstsAreListedApart();
+    void mapsShowEachPanorama_data();
+    void mapsShowEachPanorama();
+    void missingToolsAreNamed_data();
+    void missingToolsAreNamed();
 
   private:
     // `count` pictures of a Mavic Pro (FC220) from `clock` on, two seconds apart, turning by 45
     // degrees at a pitch of -30, in `folder` below the card, numbered from `first`.
     void shoot(const QString &folder, int first, int count, const QString &clock);
+    // The same at the given yaw and pitch each; the Mavic Pro's yaw is the aircraft's heading,
+    // which turns with the gimbal.
+    void shootAt(const QString &folder, int first, const QString &clock, const QVector<QPointF> &angles);
     CardDialog *openDialog();
     template <typename T> T *child(QWidget *in, const char *name) {
         T *found = in->findChild<T *>(QLatin1String(name));
@@ -100,6 +111,20 @@ void TestMainWindowCard::shoot(const QString &folder, int first, int count, cons
         QVERIFY(testimages::writeFile(
             path + QStringLiteral("/DJI_%1.JPG").arg(first + i, 4, 10, QLatin1Char('0')),
             testimages::djiJpeg("FC220", date, -180 + 45 * (i % 8), -30)));
+    }
+}
+
+void TestMainWindowCard::shootAt(const QString &folder, int first, const QString &clock,
+                                 const QVector<QPointF> &angles) {
+    const QString path = m_card.filePath(folder);
+    QVERIFY(QDir().mkpath(path));
+    const QTime start = QTime::fromString(clock, QStringLiteral("HH:mm:ss"));
+    for (int i = 0; i < angles.size(); ++i) {
+        const QByteArray date =
+            "2026:03:01 " + start.addSecs(2 * i).toString(QStringLiteral("HH:mm:ss")).toLatin1();
+        QVERIFY(testimages::writeFile(
+            path + QStringLiteral("/DJI_%1.JPG").arg(first + i, 4, 10, QLatin1Char('0')),
+            testimages::djiJpeg("FC220", date, angles[i].x(), angles[i].y(), angles[i].x())));
     }
 }
 
@@ -306,6 +331,168 @@ void TestMainWindowCard::oneCoverageTextEverywhere() {
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("label_coverage"))->text(),
              QStringLiteral("Coverage ") + column);
     QVERIFY(!column.startsWith(QStringLiteral("100 ")));
+}
+
+void TestMainWindowCard::doubleClickOpensThePanorama() {
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 8, QStringLiteral("10:00:00"));
+    shoot(QStringLiteral("DCIM/100MEDIA"), 9, 10, QStringLiteral("10:20:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "tableWidget_panoramas");
+    QCOMPARE(table->rowCount(), 2);
+    int opened = 0;
+    connect(dialog, &CardDialog::openPanorama, this, [&opened] { ++opened; });
+    // The second row, not the one selected: the click chooses it, the double click opens it.
+    const QPoint at = table->visualItemRect(table->item(1, 3)).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(opened, 1);
+    QVERIFY2(m_window->session().xmlText().contains(QStringLiteral(" CAM MAV 10 pictures</title>")),
+             qPrintable(m_window->session().xmlText().left(400)));
+    QCOMPARE(m_state.LASTFILE, m_card.filePath(QStringLiteral("DCIM/100MEDIA")));
+}
+
+void TestMainWindowCard::runsAndBurstsAreListedApart() {
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 8, QStringLiteral("10:00:00"));
+    // Ten pictures in one direction, then two on their own.
+    shootAt(QStringLiteral("DCIM/100MEDIA"), 9, QStringLiteral("10:10:00"), QVector<QPointF>(10, {35, -20}));
+    shoot(QStringLiteral("DCIM/100MEDIA"), 19, 2, QStringLiteral("10:20:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    QCOMPARE(child<QTableWidget>(dialog, "tableWidget_panoramas")->rowCount(), 1);
+    auto *runs = child<QTableWidget>(dialog, "tableWidget_runs");
+    QVERIFY(runs->isVisible());
+    QVERIFY(child<QLabel>(dialog, "label_runs")->isVisible());
+    QStringList rows;
+    for (int row = 0; row < runs->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < runs->columnCount(); ++column)
+            cells << runs->item(row, column)->text();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    const QString place = QStringLiteral("47.37627, 8.54170, 52 m");
+    QCOMPARE(rows,
+             QStringList({QStringLiteral("burst|2026-03-01 10:10:00 - 10:10:18|%1|10|%2: DJI_0009.JPG ... "
+                                         "DJI_0018.JPG")
+                              .arg(place, QDir::toNativeSeparators(QStringLiteral("DCIM/100MEDIA"))),
+                          QStringLiteral("single|||1|%1")
+                              .arg(QDir::toNativeSeparators(QStringLiteral("DCIM/100MEDIA/DJI_0019.JPG"))),
+                          QStringLiteral("single|||1|%1")
+                              .arg(QDir::toNativeSeparators(QStringLiteral("DCIM/100MEDIA/DJI_0020.JPG")))}));
+    // A card of panoramas alone shows no empty list.
+    delete dialog;
+    QDir(m_card.path()).removeRecursively();
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 8, QStringLiteral("10:00:00"));
+    dialog = openDialog();
+    QVERIFY(dialog);
+    QVERIFY(child<QTableWidget>(dialog, "tableWidget_runs")->isHidden());
+    QVERIFY(child<QLabel>(dialog, "label_runs")->isHidden());
+}
+
+void TestMainWindowCard::mapsShowEachPanorama_data() {
+    QTest::addColumn<QVector<QPointF>>("angles"); // yaw, pitch of each picture
+    QTest::addColumn<QPoint>("covered");          // a pixel of the map some picture covers
+    QTest::addColumn<QPoint>("gap");              // a pixel in a gap, or (-1, -1) for none
+    QTest::addColumn<QPoint>("openSky");          // a pixel of sky left open, or (-1, -1)
+
+    // Yaw -180 at the map's left edge, the zenith at its top; a third of a pixel per degree. The
+    // Mavic Pro sees 66 degrees across.
+    QVector<QPointF> oneRow;
+    for (int k = 0; k < 8; ++k)
+        oneRow << QPointF(-180 + 45 * k, -30);
+    QTest::newRow("a row: sky left open above and below")
+        << oneRow << QPoint(70, 40) << QPoint(-1, -1) << QPoint(30, 2);
+    QVector<QPointF> missing;
+    for (int k = 0; k < 8; ++k)
+        if (k != 6)
+            missing << QPointF(-180 + 45 * k, 0);
+    // The hole joins the open sky above and below into one gap.
+    QTest::newRow("a row without its picture at yaw 90: a gap there")
+        << missing << QPoint(70, 28) << QPoint(90, 27) << QPoint(-1, -1);
+    QVector<QPointF> twoRows;
+    for (int pitch : {0, -45})
+        for (int k = 0; k < 8; ++k)
+            twoRows << QPointF(-180 + 45 * k + (pitch == 0 ? 0 : 22), pitch);
+    twoRows << QPointF(0, -90);
+    QTest::newRow("two rows and the nadir: the sky left open")
+        << twoRows << QPoint(70, 50) << QPoint(-1, -1) << QPoint(30, 2);
+}
+
+void TestMainWindowCard::mapsShowEachPanorama() {
+    QFETCH(QVector<QPointF>, angles);
+    QFETCH(QPoint, covered);
+    QFETCH(QPoint, gap);
+    QFETCH(QPoint, openSky);
+    shootAt(QStringLiteral("DCIM/100MEDIA"), 1, QStringLiteral("10:00:00"), angles);
+    shoot(QStringLiteral("DCIM/101MEDIA"), 1, 8, QStringLiteral("11:00:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    auto *table = child<QTableWidget>(dialog, "tableWidget_panoramas");
+    QCOMPARE(table->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        const QPixmap map = qvariant_cast<QPixmap>(table->item(row, 0)->data(Qt::DecorationRole));
+        QCOMPARE(map.size(), CardDialog::mapSize());
+    }
+    const QImage map = qvariant_cast<QPixmap>(table->item(0, 0)->data(Qt::DecorationRole)).toImage();
+    const auto colourAt = [&map](const QPoint &p) { return QColor(map.pixel(p)); };
+    QCOMPARE(dialog->figures()[0].gaps > 0, gap.x() >= 0);
+    QCOMPARE(dialog->figures()[0].openCapsPercent > 0, openSky.x() >= 0);
+    QVERIFY(colourAt(covered) != coveragemap::gapColour());
+    QVERIFY(colourAt(covered) != coveragemap::openSkyColour());
+    int gapPixels = 0;
+    for (int y = 0; y < map.height(); ++y)
+        for (int x = 0; x < map.width(); ++x)
+            gapPixels += QColor(map.pixel(x, y)) == coveragemap::gapColour() ? 1 : 0;
+    if (gap.x() >= 0) {
+        QCOMPARE(colourAt(gap), coveragemap::gapColour());
+        // The hole between the pictures at yaw 45 and 135 alone is 24 degrees wide and more
+        // than 50 high.
+        QVERIFY2(gapPixels >= 8 * 16, qPrintable(QString::number(gapPixels)));
+    } else {
+        QCOMPARE(gapPixels, 0);
+    }
+    if (openSky.x() >= 0)
+        QCOMPARE(colourAt(openSky), coveragemap::openSkyColour());
+}
+
+void TestMainWindowCard::missingToolsAreNamed_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("stitch") << QStringLiteral("pushButton_stitch");
+    QTest::newRow("stitch all") << QStringLiteral("pushButton_stitchAll");
+}
+
+void TestMainWindowCard::missingToolsAreNamed() {
+    QFETCH(QString, button);
+    shoot(QStringLiteral("DCIM/100MEDIA"), 1, 8, QStringLiteral("10:00:00"));
+    CardDialog *dialog = openDialog();
+    QVERIFY(dialog);
+    bool asked = false;
+    desktop().saveFileName = [&](QWidget *, const QString &, const QString &) {
+        asked = true;
+        return m_docs.filePath(QStringLiteral("sky.jpg"));
+    };
+    desktop().existingFolder = [&](QWidget *, const QString &, const QString &) {
+        asked = true;
+        return m_docs.path();
+    };
+    // No Hugin tool where the programs are looked for.
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    auto *stitch = dialog->findChild<QPushButton *>(button);
+    QVERIFY(stitch);
+    QVERIFY(stitch->isEnabled());
+    QTest::mouseClick(stitch, Qt::LeftButton);
+    qputenv("PATH", path);
+    QVERIFY(!dialog->busy());
+    QVERIFY(!asked);
+    QCOMPARE(m_warnings.size(), 1);
+    QVERIFY2(m_warnings[0].contains(QStringLiteral("cpfind (Debian package hugin-tools)")),
+             qPrintable(m_warnings[0]));
+    QVERIFY2(m_warnings[0].contains(QStringLiteral("enblend (Debian package enblend)")),
+             qPrintable(m_warnings[0]));
+    QVERIFY(QDir(m_docs.path()).entryList(QDir::Files).isEmpty());
+    QVERIFY(stitch->isEnabled());
 }
 
 QTEST_MAIN(TestMainWindowCard)

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <fcntl.h>
@@ -23,6 +24,8 @@ class TestPanoLoader : public QObject {
     void sizeRules_data();
     void sizeRules();
     void refusedFromHeaderWithoutDecoding();
+    void widePicturesFitTheWidth_data();
+    void widePicturesFitTheWidth();
     void headerFineButPixelsBroken();
     void notAPicture();
     void missingFile();
@@ -193,6 +196,62 @@ void TestPanoLoader::sizeRules() {
         QCOMPARE(r.title, QStringLiteral("Warning"));
         QVERIFY(r.image.isNull());
     }
+}
+
+void TestPanoLoader::widePicturesFitTheWidth_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("fitWidth");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<QSize>("loaded");
+    QTest::newRow("a wider JPEG is scaled")
+        << QSize(1000, 500) << QByteArray("jpeg") << 400 << Status::Accepted << QSize(400, 200);
+    QTest::newRow("an odd width stays 2:1")
+        << QSize(1000, 500) << QByteArray("jpeg") << 401 << Status::Accepted << QSize(400, 200);
+    QTest::newRow("a narrower one is as it is")
+        << QSize(300, 150) << QByteArray("jpeg") << 400 << Status::Accepted << QSize(300, 150);
+    QTest::newRow("beyond the limit of 7500")
+        << QSize(7600, 3800) << QByteArray("png") << 4096 << Status::Accepted << QSize(4096, 2048);
+    QTest::newRow("beyond it without fitting")
+        << QSize(7600, 3800) << QByteArray("png") << 0 << Status::TooBig << QSize();
+    QTest::newRow("not 2:1 all the same")
+        << QSize(1000, 501) << QByteArray("jpeg") << 400 << Status::NotTwoToOne << QSize();
+}
+
+void TestPanoLoader::widePicturesFitTheWidth() {
+    QFETCH(QSize, size);
+    QFETCH(QByteArray, format);
+    QFETCH(int, fitWidth);
+    QFETCH(Status, status);
+    QFETCH(QSize, loaded);
+    // Red on the left half, blue on the right: the scaled picture keeps them where they were.
+    QImage image(size, format == "png" ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    if (format == "png") {
+        image.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+        const int half = size.width() / 2;
+        for (int y = 0; y < size.height(); ++y) {
+            std::memset(image.scanLine(y), 0, size_t(half));
+            std::memset(image.scanLine(y) + half, 1, size_t(size.width() - half));
+        }
+    } else {
+        image.fill(Qt::red);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = size.width() / 2; x < size.width(); ++x)
+                image.setPixel(x, y, qRgb(0, 0, 255));
+    }
+    const QString path = m_dir.filePath(QStringLiteral("wide.") + QString::fromLatin1(format));
+    writeFile(path, encoded(image, format));
+    const PanoLoadResult r = loadPano(path, fitWidth);
+    QCOMPARE(r.status, status);
+    if (status != Status::Accepted) {
+        QVERIFY(r.image.isNull());
+        return;
+    }
+    QCOMPARE(r.image.size(), loaded);
+    const QColor left = r.image.pixelColor(loaded.width() / 4, loaded.height() / 2);
+    const QColor right = r.image.pixelColor(3 * loaded.width() / 4, loaded.height() / 2);
+    QVERIFY2(left.red() > 200 && left.blue() < 60, qPrintable(left.name()));
+    QVERIFY2(right.blue() > 200 && right.red() < 60, qPrintable(right.name()));
 }
 
 void TestPanoLoader::refusedFromHeaderWithoutDecoding() {
