@@ -3,6 +3,7 @@
 #include "base/numbertext.h"
 #include "base/textfile.h"
 #include "coverage/coveragejson.h"
+#include "coverage/plancoverage.h"
 #include "import/parallelreading.h"
 #include "plans/huginproject.h"
 #include "session/plansession.h"
@@ -93,6 +94,8 @@ PanoramaOutput panoramaOutput(const CardStart &start, const CardPanorama &panora
     if (report) {
         out.checked = true;
         out.figures = coverage::figuresOf(*report);
+        out.pictures = coverage::writtenPictures(session.state().checkedPlan());
+        out.report = std::move(report);
     } else {
         const QJsonObject o = QJsonDocument::fromJson(out.coverage).object();
         out.notChecked = o.value(QStringLiteral("reason")).toString();

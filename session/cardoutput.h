@@ -1,5 +1,6 @@
 #pragma once
 
+#include "coverage/coverage.h"
 #include "coverage/coveragetext.h"
 #include "import/cardimport.h"
 #include "model/appstate.h"
@@ -35,6 +36,9 @@ struct PanoramaOutput {
     bool checked = false;      // the coverage check ran (the camera is in the catalogue)
     QString notChecked;        // why not
     coverage::Figures figures; // what the check found, for the coverage text
+    // The check itself and the pictures as it counted them, for a map of the panorama.
+    std::optional<coverage::Report> report;
+    QVector<coverage::Picture> pictures;
 };
 
 // Imports `panorama` into a session started as `start` and renders its files. The Hugin project

@@ -2,7 +2,6 @@
 
 #include "base/numbertext.h"
 #include "render/coveragemap.h"
-#include "session/panoramacheck.h"
 #include "shell/desktop.h"
 #include "ui_carddialog.h"
 
@@ -225,11 +224,10 @@ void CardDialog::startReading() {
                 out.coverage.clear();
                 out.huginProject.clear();
                 // The map is drawn here, off the window's thread: a check takes a moment.
-                if (out.checked) {
-                    const PanoramaCheck check = checkPanorama(m_start, card.panoramas[i]);
-                    if (check.report)
-                        maps[i] = coveragemap::draw(*check.report, check.pictures, mapSize());
-                }
+                if (out.report)
+                    maps[i] = coveragemap::draw(*out.report, out.pictures, mapSize());
+                out.report.reset();
+                out.pictures.clear();
                 figures.push_back(std::move(out));
             }
             card.cancelled = card.cancelled || m_cancel;

@@ -435,8 +435,8 @@ void TestMainWindowCard::mapsShowEachPanorama() {
     }
     const QImage map = qvariant_cast<QPixmap>(table->item(0, 0)->data(Qt::DecorationRole)).toImage();
     const auto colourAt = [&map](const QPoint &p) { return QColor(map.pixel(p)); };
-    QCOMPARE(dialog->figures()[0].gaps > 0, gap.x() >= 0);
-    QCOMPARE(dialog->figures()[0].openCapsPercent > 0, openSky.x() >= 0);
+    QCOMPARE(dialog->figures()[0].figures.gaps > 0, gap.x() >= 0);
+    QCOMPARE(dialog->figures()[0].figures.openCapsPercent() > 0, openSky.x() >= 0);
     QVERIFY(colourAt(covered) != coveragemap::gapColour());
     QVERIFY(colourAt(covered) != coveragemap::openSkyColour());
     int gapPixels = 0;
