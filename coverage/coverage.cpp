@@ -28,7 +28,8 @@ std::vector<Frame> distinctFrames(const QVector<Picture> &pictures, const Lens &
             if (f.yawDeg() == p.yaw && f.pitchDeg() == p.pitch)
                 seen = true;
         if (!seen)
-            frames.emplace_back(p.yaw, p.pitch, p.roll, lens.foh, lens.fov);
+            frames.emplace_back(p.yaw, p.pitch, p.roll, p.foh > 0 ? p.foh : lens.foh,
+                                p.fov > 0 ? p.fov : lens.fov);
     }
     return frames;
 }

@@ -16,6 +16,9 @@ struct Picture {
     double yaw = 0;   // degrees
     double pitch = 0; // degrees, +90 the zenith
     double roll = 0;  // a turn about the view axis beyond what the angles of view already describe
+    // The picture's own angles of view, where a zoom changed within the shoot; 0: the check's lens.
+    double foh = 0;
+    double fov = 0;
 };
 
 // A position the plan can write: whole degrees, yaw in [-180, 180).

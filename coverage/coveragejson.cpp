@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cmath>
 
 namespace coverage {
@@ -19,6 +20,16 @@ double rounded(double v) {
 
 QJsonValue optionalNumber(const std::optional<double> &v) {
     return v ? QJsonValue(rounded(*v)) : QJsonValue(QJsonValue::Null);
+}
+
+// The 35 mm focal lengths of an import's pictures that have their own angles, from the shortest.
+QVector<double> pictureFocals(const Plan &plan) {
+    QVector<double> focals;
+    for (const Shot &shot : plan.shots)
+        if (shot.angles && !focals.contains(shot.angles->focal35))
+            focals.append(shot.angles->focal35);
+    std::sort(focals.begin(), focals.end());
+    return focals;
 }
 
 } // namespace
@@ -92,6 +103,14 @@ QByteArray planCoverageJson(const AppState &s, std::optional<Report> *checked) {
             foh = report->lens.foh;
             fov = report->lens.fov;
             o.insert(QStringLiteral("focal35_mm"), report->focal35);
+            // A zoom changed within the shoot: every focal length its pictures were checked with.
+            const QVector<double> focals = pictureFocals(plan);
+            if (focals.size() > 1) {
+                QJsonArray list;
+                for (double f : focals)
+                    list.append(f);
+                o.insert(QStringLiteral("focal35_mm_pictures"), list);
+            }
         }
     } else {
         o.insert(QStringLiteral("checked"), false);

@@ -14,10 +14,14 @@ QVector<Picture> writtenPictures(const Plan &plan) {
         const double yaw = double(numtext::trunc(numtext::mod(shot.yaw + 540, 360) - 180));
         const double pitch = double(numtext::trunc(shot.pitch));
         const double roll = shot.roll == plan.options.roll ? 0.0 : double(shot.roll);
+        // A picture of an import that takes its images' angles has its own frame.
+        const bool own = shot.angles && plan.imageAngles;
+        const double foh = own ? shot.angles->horizontal : 0.0;
+        const double fov = own ? shot.angles->vertical : 0.0;
         // A bracketed picture is written once per exposure.
         const int entries = shot.bracket > 0 ? 1 : int(shot.times.size());
         for (int i = 0; i < entries; ++i)
-            pictures.append({yaw, pitch, roll});
+            pictures.append({yaw, pitch, roll, foh, fov});
     }
     return pictures;
 }
@@ -32,21 +36,23 @@ std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Opti
         return refuse(QStringLiteral("no plan to check"));
     Lens angles{lens.horizontalField, lens.verticalField};
     AnglesFrom from = AnglesFrom::Optics;
-    // A camera without a catalogue row left the optics of the camera chosen before: its images'
-    // own angles stand in, when they give them.
-    if (plan.kind == Plan::Kind::Import && !cameraByCode(plan.options.camera)) {
+    // An import whose images give the lens the catalogue does not know (a zoom, another lens, a
+    // camera without a row) is checked with the images' own angles, each picture with its own.
+    if (plan.kind == Plan::Kind::Import && plan.imageAngles) {
+        angles = Lens{plan.imageAngles->horizontal, plan.imageAngles->vertical};
+        from = AnglesFrom::Images;
+    } else if (plan.kind == Plan::Kind::Import && !cameraByCode(plan.options.camera)) {
+        // A camera without a catalogue row left the optics of the camera chosen before: without
+        // the images' angles there is nothing to check with.
         bool numeric = false;
         const double focal = plan.lens.trimmed().toDouble(&numeric);
-        if (!plan.imageAngles && numeric && !isLensFocal(focal))
+        if (numeric && !isLensFocal(focal))
             return refuse(QStringLiteral("the images' 35 mm focal length of %1 mm is no lens's (%2 to %3 mm)")
                               .arg(plan.lens.trimmed(), numtext::integer(qint64(minimumLensFocal)),
                                    numtext::integer(qint64(maximumLensFocal))));
-        if (!plan.imageAngles)
-            return refuse(
-                QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
-                    .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera));
-        angles = Lens{plan.imageAngles->horizontal, plan.imageAngles->vertical};
-        from = AnglesFrom::Images;
+        return refuse(
+            QStringLiteral("the camera of the images (%1) has no lens in the catalogue")
+                .arg(plan.options.camera.isEmpty() ? QStringLiteral("unknown") : plan.options.camera));
     }
     if (!(angles.foh > 0 && angles.foh < 180 && angles.fov > 0 && angles.fov < 180))
         return refuse(QStringLiteral("no angles of view"));

@@ -12,12 +12,15 @@ namespace coverage {
 
 // The pictures as the XML writes them (yaw, pitch and roll in whole degrees, one per written
 // entry). A roll equal to the plan's ROLL is the portrait turn, which FOH and FOV already hold,
-// so it counts as 0.
+// so it counts as 0. A picture of an import that takes its images' angles (Plan::imageAngles)
+// has its own (Shot::angles) as foh and fov.
 QVector<Picture> writtenPictures(const Plan &plan);
 
 // The check of a plan with the lens the preview draws it with (FOH, FOV and the asked overlap of
 // `lens`), or nothing with the reason why: no plan, or an imported plan whose camera has no
-// catalogue row to take the lens from.
+// catalogue row to take the lens from and whose images give none. An import that takes its
+// images' angles is checked with them (the first image's as the check's lens, each picture with
+// its own frame) and says so (AnglesFrom::Images).
 std::optional<Report> checkPlan(const Plan &plan, const Optics &lens, const Options &options = {},
                                 QString *why = nullptr);
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 QString importStatus(const QString &model, const QString &focal, int images) {
@@ -124,6 +125,18 @@ QString statusSuffixes(const ImportResult &r) {
 
 } // namespace
 
+bool takesImageAngles(const CameraRecord *camera, const QVector<std::optional<AnglesOfView>> &angles) {
+    const bool anyAngles =
+        std::any_of(angles.begin(), angles.end(), [](const auto &a) { return a.has_value(); });
+    if (!anyAngles)
+        return false;
+    if (!camera || usesZoomSlider(camera->code) || usesFocalList(camera->code))
+        return true;
+    return std::any_of(angles.begin(), angles.end(), [camera](const auto &a) {
+        return a && std::abs(a->focal35 - camera->focal35) > catalogueFocalTolerance;
+    });
+}
+
 ImportResult importFolder(const AppState &s, const QString &folder, const ImportHooks &hooks) {
     bool cancelled = false;
     const QVector<FolderImage> images =
@@ -139,7 +152,7 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
     bool sync = true;
     QString date;
     QVector<GeoPosition> positions;
-    std::optional<AnglesOfView> imageAngles;
+    QVector<std::optional<AnglesOfView>> angles; // per shot
 
     for (const FolderImage &image : images) {
         const QString path = folder + QLatin1Char('/') + image.name;
@@ -177,9 +190,7 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
             if (r.cameraRow >= 0)
                 r.maxGimbal = CAM()[r.cameraRow].maxGimbal;
         }
-        // A camera the catalogue has no lens for is checked with what its images say.
-        if (r.cameraRow < 0 && !imageAngles)
-            imageAngles = anglesOfImage(image.metadata);
+        angles.append(anglesOfImage(image.metadata, cameraAt(r.cameraRow)));
         date = image.date;
         if (!hasDjiAngles(image.metadata))
             r.withoutAngles.append(path);
@@ -206,7 +217,14 @@ ImportResult importImages(const AppState &s, const QString &folder, const QVecto
         r.plan.model = r.model;
         r.plan.lens = r.focal;
         r.plan.position = meanPosition(positions);
-        r.plan.imageAngles = imageAngles;
+        // The images' own angles where the catalogue does not know the lens they were taken with.
+        if (takesImageAngles(cameraAt(r.cameraRow), angles)) {
+            for (int i = 0; i < angles.size(); ++i) {
+                r.plan.shots[i].angles = angles[i];
+                if (angles[i] && !r.plan.imageAngles)
+                    r.plan.imageAngles = angles[i];
+            }
+        }
         r.xmlFile = s.mydocs + QLatin1Char('/') + r.camera + QStringLiteral("-GENERIC-") +
                     stampText(s.clock()) + QStringLiteral(".xml");
         r.status = importStatus(r.model, r.focal, count - 1) + statusSuffixes(r);

@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 // "Create XML from Exif...": the XML of a shoot already taken, rebuilt from a folder of DJI images
 // in order of capture. The window chooses the folder and shows the result; everything else is here.
@@ -80,6 +81,19 @@ QVector<ListedName> listImageNames(const QString &folder);
 FolderImage readFolderImage(const QString &folder, const ListedName &entry, const ImageReader &read = {});
 // The stable sort by date text into import order (no date first, equal dates keep their order).
 void sortByDate(QVector<FolderImage> &images);
+
+// A fixed lens whose images give a 35 mm focal length this close to the catalogue's is the
+// catalogue's lens: the tag holds whole millimetres and the catalogue the maker's nominal figure,
+// whole millimetres too, so one lens may read up to 1 mm apart. A lens 2 mm off (a Mavic Pro's
+// images say 26 mm, the catalogue 28 mm) is some 6 % narrower or wider than the check would draw.
+inline constexpr double catalogueFocalTolerance = 1.0; // mm
+
+// Whether an import of `camera`'s images (nullptr: a camera without a catalogue row) draws,
+// checks and stitches them with their own angles of view (`angles`, one per image, nothing where
+// an image gives no focal length) rather than the catalogue's: when any image gives them and the
+// camera has no row, zooms or changes lenses (usesZoomSlider, usesFocalList), or an image's focal
+// length is off the catalogue's fixed one by more than catalogueFocalTolerance.
+bool takesImageAngles(const CameraRecord *camera, const QVector<std::optional<AnglesOfView>> &angles);
 
 // What the import calls back into the window (or orbisk-plan). Each may be left empty.
 struct ImportHooks {

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -147,12 +148,51 @@ PixelSize imagePixelSize(const ImageMetadata &image) {
     return {};
 }
 
-std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image) {
-    const std::optional<double> focal = decimalValue(checkKey(image.exif, QLatin1String(metakey::focal35)));
-    const PixelSize size = imagePixelSize(image);
+std::optional<double> imageFocal35(const ImageMetadata &image, const CameraRecord *camera) {
+    const QString equivalent = checkKey(image.exif, QLatin1String(metakey::focal35));
+    std::optional<double> focal = decimalValue(equivalent);
+    if ((equivalent.isEmpty() || (focal && *focal == 0)) && camera && camera->ccdWidth > 0) {
+        const QStringList fraction =
+            checkKey(image.exif, QLatin1String(metakey::focalLength)).split(QLatin1Char('/'));
+        const std::optional<double> numerator = decimalValue(fraction.value(0));
+        const std::optional<double> denominator =
+            fraction.size() == 2 ? decimalValue(fraction[1]) : std::optional<double>(1.0);
+        focal = std::nullopt;
+        if (fraction.size() <= 2 && numerator && denominator && *denominator != 0)
+            focal = *numerator / *denominator * numtext::round(36 / camera->ccdWidth, 3);
+    }
     if (!focal || !isLensFocal(*focal))
         return std::nullopt;
-    return anglesFromEquivalentFocal(*focal, size.width, size.height);
+    return focal;
+}
+
+std::optional<AnglesOfView> catalogueLensAngles(double focal35, int width, int height) {
+    if (!(focal35 > 0) || !std::isfinite(focal35) || width <= 0 || height <= 0)
+        return std::nullopt;
+    constexpr double pi = 3.14159265358979323846;
+    const double longSide = std::max(width, height);
+    AnglesOfView a;
+    a.horizontal = 2 * std::atan(18 * width / longSide / focal35) * 180 / pi;
+    a.vertical = 2 * std::atan(18 * height / longSide / focal35) * 180 / pi;
+    a.focal35 = focal35;
+    return a;
+}
+
+std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image, const CameraRecord *camera) {
+    PixelSize size = imagePixelSize(image);
+    if (!camera) {
+        const std::optional<double> focal =
+            decimalValue(checkKey(image.exif, QLatin1String(metakey::focal35)));
+        if (!focal || !isLensFocal(*focal))
+            return std::nullopt;
+        return anglesFromEquivalentFocal(*focal, size.width, size.height);
+    }
+    const std::optional<double> focal = imageFocal35(image, camera);
+    if (!focal)
+        return std::nullopt;
+    if (size.width <= 0 || size.height <= 0)
+        size = {camera->pixWidth, camera->pixHeight};
+    return catalogueLensAngles(*focal, size.width, size.height);
 }
 
 ImportedEntry importedEntry(const QString &kamera, const ImageMetadata &image, int count, const QString &date,

@@ -3,6 +3,7 @@
 #include "base/numbertext.h"
 #include "import/imagemetadata.h"
 #include "model/plan.h"
+#include "optics/camerarecord.h"
 
 #include <QPointF>
 #include <QString>
@@ -79,10 +80,26 @@ struct PixelSize {
 };
 PixelSize imagePixelSize(const ImageMetadata &image);
 
-// The angles of view of a rectilinear picture from its Exif.Photo.FocalLengthIn35mmFilm and its
-// pixel size (anglesFromEquivalentFocal); nothing when either is missing or the focal length is
-// no lens's.
-std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image);
+// The 35 mm-equivalent focal length an image was taken at: its Exif.Photo.FocalLengthIn35mmFilm,
+// or where that is missing or 0 (EXIF's "unknown") its Exif.Photo.FocalLength ("473/100") times
+// the crop factor of `camera`'s sensor as the optics take it (36 mm over its width, rounded to
+// three places). Nothing without either (FocalLength needs the camera), or when the value is no
+// lens's (isLensFocal): a damaged tag is refused, not believed.
+std::optional<double> imageFocal35(const ImageMetadata &image, const CameraRecord *camera = nullptr);
+
+// The angles of view of a catalogue camera's picture of w x h pixels at `focal35`, as the optics
+// give them for its zoom at that focal length: their crop factor is 36 mm over the sensor's width,
+// so 36 mm lie along the picture's long side (horizontal = 2 * atan(18 / focal35) for a landscape
+// picture), and the short side takes the picture's own aspect (a 16:9 picture of a 4:3 sensor is
+// cut from its height). Nothing when the focal length or a side is not above 0.
+std::optional<AnglesOfView> catalogueLensAngles(double focal35, int width, int height);
+
+// The angles of view of a picture, horizontal across its width as stored. Without a camera (one
+// the catalogue has no row for) from its Exif.Photo.FocalLengthIn35mmFilm and pixel size
+// (anglesFromEquivalentFocal), nothing when either is missing; for a catalogue camera from
+// imageFocal35 with catalogueLensAngles, the camera's pixel size standing in for an unknown one.
+// Nothing when the focal length is no lens's.
+std::optional<AnglesOfView> anglesOfImage(const ImageMetadata &image, const CameraRecord *camera = nullptr);
 
 // One image as a shot of the imported plan and the coordinates text of where it was taken.
 struct ImportedEntry {

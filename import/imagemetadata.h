@@ -28,6 +28,7 @@ namespace metakey {
 inline constexpr char dateTime[] = "Exif.Image.DateTime";
 inline constexpr char model[] = "Exif.Image.Model";
 inline constexpr char focal35[] = "Exif.Photo.FocalLengthIn35mmFilm";
+inline constexpr char focalLength[] = "Exif.Photo.FocalLength"; // the lens's own, mm (a rational)
 inline constexpr char pixelX[] = "Exif.Photo.PixelXDimension";
 inline constexpr char pixelY[] = "Exif.Photo.PixelYDimension";
 inline constexpr char latitude[] = "Exif.GPSInfo.GPSLatitude";

@@ -44,9 +44,9 @@ const std::vector<ExifWanted> &exifWanted() {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute); // broken files are reported as skipped instead
         Exiv2::XmpParser::initialize(lockToolkit, nullptr);
         std::vector<ExifWanted> w;
-        for (const char *key :
-             {metakey::model, metakey::dateTime, metakey::focal35, metakey::pixelX, metakey::pixelY,
-              metakey::latitude, metakey::latitudeRef, metakey::longitude, metakey::longitudeRef}) {
+        for (const char *key : {metakey::model, metakey::dateTime, metakey::focal35, metakey::focalLength,
+                                metakey::pixelX, metakey::pixelY, metakey::latitude, metakey::latitudeRef,
+                                metakey::longitude, metakey::longitudeRef}) {
             const Exiv2::ExifKey k(key);
             w.push_back({exiv2compat::ifdNumber(k), k.tag(), QString::fromLatin1(key)});
         }

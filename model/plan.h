@@ -9,6 +9,13 @@
 
 #include <optional>
 
+// A picture's angles of view in degrees, and the 35 mm-equivalent focal length they come from.
+struct AnglesOfView {
+    double horizontal = 0;
+    double vertical = 0;
+    double focal35 = 0; // mm
+};
+
 // One picture of a plan, in shooting order.
 struct Shot {
     enum class Role {
@@ -37,6 +44,10 @@ struct Shot {
     // Imported: the picture's size in pixels as its metadata gives it; 0 where unknown (computed
     // pictures take the optics' pixel size).
     int pixelWidth = 0, pixelHeight = 0;
+    // Imported, where the plan takes its images' own angles (Plan::imageAngles): this picture's,
+    // from its own focal length, so that a zoom changed within the panorama is drawn, checked and
+    // stitched as taken. None where the image gives no focal length: it takes the plan's.
+    std::optional<AnglesOfView> angles;
     // Where the preview marks the picture, in degrees: x the yaw (0 to 360, yaw 0 at the left
     // edge before the preview turns it by half a turn), y the angle below the zenith. The plans
     // place it on grids of their own, which is why it is kept rather than derived.
@@ -78,13 +89,6 @@ struct ScriptRow {
     bool leftToRight = true;
 };
 
-// A picture's angles of view in degrees, and the 35 mm-equivalent focal length they come from.
-struct AnglesOfView {
-    double horizontal = 0;
-    double vertical = 0;
-    double focal35 = 0; // mm
-};
-
 // A plan: what made it, what it was computed with, and its ordered shots. The writers render it
 // as XML, CSV and flight script; the preview draws its shots; the coverage check reads them.
 struct Plan {
@@ -119,9 +123,12 @@ struct Plan {
     // Imported plans: the first image's model text and 35 mm focal length text.
     QString model;
     QString lens;
-    // Imported plans whose camera has no catalogue row: the angles of view the images give (their
-    // 35 mm-equivalent focal length and size). The coverage check and the Hugin project take them
-    // in place of the optics', which are still the camera's chosen before.
+    // Imported plans whose images' angles of view stand for the optics' (the first image's that
+    // gives a focal length): a camera without a catalogue row (its optics are still the camera's
+    // chosen before), a camera that zooms or changes lenses, or a fixed lens the images say is
+    // another than the catalogue's. The coverage check and the Hugin project take them, and each
+    // picture's own (Shot::angles), in place of the optics'; the stitch lets its optimiser move
+    // them, as a focal length in whole millimetres is only near.
     std::optional<AnglesOfView> imageAngles;
 
     QVector<Shot> shots;

@@ -26,19 +26,27 @@ QVector<const Shot *> importedShots(const Plan &plan) {
     return shots;
 }
 
-// The angles of view the project gives: the images' own for a camera without a catalogue row
-// (the optics are then still the camera's chosen before), else the optics'.
+// The angles of view the project gives: the images' own where the catalogue does not know their
+// lens (for a camera without a row the optics are still the camera's chosen before), else the
+// optics'.
 AnglesOfView planAngles(const Plan &plan) {
     if (plan.imageAngles)
         return *plan.imageAngles;
     return AnglesOfView{plan.optics.horizontalField, plan.optics.verticalField, 0};
 }
 
-// The plan's angles describe its pictures as the optics lay them (portrait turns them); a picture
-// stored the other way round has the other angle across its width.
+// A picture's own angles where the plan takes the images' and it gave them, else the plan's.
+AnglesOfView shotAngles(const Shot &shot, const Plan &plan) {
+    if (plan.imageAngles && shot.angles)
+        return *shot.angles;
+    return planAngles(plan);
+}
+
+// The angles describe a picture as the optics lay them (portrait turns them); a picture stored
+// the other way round has the other angle across its width.
 ProjectImage projectImage(const Shot &shot, const Plan &plan) {
     const Optics &optics = plan.optics;
-    const AnglesOfView angles = planAngles(plan);
+    const AnglesOfView angles = shotAngles(shot, plan);
     ProjectImage image;
     const bool ownSize = shot.pixelWidth > 0 && shot.pixelHeight > 0;
     image.width = ownSize ? shot.pixelWidth : optics.pixelWidth;
@@ -99,12 +107,13 @@ HuginOutputSize huginOutputSize(double pixelsPerDegree) {
 }
 
 HuginOutputSize huginProjectOutputSize(const Plan &plan) {
-    const AnglesOfView angles = planAngles(plan);
-    if (!(angles.horizontal > 0 && angles.horizontal < 180))
-        return HuginOutputSize();
     double pixelsPerDegree = 0;
-    for (const Shot *shot : importedShots(plan))
-        pixelsPerDegree = std::max(pixelsPerDegree, centrePixelsPerDegree(projectImage(*shot, plan)));
+    for (const Shot *shot : importedShots(plan)) {
+        const ProjectImage image = projectImage(*shot, plan);
+        if (!(image.field > 0 && image.field < 180))
+            return HuginOutputSize();
+        pixelsPerDegree = std::max(pixelsPerDegree, centrePixelsPerDegree(image));
+    }
     return huginOutputSize(pixelsPerDegree);
 }
 
@@ -125,6 +134,8 @@ QString huginProjectProblem(const Plan &plan, const QStringList &imageFiles) {
         return QStringLiteral("the camera's angle of view is unknown");
     for (int i = 0; i < shots.size(); ++i) {
         const ProjectImage image = projectImage(*shots[i], plan);
+        if (!(image.field > 0 && image.field < 180))
+            return QStringLiteral("the angle of view of %1 is unknown").arg(imageFiles[i]);
         if (image.width <= 0 || image.height <= 0)
             return QStringLiteral("the size of %1 in pixels is unknown").arg(imageFiles[i]);
         if (!std::isfinite(shots[i]->yaw) || !std::isfinite(shots[i]->pitch))
@@ -154,7 +165,8 @@ QString huginProject(const Plan &plan, const QStringList &imageFiles) {
     for (int i = 0; i < shots.size(); ++i) {
         const Shot &shot = *shots[i];
         const ProjectImage &image = images[i];
-        // One lens for all: later images of the first one's size and angle link to it.
+        // One lens for all: later images of the first one's size and angle link to it; a picture
+        // zoomed otherwise has its own angle.
         const bool sameLens = i > 0 && image.width == images[0].width && image.height == images[0].height &&
                               image.field == images[0].field;
         text += QStringLiteral("i w%1 h%2 f0 v%3 r%4 p%5 y%6 n\"%7\"\n")

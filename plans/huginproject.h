@@ -13,9 +13,11 @@
 // the shot (Shot::pixelWidth/pixelHeight, else the plan's optics pixel size), yaw, pitch and
 // roll from the shot; `imageFiles[i]` is the file name the project gives the i-th imported
 // shot, relative to the project's folder. An equirectangular 360 x 180 output.
-// An import whose camera has no catalogue row takes the angles its images give
-// (Plan::imageAngles) in place of the optics', as the coverage check does; without them it gets
-// no project.
+// An import that takes its images' angles (Plan::imageAngles: a camera without a catalogue row,
+// one that zooms or changes lenses, a fixed lens the images say is another) gives each image its
+// own (Shot::angles, else the plan's) in place of the optics', as the coverage check does: an
+// image whose size and angle differ from the first image's gets its own v, the others link to
+// the first's lens (v=0). A camera without a row whose images give no angles gets no project.
 //
 // Empty when no project can be written (huginProjectProblem says why). Numbers are written in
 // the C locale; the text holds the names as given, to be saved as UTF-8.

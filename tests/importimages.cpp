@@ -118,9 +118,9 @@ const QByteArray &jpegBody() {
 }
 
 bool hasExif(const Exif &e) {
-    return !e.model.isNull() || !e.dateTime.isNull() || e.focal35 >= 0 || !e.latitudeRef.isNull() ||
-           !e.latitude.isEmpty() || !e.longitudeRef.isNull() || !e.longitude.isEmpty() ||
-           !e.latitudeAscii.isNull();
+    return !e.model.isNull() || !e.dateTime.isNull() || e.focal35 >= 0 || e.focalLength.denominator != 0 ||
+           e.pixelWidth >= 0 || e.pixelHeight >= 0 || !e.latitudeRef.isNull() || !e.latitude.isEmpty() ||
+           !e.longitudeRef.isNull() || !e.longitude.isEmpty() || !e.latitudeAscii.isNull();
 }
 
 } // namespace
@@ -202,6 +202,12 @@ QByteArray tiff(const Exif &exif, bool dng, const QByteArray &packet) {
         ifd0.append(ascii(0x0132, exif.dateTime));
     if (exif.focal35 >= 0)
         exifIfd.append(shortValue(0xa405, quint16(exif.focal35)));
+    if (exif.focalLength.denominator != 0)
+        exifIfd.append(rationals(0x920a, {exif.focalLength}));
+    if (exif.pixelWidth >= 0)
+        exifIfd.append(longValue(0xa002, quint32(exif.pixelWidth)));
+    if (exif.pixelHeight >= 0)
+        exifIfd.append(longValue(0xa003, quint32(exif.pixelHeight)));
     if (!exif.latitudeRef.isNull())
         gpsIfd.append(ascii(0x0001, exif.latitudeRef));
     if (!exif.latitude.isEmpty())

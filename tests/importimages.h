@@ -21,6 +21,9 @@ struct Exif {
     QByteArray model;           // ASCII, written with one terminating NUL
     QByteArray dateTime;        // ASCII, written with one terminating NUL
     int focal35 = -1;           // Exif.Photo.FocalLengthIn35mmFilm, SHORT
+    Rational focalLength{0, 0}; // Exif.Photo.FocalLength, RATIONAL; left out with denominator 0
+    int pixelWidth = -1;        // Exif.Photo.PixelXDimension and PixelYDimension, LONG
+    int pixelHeight = -1;
     QByteArray latitudeRef;     // "N" / "S"
     QVector<Rational> latitude; // RATIONAL, usually three
     QByteArray longitudeRef;    // "E" / "W"

@@ -55,6 +55,8 @@ class TestCoverage : public QObject {
     void appendedPicturesFollowThePlan();
     void importWithoutCatalogueCameraIsNotChecked();
     void importWithoutCatalogueCameraTakesTheImagesAngles();
+    void pictureWithItsOwnFrame_data();
+    void pictureWithItsOwnFrame();
     void jsonFields();
 };
 
@@ -557,7 +559,8 @@ void TestCoverage::fixesClosePlansWithFewerPictures_data() {
     QTest::newRow("Spark, 2 zenith") << 1 << 5;
     QTest::newRow("M4PT left-right, 20 %, portrait (15 slivers)") << 2 << 15;
     QTest::newRow("Zoom preset at 75 mm") << 3 << 96;
-    QTest::newRow("imported Mavic Pro images") << 4 << 18;
+    // At the 26 mm its 16:9 images say (the catalogue's Mavic Pro has 28 mm at 4:3).
+    QTest::newRow("imported Mavic Pro images") << 4 << 22;
     QTest::newRow("Air 3 tele, 2 zenith, gimbal at 20") << 5 << 26;
 }
 
@@ -697,6 +700,32 @@ void TestCoverage::appendedPicturesFollowThePlan() {
     QVERIFY(checkPlan(p.checkedPlan(), p.optics)->gaps.isEmpty());
 }
 
+void TestCoverage::pictureWithItsOwnFrame_data() {
+    QTest::addColumn<double>("foh"); // the second picture's own angles, 0: the check's lens
+    QTest::addColumn<double>("fov");
+    QTest::newRow("the check's lens") << 0.0 << 0.0;
+    QTest::newRow("zoomed in") << 30.0 << 20.0;
+    QTest::newRow("wider") << 90.0 << 70.0;
+}
+
+void TestCoverage::pictureWithItsOwnFrame() {
+    QFETCH(double, foh);
+    QFETCH(double, fov);
+    // Two pictures on opposite sides of the horizon share no sky: what they cover together is
+    // what each covers alone, the second with its own frame.
+    const Lens lens{60, 45};
+    const Picture first{0, 0, 0};
+    const Picture second{180, 0, 0, foh, fov};
+    const double together = check({first, second}, lens, 30).coveredPercent;
+    const double firstAlone = check({first}, lens, 30).coveredPercent;
+    const double secondAlone =
+        check({Picture{180, 0, 0}}, foh > 0 ? Lens{foh, fov} : lens, 30).coveredPercent;
+    QVERIFY2(std::abs(together - (firstAlone + secondAlone)) < 1e-9,
+             qPrintable(QStringLiteral("%1 against %2 + %3").arg(together).arg(firstAlone).arg(secondAlone)));
+    // A frame of its own is not the check's lens.
+    QCOMPARE(secondAlone == check({Picture{180, 0, 0}}, lens, 30).coveredPercent, foh == 0);
+}
+
 void TestCoverage::importWithoutCatalogueCameraIsNotChecked() {
     AppState s = makePlan({"X3", SkarvelLeftRight, 0});
     // What an import leaves: an imported plan made with the images' camera, which has no lens
@@ -734,9 +763,11 @@ void TestCoverage::importWithoutCatalogueCameraTakesTheImagesAngles() {
     QCOMPARE(images.value(QStringLiteral("fov")).toDouble(), 80.0);
     QCOMPARE(images.value(QStringLiteral("focal35_mm")).toDouble(), 15.0);
 
-    // A catalogue camera keeps its own lens, whatever the images say.
+    // A catalogue camera whose images were taken with its lens keeps the lens: the import then
+    // leaves the plan without the images' angles.
     s.options.camera = QStringLiteral("X3");
     s.plan.options.camera = s.options.camera;
+    s.plan.imageAngles.reset();
     const auto own = checkPlan(s.checkedPlan(), s.optics);
     QVERIFY(own);
     QCOMPARE(own->anglesFrom, AnglesFrom::Optics);

@@ -3,7 +3,9 @@
 
 #include "importimages.h"
 
+#include "coverage/coveragejson.h"
 #include "coverage/plancoverage.h"
+#include "import/cameraidentity.h"
 #include "import/filelocality.h"
 #include "import/folderimport.h"
 #include "optics/catalogue.h"
@@ -14,6 +16,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -155,6 +160,8 @@ class TestFolderImport : public QObject {
     void realAircraftImages();
     void camerasWithoutCatalogueRowAreChecked_data();
     void camerasWithoutCatalogueRowAreChecked();
+    void lensOfTheImages_data();
+    void lensOfTheImages();
     void cancelKeepsImagesReadSoFar();
     void progressCounts();
     void nonDjiImageFirst();
@@ -1011,6 +1018,177 @@ void TestFolderImport::camerasWithoutCatalogueRowAreChecked() {
     QVERIFY2(first.contains(QStringLiteral(" v%1 ").arg(numtext::real(s.plan.imageAngles->horizontal))),
              qPrintable(first));
     QCOMPARE(s.plan.shots.first().pixelWidth, folder.startsWith(QLatin1String("p3")) ? 4000 : 1600);
+}
+
+namespace {
+
+constexpr double degreesPerRadian = 180 / 3.14159265358979323846;
+
+// The horizontal angle of view in degrees of a sensor `width` mm wide behind a lens of `focal` mm.
+double angleOfView(double width, double focal) {
+    return 2 * std::atan(width / 2 / focal) * degreesPerRadian;
+}
+
+// Nine pictures round the horizon, 40 degrees apart, of the camera `model` at the 35 mm focal
+// lengths of `focals` in turn (-1: no such tag), with the lens's own focal length `lens` in
+// tenths of a millimetre (0: none), tagged `width` x `height` pixels.
+void writeRing(const QString &folder, const QByteArray &model, const QVector<int> &focals, int lens,
+               int width, int height) {
+    for (int i = 0; i < 9; ++i) {
+        Exif e;
+        e.model = model;
+        e.dateTime = QStringLiteral("2024:05:01 10:00:%1").arg(i * 2, 2, 10, QLatin1Char('0')).toLatin1();
+        e.focal35 = focals[i % focals.size()];
+        if (lens > 0)
+            e.focalLength = {quint32(lens), 10};
+        e.pixelWidth = width;
+        e.pixelHeight = height;
+        const QString yaw = djiAngle(i * 40 - 160);
+        QVERIFY(
+            put(folder, QStringLiteral("DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
+                jpeg(e, xmpPacket({djiSet(yaw, djiAngle(0), yaw, djiAngle(0), QStringLiteral("+52.300"))}))));
+    }
+}
+
+// The angle of view of each image line of a Hugin project: "=0" where it links to the first's.
+QStringList projectAngles(const QString &project) {
+    QStringList angles;
+    const QRegularExpression v(QStringLiteral("^i .* v(\\S+) "));
+    for (const QString &line : project.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("i ")))
+            angles << v.match(line).captured(1);
+    return angles;
+}
+
+} // namespace
+
+void TestFolderImport::lensOfTheImages_data() {
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QVector<int>>("focals"); // 35 mm tags of the pictures in turn
+    QTest::addColumn<int>("lens");            // the lens's own focal length, tenths of a mm
+    // Each picture's horizontal angle of view as the images say it, empty where the catalogue's
+    // lens stands. The catalogue lays 36 mm along a picture's long side.
+    QTest::addColumn<QVector<double>>("horizontal");
+    const double at24 = angleOfView(36, 24), at48 = angleOfView(36, 48);
+    QTest::newRow("Mavic 2 Zoom at 48 mm")
+        << QByteArray("FC2204") << QVector<int>{48} << 0 << QVector<double>(9, at48);
+    QTest::newRow("Mavic 2 Zoom at 24 mm: a zoom takes its images' angles")
+        << QByteArray("FC2204") << QVector<int>{24} << 0 << QVector<double>(9, at24);
+    QTest::newRow("Mavic 2 Zoom from 24 to 48 mm")
+        << QByteArray("FC2204") << QVector<int>{24, 48, 48} << 0
+        << QVector<double>{at24, at48, at48, at24, at48, at48, at24, at48, at48};
+    QTest::newRow("Mavic 2 Pro at its 28 mm")
+        << QByteArray("L1D-20c") << QVector<int>{28} << 0 << QVector<double>();
+    QTest::newRow("Mavic 2 Pro a millimetre off")
+        << QByteArray("L1D-20c") << QVector<int>{29} << 0 << QVector<double>();
+    // 2 mm off: the Mavic Pro's images say 26 mm, the catalogue 28 mm.
+    QTest::newRow("Mavic Pro two millimetres off")
+        << QByteArray("FC220") << QVector<int>{26} << 0 << QVector<double>(9, angleOfView(36, 26));
+    // The Air 3's wide camera's model text on a picture at the tele camera's 70 mm.
+    QTest::newRow("fixed lens the images say is another")
+        << QByteArray("FC8282") << QVector<int>{70} << 0 << QVector<double>(9, angleOfView(36, 70));
+    // No 35 mm tag: the 15 mm lens in front of the 17.3 mm wide sensor.
+    QTest::newRow("X5S by its lens's own focal length")
+        << QByteArray("FC6520") << QVector<int>{-1} << 150 << QVector<double>(9, angleOfView(17.3, 15));
+    // Absurd values stay refused: the catalogue's lens, as before.
+    QTest::newRow("Mavic 2 Zoom, damaged tag")
+        << QByteArray("FC2204") << QVector<int>{65535} << 0 << QVector<double>();
+}
+
+void TestFolderImport::lensOfTheImages() {
+    QFETCH(QByteArray, model);
+    QFETCH(QVector<int>, focals);
+    QFETCH(int, lens);
+    QFETCH(QVector<double>, horizontal);
+    const CameraRecord *camera = cameraByCode(modelName(QString::fromLatin1(model)));
+    QVERIFY(camera);
+    QTemporaryDir dir;
+    writeRing(dir.path(), model, focals, lens, camera->pixWidth, camera->pixHeight);
+    AppState s = startState();
+    const ImportResult r = runImport(s, dir.path());
+    QVERIFY(r.created);
+    QCOMPARE(r.images, 9);
+    const bool fromImages = !horizontal.isEmpty();
+    QCOMPARE(s.plan.imageAngles.has_value(), fromImages);
+    // The picture's short side takes the picture's own aspect.
+    const double aspect = double(camera->pixHeight) / camera->pixWidth;
+    const auto vertical = [aspect](double h) {
+        return 2 * std::atan(std::tan(h / 2 / degreesPerRadian) * aspect) * degreesPerRadian;
+    };
+
+    // The Hugin project: each picture's own angle, linked to the first where they agree; with the
+    // catalogue's lens, its angle once and every other image linked, as always.
+    QStringList names;
+    for (const Shot &shot : s.plan.shots)
+        names << shot.fileName;
+    const QString project = huginProject(s.plan, names);
+    QVERIFY2(!project.isEmpty(), qPrintable(huginProjectProblem(s.plan, names)));
+    const QStringList angles = projectAngles(project);
+    QCOMPARE(angles.size(), 9);
+    const double first = fromImages ? horizontal[0] : s.optics.horizontalField;
+    if (!fromImages)
+        QCOMPARE(angles[0], numtext::real(s.optics.horizontalField));
+    for (int i = 0; i < 9; ++i) {
+        const double expected = fromImages ? horizontal[i] : first;
+        if (i > 0 && expected == first) {
+            QCOMPARE(angles[i], QStringLiteral("=0"));
+            continue;
+        }
+        bool ok = false;
+        const double v = angles[i].toDouble(&ok);
+        QVERIFY2(ok && std::abs(v - expected) < 0.01, qPrintable(angles[i]));
+    }
+
+    // The coverage check draws every picture with its own frame.
+    QString why;
+    const auto report = coverage::checkPlan(s.checkedPlan(), s.optics, {}, &why);
+    QVERIFY2(report, qPrintable(why));
+    QCOMPARE(report->anglesFrom, fromImages ? coverage::AnglesFrom::Images : coverage::AnglesFrom::Optics);
+    QVERIFY2(std::abs(report->lens.foh - first) < 0.01, qPrintable(QString::number(report->lens.foh)));
+    QVector<coverage::Picture> pictures;
+    for (int i = 0; i < 9; ++i) {
+        const double h = fromImages ? horizontal[i] : 0;
+        pictures.append({double(i * 40 - 160), 0, 0, h, fromImages ? vertical(h) : 0});
+    }
+    const coverage::Lens checkLens{report->lens.foh, report->lens.fov};
+    const coverage::Report own = coverage::check(pictures, checkLens, s.optics.overlap);
+    QVERIFY2(std::abs(report->coveredPercent - own.coveredPercent) < 0.01,
+             qPrintable(QStringLiteral("%1 against %2").arg(report->coveredPercent).arg(own.coveredPercent)));
+    if (fromImages) {
+        QVERIFY2(std::abs(report->lens.fov - vertical(first)) < 0.01,
+                 qPrintable(QString::number(report->lens.fov)));
+        QVector<coverage::Picture> plain = pictures;
+        for (coverage::Picture &p : plain)
+            p.foh = p.fov = 0;
+        // A zoom changed within the shoot: the pictures at 48 mm cover less than the first's 24 mm.
+        const coverage::Report atFirst = coverage::check(plain, checkLens, s.optics.overlap);
+        const bool mixed = *std::max_element(horizontal.begin(), horizontal.end()) !=
+                           *std::min_element(horizontal.begin(), horizontal.end());
+        QCOMPARE(report->coveredPercent < atFirst.coveredPercent, mixed);
+        // Zoomed in further than the catalogue's lens as the controls stand: less than it claimed.
+        const coverage::Report catalogue = coverage::check(
+            plain, coverage::Lens{s.optics.horizontalField, s.optics.verticalField}, s.optics.overlap);
+        if (horizontal[1] < s.optics.horizontalField - 1)
+            QVERIFY2(report->coveredPercent < catalogue.coveredPercent - 5,
+                     qPrintable(QStringLiteral("%1 against %2")
+                                    .arg(report->coveredPercent)
+                                    .arg(catalogue.coveredPercent)));
+    }
+
+    // The JSON says where the angles came from, and lists the focal lengths where they changed.
+    const QJsonObject json = QJsonDocument::fromJson(coverage::planCoverageJson(s)).object();
+    QCOMPARE(json.value(QStringLiteral("angles_from")).toString(),
+             fromImages ? QStringLiteral("images") : QStringLiteral("catalogue"));
+    QVERIFY(std::abs(json.value(QStringLiteral("foh")).toDouble() - first) < 0.01);
+    const QJsonArray listed = json.value(QStringLiteral("focal35_mm_pictures")).toArray();
+    QCOMPARE(listed.size(), focals.size() > 1 ? 2 : 0);
+
+    // The XML reads none of it: the same text without the images' angles.
+    Plan without = s.plan;
+    without.imageAngles.reset();
+    for (Shot &shot : without.shots)
+        shot.angles.reset();
+    QCOMPARE(planXml(s.plan), planXml(without));
 }
 
 QTEST_GUILESS_MAIN(TestFolderImport)

@@ -28,11 +28,16 @@ class TestHuginRoundTrip : public QObject {
     void initTestCase();
     void folderImportRendersBack();
     void cardImportRendersEachPanoramaBack();
+    void zoomChangedWithinTheShootRendersBack();
 
   private:
     // The views of the plan, written as one shoot of DJI images DJI_<firstNumber>.JPG ... into
-    // `folder`, taken two seconds apart from 10:00:00 + startSecond.
-    void writeShoot(const QString &folder, int firstNumber, int startSecond);
+    // `folder`, taken two seconds apart from 10:00:00 + startSecond: by default m_views as the
+    // Mavic 2 Pro (L1D-20c) takes them, else `views` of the camera `model` at the 35 mm focal
+    // lengths `focals`, one per view.
+    void writeShoot(const QString &folder, int firstNumber, int startSecond,
+                    const QVector<QImage> &views = {}, const QString &model = QStringLiteral("L1D-20c"),
+                    const QVector<int> &focals = {});
 
     QString m_nona, m_exiv2;
     QTemporaryDir m_dir;
@@ -222,13 +227,23 @@ void TestHuginRoundTrip::initTestCase() {
     }
 }
 
-void TestHuginRoundTrip::writeShoot(const QString &folder, int firstNumber, int startSecond) {
+void TestHuginRoundTrip::writeShoot(const QString &folder, int firstNumber, int startSecond,
+                                    const QVector<QImage> &views, const QString &model,
+                                    const QVector<int> &focals) {
     QVERIFY(QDir().mkpath(folder));
-    for (int i = 0; i < m_views.size(); ++i) {
+    const QVector<QImage> &shown = views.isEmpty() ? m_views : views;
+    for (int i = 0; i < shown.size(); ++i) {
         const Shot &shot = m_plan.shots[i];
         const QString jpeg =
             folder + QStringLiteral("/DJI_%1.JPG").arg(firstNumber + i, 4, 10, QLatin1Char('0'));
-        QVERIFY(m_views[i].save(jpeg, "JPEG", 95));
+        QVERIFY(shown[i].save(jpeg, "JPEG", 95));
+        if (!focals.isEmpty()) {
+            const Run focal = run(
+                m_exiv2, {QStringLiteral("-q"),
+                          QStringLiteral("-Mset Exif.Photo.FocalLengthIn35mmFilm Short %1").arg(focals[i]),
+                          QStringLiteral("mo"), jpeg});
+            QVERIFY2(focal.ok, qPrintable(focal.output));
+        }
         // Two seconds apart. DJI's angles: yaw as a compass heading in [-180, 180), the gimbal's
         // and the aircraft's.
         const int second = startSecond + 2 * i;
@@ -236,7 +251,7 @@ void TestHuginRoundTrip::writeShoot(const QString &folder, int firstNumber, int 
         const QString yawText = QString::asprintf("%+.2f", yaw);
         const Run tagged =
             run(m_exiv2,
-                {QStringLiteral("-q"), QStringLiteral("-Mset Exif.Image.Model Ascii L1D-20c"),
+                {QStringLiteral("-q"), QStringLiteral("-Mset Exif.Image.Model Ascii ") + model,
                  QStringLiteral("-Mset Exif.Image.DateTime Ascii 2026:03:01 %1:%2:%3")
                      .arg(10 + second / 3600, 2, 10, QLatin1Char('0'))
                      .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
@@ -337,6 +352,79 @@ void TestHuginRoundTrip::cardImportRendersEachPanoramaBack() {
         QVERIFY2(c.coveredShare > 0.7, qPrintable(QString::number(c.coveredShare)));
         QVERIFY2(c.meanDifference < 4, qPrintable(QString::number(c.meanDifference)));
     }
+}
+
+void TestHuginRoundTrip::zoomChangedWithinTheShootRendersBack() {
+    // The plan's views taken with a Mavic 2 Zoom (FC2204), every other one zoomed in to 48 mm,
+    // the others at 24 mm: 36 mm across the 4:3 picture's width, as the camera's 35 mm figure
+    // counts it.
+    const QString source = m_dir.filePath(QStringLiteral("sphere.png"));
+    QVector<QImage> views;
+    QVector<int> focals;
+    for (int i = 0; i < m_plan.shots.size(); ++i) {
+        const int focal = i % 2 ? 48 : 24;
+        const double across = 2 * std::atan(18.0 / focal) / rad;
+        const Angles p = sphereFacing(m_plan.shots[i].yaw, m_plan.shots[i].pitch);
+        const QString pto = m_dir.filePath(QStringLiteral("zoomview%1.pto").arg(i));
+        QVERIFY(
+            writeText(pto, QStringLiteral("p f0 w160 h120 v%1 n\"PNG\"\nm i0\n"
+                                          "i w1440 h720 f4 v360 y%2 p%3 r%4 n\"%5\"\n")
+                               .arg(number(across), number(p.yaw), number(p.pitch), number(p.roll), source)));
+        const QString prefix = m_dir.filePath(QStringLiteral("zoomview%1").arg(i));
+        const Run rendered = run(m_nona, {QStringLiteral("-o"), prefix, pto});
+        QVERIFY2(rendered.ok, qPrintable(rendered.output));
+        views.append(QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_RGB32));
+        focals.append(focal);
+    }
+    const QString media = m_dir.filePath(QStringLiteral("zoom/DCIM/100MEDIA"));
+    writeShoot(media, 1, 0, views, QStringLiteral("FC2204"), focals);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString out = m_dir.filePath(QStringLiteral("zoomout"));
+    QVERIFY(QDir().mkpath(out));
+    const QString project = out + QStringLiteral("/zoom.pto");
+    const Run imported = run(QStringLiteral(ORBISK_PLAN_EXE),
+                             {QStringLiteral("--import"), media, QStringLiteral("--hugin"), project});
+    QVERIFY2(imported.ok, qPrintable(imported.output));
+    QFile file(project);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QCOMPARE(text.count(QStringLiteral("\ni ")), m_plan.shots.size());
+
+    const Run back = run(m_nona,
+                         {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"),
+                          QStringLiteral("back"), project},
+                         out);
+    QVERIFY2(back.ok, qPrintable(back.output));
+    const Comparison c = compareLayers(out, QStringLiteral("back"), m_plan.shots.size());
+    qInfo("zoomed shoot rendered back: mean difference %.2f levels over %.1f %% of the sphere",
+          c.meanDifference, 100 * c.coveredShare);
+    QVERIFY2(c.coveredShare > 0.7, qPrintable(QString::number(c.coveredShare)));
+    QVERIFY2(c.meanDifference < 4, qPrintable(QString::number(c.meanDifference)));
+
+    // One lens for all, the first picture's, renders the zoomed pictures twice too large.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    static const QRegularExpression angle(QStringLiteral(" v([0-9.]+) "));
+    bool first = true;
+    for (QString &line : lines) {
+        if (!line.startsWith(QLatin1String("i ")))
+            continue;
+        if (!first)
+            line.replace(angle, QStringLiteral(" v=0 "));
+        first = false;
+    }
+    const QString oneLens = out + QStringLiteral("/onelens.pto");
+    QVERIFY(writeText(oneLens, lines.join(QLatin1Char('\n'))));
+    QVERIFY(oneLens != project);
+    const Run wrong = run(m_nona,
+                          {QStringLiteral("-m"), QStringLiteral("PNG_m"), QStringLiteral("-o"),
+                           QStringLiteral("onelens"), oneLens},
+                          out);
+    QVERIFY2(wrong.ok, qPrintable(wrong.output));
+    const Comparison w = compareLayers(out, QStringLiteral("onelens"), m_plan.shots.size());
+    qInfo("one lens for all: mean difference %.2f levels", w.meanDifference);
+    QVERIFY(w.meanDifference > 4 * c.meanDifference);
 }
 
 QTEST_GUILESS_MAIN(TestHuginRoundTrip)

@@ -3,6 +3,7 @@
 
 #include "import/cameraidentity.h"
 #include "import/imageentry.h"
+#include "optics/catalogue.h"
 #include "plans/xmlwriter.h"
 
 #include <QtTest>
@@ -84,6 +85,10 @@ class TestImageEntry : public QObject {
     void appendsPreviewPoints();
     void meanPosition_data();
     void meanPosition();
+    void focalOfImage_data();
+    void focalOfImage();
+    void anglesOfCatalogueCamera_data();
+    void anglesOfCatalogueCamera();
 };
 
 void TestImageEntry::modelTable() {
@@ -534,6 +539,126 @@ void TestImageEntry::meanPosition() {
     QVERIFY(mean->longitude >= -180 && mean->longitude < 180);
     QTEST(mean->height, "height");
     QVERIFY(!::meanPosition({}));
+}
+
+void TestImageEntry::focalOfImage_data() {
+    QTest::addColumn<QString>("equivalent"); // Exif.Photo.FocalLengthIn35mmFilm, "" without
+    QTest::addColumn<QString>("focal");      // Exif.Photo.FocalLength, "" without
+    QTest::addColumn<QString>("camera");     // catalogue code, "" for none
+    QTest::addColumn<double>("expected");    // mm, -1 for nothing
+    QTest::newRow("35 mm tag") << "48"
+                               << ""
+                               << "ZOO" << 48.0;
+    QTest::newRow("35 mm tag wins over the lens's") << "48"
+                                                    << "86/10"
+                                                    << "ZOO" << 48.0;
+    QTest::newRow("35 mm tag, no camera") << "26"
+                                          << ""
+                                          << "" << 26.0;
+    // 8.6 mm behind the Mavic 2 Zoom's 6.17 mm wide sensor: 36 / 6.17 = 5.835.
+    QTest::newRow("lens's own with the sensor's crop") << ""
+                                                       << "86/10"
+                                                       << "ZOO" << 8.6 * 5.835;
+    QTest::newRow("tag 0 is unknown: the lens's own") << "0"
+                                                      << "86/10"
+                                                      << "ZOO" << 8.6 * 5.835;
+    // An X5S with its 15 mm lens: 36 / 17.3 = 2.081.
+    QTest::newRow("interchangeable lens") << ""
+                                          << "15/1"
+                                          << "X5S" << 15 * 2.081;
+    QTest::newRow("lens's own, no camera: no sensor to scale by") << ""
+                                                                  << "473/100"
+                                                                  << "" << -1.0;
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "ZOO" << -1.0;
+    // Absurd values stay refused, whichever tag gives them.
+    QTest::newRow("65535") << "65535"
+                           << "86/10"
+                           << "ZOO" << -1.0;
+    QTest::newRow("below a lens") << "5"
+                                  << ""
+                                  << "ZOO" << -1.0;
+    QTest::newRow("lens's own beyond a lens") << ""
+                                              << "1000/1"
+                                              << "ZOO" << -1.0;
+    QTest::newRow("lens's own over 0") << ""
+                                       << "86/0"
+                                       << "ZOO" << -1.0;
+    QTest::newRow("lens's own not a number") << ""
+                                             << "a/b"
+                                             << "ZOO" << -1.0;
+}
+
+void TestImageEntry::focalOfImage() {
+    QFETCH(QString, equivalent);
+    QFETCH(QString, focal);
+    QFETCH(QString, camera);
+    QFETCH(double, expected);
+    ImageMetadata m;
+    m.readable = true;
+    if (!equivalent.isEmpty())
+        m.exif.insert(QLatin1String(metakey::focal35), equivalent);
+    if (!focal.isEmpty())
+        m.exif.insert(QLatin1String(metakey::focalLength), focal);
+    const std::optional<double> f = imageFocal35(m, cameraByCode(camera));
+    QCOMPARE(f.has_value(), expected >= 0);
+    if (f)
+        QVERIFY2(std::abs(*f - expected) < 1e-9, qPrintable(QString::number(*f, 'f', 9)));
+}
+
+void TestImageEntry::anglesOfCatalogueCamera_data() {
+    QTest::addColumn<QString>("camera");
+    QTest::addColumn<int>("focal35");
+    QTest::addColumn<int>("width"); // pixels as the image gives them, 0 for unknown
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("across"); // mm of the 36 x 24 frame along the width and the height
+    QTest::addColumn<double>("up");
+    // The catalogue's crop factor lays 36 mm along the long side; the short side keeps the
+    // picture's aspect.
+    QTest::newRow("Mavic 2 Zoom at 48, 4:3") << "ZOO" << 48 << 4000 << 3000 << 36.0 << 27.0;
+    QTest::newRow("Mavic 2 Zoom at 24, 4:3") << "ZOO" << 24 << 4000 << 3000 << 36.0 << 27.0;
+    QTest::newRow("Mavic Pro at 26, 16:9") << "MAV" << 26 << 4000 << 2250 << 36.0 << 20.25;
+    QTest::newRow("stored portrait") << "ZOO" << 48 << 3000 << 4000 << 27.0 << 36.0;
+    QTest::newRow("size unknown: the catalogue's") << "ZOO" << 48 << 0 << 0 << 36.0 << 27.0;
+    QTest::newRow("X7, 3:2") << "X7" << 50 << 6016 << 4008 << 36.0 << 36.0 * 4008 / 6016;
+}
+
+void TestImageEntry::anglesOfCatalogueCamera() {
+    QFETCH(QString, camera);
+    QFETCH(int, focal35);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, across);
+    QFETCH(double, up);
+    ImageMetadata m;
+    m.readable = true;
+    m.exif.insert(QLatin1String(metakey::focal35), QString::number(focal35));
+    if (width > 0) {
+        m.exif.insert(QLatin1String(metakey::pixelX), QString::number(width));
+        m.exif.insert(QLatin1String(metakey::pixelY), QString::number(height));
+    }
+    const std::optional<AnglesOfView> a = anglesOfImage(m, cameraByCode(camera));
+    QVERIFY(a);
+    const double degrees = 180 / 3.14159265358979323846;
+    QVERIFY2(std::abs(a->horizontal - 2 * std::atan(across / 2 / focal35) * degrees) < 1e-9,
+             qPrintable(QString::number(a->horizontal, 'f', 9)));
+    QVERIFY2(std::abs(a->vertical - 2 * std::atan(up / 2 / focal35) * degrees) < 1e-9,
+             qPrintable(QString::number(a->vertical, 'f', 9)));
+    QCOMPARE(a->focal35, double(focal35));
+    if (focal35 == 24 && camera == QLatin1String("ZOO")) {
+        // At the zoom's 24 mm the width is the catalogue's own angle of view, as the optics round it.
+        QCOMPARE(numtext::round(a->horizontal, 2), 73.74);
+    }
+    // Without a camera the picture's diagonal is the 35 mm frame's (anglesFromEquivalentFocal).
+    if (width > 0 && width != height) {
+        const std::optional<AnglesOfView> unknown = anglesOfImage(m);
+        QVERIFY(unknown);
+        const double diagonal = std::hypot(36.0, 24.0);
+        QVERIFY(std::abs(unknown->horizontal -
+                         2 * std::atan(diagonal * width / std::hypot(width, height) / 2 / focal35) *
+                             degrees) < 1e-9);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestImageEntry)

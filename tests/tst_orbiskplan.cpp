@@ -915,7 +915,8 @@ void TestOrbiskPlan::gapMissionOfAnImport() {
     const QString mission = m_out->filePath(QStringLiteral("gaps.csv"));
     Run r = run({"--import", folder, "--close-gaps", "--gaps-only", "--litchi", mission});
     QCOMPARE(r.status, 0);
-    QVERIFY2(r.err.contains("18 pictures added to close the coverage gaps"), r.err.constData());
+    // Checked at the 26 mm its 16:9 images say, not the catalogue's 28 mm at 4:3.
+    QVERIFY2(r.err.contains("22 pictures added to close the coverage gaps"), r.err.constData());
     QVERIFY2(r.err.contains("6 pictures above the gimbal's reach are not in the mission"), r.err.constData());
     const QList<QByteArray> lines = readAll(mission).trimmed().split('\n');
     QVERIFY(lines.size() >= 3); // the header and at least two waypoints
@@ -931,7 +932,7 @@ void TestOrbiskPlan::gapMissionOfAnImport() {
         for (int a = 0; a < 15; ++a)
             photos += f[8 + 2 * a] == "1" ? 1 : 0;
     }
-    QCOMPARE(photos, 18 - 6); // the flyable gap pictures, and nothing else
+    QCOMPARE(photos, 22 - 6); // the flyable gap pictures, and nothing else
 
     // Without --gaps-only the mission flies the images' own three positions.
     const QString all = m_out->filePath(QStringLiteral("all.csv"));

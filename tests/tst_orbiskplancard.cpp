@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 // orbisk-plan --import-card run as a user runs it: the files of every panorama, the summary, what
 // goes to the standard streams, the exit status and every refusal.
 class TestOrbiskPlanCard : public QObject {
@@ -19,6 +21,7 @@ class TestOrbiskPlanCard : public QObject {
     void init();
     void writesEveryPanorama();
     void xmlAndCoverageAreTheFolderImports();
+    void zoomedShootIsTheFolderImports();
     void secondRunKeepsTheFirstFiles();
     void savesAtOnceNeverReplaceEachOther();
     void nothingReadable();
@@ -205,6 +208,72 @@ void TestOrbiskPlanCard::xmlAndCoverageAreTheFolderImports() {
         QCOMPARE(written.value(QLatin1String(p.stem) + QStringLiteral(".coverage.json")),
                  folderFiles.value(QStringLiteral("check.json")));
     }
+}
+
+void TestOrbiskPlanCard::zoomedShootIsTheFolderImports() {
+    // A Mavic 2 Zoom's shoot at 48 mm, 4000 x 3000: two rows of eight and a nadir.
+    const QString media = card() + QStringLiteral("/DCIM/100MEDIA");
+    QDir().mkpath(media);
+    for (int i = 0; i < 17; ++i) {
+        Exif e;
+        e.model = "FC2204";
+        e.dateTime = QStringLiteral("2024:05:01 10:00:%1").arg(i * 2, 2, 10, QLatin1Char('0')).toLatin1();
+        e.focal35 = 48;
+        e.pixelWidth = 4000;
+        e.pixelHeight = 3000;
+        e.latitudeRef = "N";
+        e.latitude = dms(47, 22, 3456, 100);
+        e.longitudeRef = "E";
+        e.longitude = dms(8, 32, 3012, 100);
+        const QString yaw = djiAngle((i % 8) * 45 - 180);
+        const QString pitch = djiAngle(i < 8 ? 0 : i < 16 ? -40 : -90);
+        QVERIFY(
+            writeFile(media + QStringLiteral("/DJI_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0')),
+                      jpeg(e, xmpPacket({djiSet(yaw, pitch, yaw, djiAngle(0), QStringLiteral("+52.300"))}))));
+    }
+    QCOMPARE(run({QStringLiteral("--import-card"), card(), QStringLiteral("--out-dir"), out()}).status, 0);
+    const QString stem = QStringLiteral("2024-05-01_100000_FC2204");
+    const QMap<QString, QByteArray> written = filesOf(out());
+    QVERIFY2(written.contains(stem + QStringLiteral(".pto")),
+             qPrintable(written.keys().join(QLatin1Char(' '))));
+
+    // The same images imported as a folder, with the zoom control somewhere else: the images say
+    // what the lens was.
+    QTemporaryDir folderOut;
+    const QString coverage = folderOut.filePath(QStringLiteral("check.json"));
+    const QString project = folderOut.filePath(QStringLiteral("shoot.pto"));
+    const Run r = run({QStringLiteral("--import"), media, QStringLiteral("--zoom"), QStringLiteral("40"),
+                       QStringLiteral("--out-dir"), folderOut.path(), QStringLiteral("--coverage"), coverage,
+                       QStringLiteral("--hugin"), project});
+    QVERIFY2(r.status == 0, r.err.constData());
+    const QMap<QString, QByteArray> folderFiles = filesOf(folderOut.path());
+    QCOMPARE(written.value(stem + QStringLiteral(".coverage.json")),
+             folderFiles.value(QStringLiteral("check.json")));
+    const QJsonObject check =
+        QJsonDocument::fromJson(folderFiles.value(QStringLiteral("check.json"))).object();
+    QCOMPARE(check.value(QStringLiteral("angles_from")).toString(), QStringLiteral("images"));
+    QCOMPARE(check.value(QStringLiteral("focal35_mm")).toDouble(), 48.0);
+
+    // The projects' image lines, without the names (relative to where each project lies).
+    const auto imageLines = [](const QByteArray &text) {
+        QList<QByteArray> out;
+        for (const QByteArray &line : lines(text))
+            if (line.startsWith("i "))
+                out << line.left(line.indexOf(" n\""));
+        return out;
+    };
+    const QList<QByteArray> fromCard = imageLines(written.value(stem + QStringLiteral(".pto")));
+    QCOMPARE(fromCard.size(), 17);
+    QCOMPARE(fromCard, imageLines(folderFiles.value(QStringLiteral("shoot.pto"))));
+    // 36 mm along the width at 48 mm, not the catalogue's 24 mm (73.74 degrees).
+    const QRegularExpressionMatch v =
+        QRegularExpression(QStringLiteral(" v([0-9.]+) ")).match(QString::fromLatin1(fromCard[0]));
+    QVERIFY(v.hasMatch());
+    QVERIFY2(std::abs(v.captured(1).toDouble() -
+                      2 * std::atan(36.0 / 2 / 48) * 180 / 3.14159265358979323846) < 1e-6,
+             fromCard[0].constData());
+    for (int i = 1; i < fromCard.size(); ++i)
+        QVERIFY2(fromCard[i].contains(" v=0 "), fromCard[i].constData());
 }
 
 void TestOrbiskPlanCard::secondRunKeepsTheFirstFiles() {

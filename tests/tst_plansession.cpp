@@ -764,12 +764,13 @@ void TestPlanSession::missionOfAnImportFliesOnlyTheClosedGaps() {
     QVERIFY2(all.error.isEmpty(), qPrintable(all.error));
     QCOMPARE(litchiPhotos(all.bytes), 3);
 
-    QCOMPARE(w.closeCoverageGaps(), 18);
+    // Checked at the 26 mm its 16:9 images say, not the catalogue's 28 mm at 4:3.
+    QCOMPARE(w.closeCoverageGaps(), 22);
     const MissionResult gaps = w.litchiMissionOf(place);
     QVERIFY2(gaps.error.isEmpty(), qPrintable(gaps.error));
     QCOMPARE(gaps.bytes, litchiMission(mission::gapShotsOnly(s.plan), place).csv);
-    // The fixes within the gimbal's reach: the rows at 40 and 65 degrees stay out.
-    QCOMPARE(litchiPhotos(gaps.bytes), 18 - 6);
+    // The fixes within the gimbal's reach: the rows at 45 and 69 degrees stay out.
+    QCOMPARE(litchiPhotos(gaps.bytes), 22 - 6);
     QVERIFY(
         gaps.notes.contains(QStringLiteral("6 pictures above the gimbal's reach are not in the mission")));
 
