@@ -309,14 +309,14 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
     const QStringList plainCsv =
         QString::fromUtf8(readFile(plainOut + QStringLiteral("/panoramas.csv"))).split(QLatin1Char('\n'));
     QVERIFY(stitchedCsv.size() >= 2);
-    QVERIFY2(stitchedCsv[0].endsWith(QLatin1String(",note,stitched")), qPrintable(stitchedCsv[0]));
+    QVERIFY2(stitchedCsv[0].endsWith(QLatin1String(",note,coverage,stitched")), qPrintable(stitchedCsv[0]));
     QVERIFY2(
         stitchedCsv[1].endsWith(
             QStringLiteral(",%1.jpg %2x%3 gimbal angles").arg(stem).arg(sphere.width()).arg(sphere.height())),
         qPrintable(stitchedCsv[1]));
     // Without --stitch the summary is as it was: no column more. With it, the columns before the
     // last hold the same (but the files written, which name the sphere and its project).
-    QVERIFY2(plainCsv[0].endsWith(QLatin1String(",note")), qPrintable(plainCsv[0]));
+    QVERIFY2(plainCsv[0].endsWith(QLatin1String(",note,coverage")), qPrintable(plainCsv[0]));
     QCOMPARE(stitchedCsv[0], plainCsv[0] + QStringLiteral(",stitched"));
     const QJsonObject panorama =
         QJsonDocument::fromJson(readFile(stitchedOut + QStringLiteral("/panoramas.json")))
