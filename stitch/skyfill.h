@@ -64,10 +64,18 @@ class SkyFill {
     // the nadir.
     struct Cap {
         bool wanted = false;
-        std::vector<int> edge;         // per column the first covered row from the pole; -1: none
-        std::vector<Colour> ringSum;   // the sum of the ring rows' colours below the edge
-        std::vector<int> ringCount;    // how many
-        std::vector<Colour> nearRing;  // the ring colour lightly smoothed: what the edge meets
+        std::vector<int> edge;       // per column the first covered row from the pole; -1: none
+        std::vector<Colour> ringSum; // the sum of the ring rows' colours below the edge
+        std::vector<int> ringRowSum; // and of their rows from the pole
+        std::vector<int> ringCount;  // how many
+        // What the edge meets, per column: the ring's colour lightly smoothed along the yaw at its
+        // mean row, and how the colour changes per row from the pole there (from the rings of the
+        // columns round it, whose edges lie higher or lower), used no nearer the pole than the
+        // nearest ring round it.
+        std::vector<Colour> nearRing;
+        std::vector<float> nearRow;
+        std::vector<Colour> perRow;
+        std::vector<float> nearestRow;
         std::vector<Colour> farRing;   // widely smoothed: what the fill turns into toward the pole
         std::vector<float> smoothEdge; // the edge smoothed along the yaw, never below the edge
         Colour pole;                   // the mean of the ring
@@ -75,18 +83,21 @@ class SkyFill {
     };
 
     void finishCap(Cap *cap) const;
+    // The ring's colour continued to `fromPole` rows from the pole in column `col`.
+    Colour ringColour(const Cap &cap, int col, int fromPole) const;
     // The colour of the cap `cap` at `fromPole` rows from its pole in column `col`, inside it.
     Colour capColour(const Cap &cap, int col, int fromPole) const;
     // `pixel` as the cap's feather leaves it, `fromEdge` rows inside the pictures.
-    Colour feathered(const Cap &cap, int col, int fromEdge, Colour pixel) const;
+    Colour feathered(const Cap &cap, int col, int fromPole, int fromEdge, Colour pixel) const;
 
     int m_width, m_height;
     int m_ringRows, m_featherRows, m_nearRadius, m_farRadius;
     int m_gathered = 0;
     Cap m_sky, m_nadir;
     // The nadir is found from the top: the last ring rows covered in each column, in a ring buffer.
-    std::vector<int> m_lastCovered;   // per column its bottom-most covered row so far; -1: none
-    std::vector<Colour> m_recent;     // m_ringRows per column, the colours of its last covered rows
-    std::vector<int> m_recentCount;   // how many covered rows the column has had
+    std::vector<int> m_lastCovered; // per column its bottom-most covered row so far; -1: none
+    std::vector<Colour> m_recent;   // m_ringRows per column, the colours of its last covered rows
+    std::vector<int> m_recentRow;   // and their rows
+    std::vector<int> m_recentCount; // how many covered rows the column has had
     FilledShare m_share;
 };

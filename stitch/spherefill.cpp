@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include <cstdarg>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -20,8 +20,9 @@ thread_local QString lastTiffError;
 void tiffError(const char *module, const char *format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
-    lastTiffError = module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module), QString::fromLocal8Bit(text))
-                           : QString::fromLocal8Bit(text);
+    lastTiffError =
+        module ? QStringLiteral("%1: %2").arg(QString::fromLocal8Bit(module), QString::fromLocal8Bit(text))
+               : QString::fromLocal8Bit(text);
 }
 
 void tiffWarning(const char *, const char *, va_list) {}
@@ -88,7 +89,8 @@ class TiffRows {
                  samples < m_colours || samples > m_colours + 1)
             problem = QStringLiteral("%1 samples of colour model %2").arg(samples).arg(photometric);
         if (!problem.isEmpty()) {
-            *error = QStringLiteral("the blended sphere %1 has %2, which orbisk does not read").arg(path, problem);
+            *error =
+                QStringLiteral("the blended sphere %1 has %2, which orbisk does not read").arg(path, problem);
             return false;
         }
         m_line.resize(size_t(TIFFScanlineSize(m_tiff)));
@@ -103,7 +105,8 @@ class TiffRows {
     bool next(SkyFill::Pixel *pixels, QString *error) {
         lastTiffError.clear();
         if (m_row >= m_height || TIFFReadScanline(m_tiff, m_line.data(), uint32_t(m_row), 0) < 0) {
-            *error = QStringLiteral("cannot read row %1 of the blended sphere: %2").arg(m_row).arg(lastTiffError);
+            *error =
+                QStringLiteral("cannot read row %1 of the blended sphere: %2").arg(m_row).arg(lastTiffError);
             return false;
         }
         ++m_row;
@@ -234,8 +237,8 @@ class JpegRows {
 
 } // namespace
 
-bool fillSphere(const QString &tiff, const QString &jpeg, const SphereFillRequest &request, FilledShare *share,
-                QString *error) {
+bool fillSphere(const QString &tiff, const QString &jpeg, const SphereFillRequest &request,
+                FilledShare *share, QString *error) {
     const auto stop = [&] {
         *error = QStringLiteral("cancelled");
         return false;

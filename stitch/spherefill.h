@@ -22,5 +22,5 @@ struct SphereFillRequest {
 // Reads `tiff`, fills its caps as `request` asks and writes `jpeg`. False with `error` set when
 // the TIFF cannot be read (or is not the sphere asked for), the JPEG cannot be written or the work
 // was cancelled; `share` gets how much was filled.
-bool fillSphere(const QString &tiff, const QString &jpeg, const SphereFillRequest &request, FilledShare *share,
-                QString *error);
+bool fillSphere(const QString &tiff, const QString &jpeg, const SphereFillRequest &request,
+                FilledShare *share, QString *error);

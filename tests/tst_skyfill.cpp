@@ -55,16 +55,18 @@ double cloud(double yaw, double pitch) {
     return 30 * std::max(0.0, v / 2);
 }
 
-// The sky in a direction: deeper blue upward, brighter toward the sun at yaw 40, and `clouds`.
-SkyFill::Pixel skyAt(int col, int row, int width, int height, bool clouds = false) {
+// The sky in a direction: deeper blue upward, brighter toward the sun at yaw 40, and `clouds`;
+// with the noise of a photo unless `clean`.
+SkyFill::Pixel skyAt(int col, int row, int width, int height, bool clouds = false, bool clean = false) {
     const double yaw = (col + 0.5) / width * 360 - 180, pitch = 90 - (row + 0.5) / height * 180;
     const double sun = 28 * std::cos((yaw - 40) * rad) * std::cos(pitch * rad);
     const double up = pitch / 90;
     const double white = clouds ? cloud(yaw, pitch) : 0;
     SkyFill::Pixel p;
-    p.r = float(90 - 40 * up + sun + white) + noise(col, row, 0);
-    p.g = float(140 - 30 * up + sun + white) + noise(col, row, 1);
-    p.b = float(210 + 20 * up + sun / 2 + white / 3) + noise(col, row, 2);
+    const float grain = clean ? 0.0f : 1.0f;
+    p.r = float(90 - 40 * up + sun + white) + grain * noise(col, row, 0);
+    p.g = float(140 - 30 * up + sun + white) + grain * noise(col, row, 1);
+    p.b = float(210 + 20 * up + sun / 2 + white / 3) + grain * noise(col, row, 2);
     p.alpha = 1;
     return p;
 }
@@ -128,7 +130,9 @@ struct Filled {
     std::vector<quint8> rgb;
     FilledShare share;
     int feather = 0;
-    const quint8 *at(int col, int row) const { return rgb.data() + (size_t(row) * size_t(width) + size_t(col)) * 3; }
+    const quint8 *at(int col, int row) const {
+        return rgb.data() + (size_t(row) * size_t(width) + size_t(col)) * 3;
+    }
     bool black(int col, int row) const {
         const quint8 *p = at(col, row);
         return p[0] == 0 && p[1] == 0 && p[2] == 0;
@@ -215,7 +219,8 @@ void TestSkyFill::fillsTheCapsAndNothingElse() {
                 // Beyond the feather the pictures are as they were, to the rounding.
                 const SkyFill::Pixel &p = b.row(r)[c];
                 const quint8 *o = f.at(c, r);
-                changedInside += o[0] != std::lround(p.r) || o[1] != std::lround(p.g) || o[2] != std::lround(p.b);
+                changedInside +=
+                    o[0] != std::lround(p.r) || o[1] != std::lround(p.g) || o[2] != std::lround(p.b);
             }
         }
     QCOMPARE(blackInCap, 0);
@@ -224,30 +229,37 @@ void TestSkyFill::fillsTheCapsAndNothingElse() {
     QCOMPARE(changedInside, 0);
 
     // The share: the caps' surface, summed here pixel by pixel.
-    const double skyPercent = surfacePercent(b.width, b.height, [&](int c, int r) { return r < b.skyEdge[size_t(c)]; });
-    const double nadirPercent =
-        surfacePercent(b.width, b.height, [&](int c, int r) { return b.height - 1 - r < b.nadirEdge[size_t(c)]; });
+    const double skyPercent =
+        surfacePercent(b.width, b.height, [&](int c, int r) { return r < b.skyEdge[size_t(c)]; });
+    const double nadirPercent = surfacePercent(
+        b.width, b.height, [&](int c, int r) { return b.height - 1 - r < b.nadirEdge[size_t(c)]; });
     QVERIFY(skyPercent > 5 && nadirPercent > 5);
     QCOMPARE(f.share.skyPercent, sky ? skyPercent : 0.0);
     QCOMPARE(f.share.nadirPercent, nadir ? nadirPercent : 0.0);
     if (Edge(edge) == Edge::Level) // the cap above 35 degrees: (1 - sin 35) / 2 of the sphere
-        QVERIFY2(std::abs(skyPercent - 50 * (1 - std::sin(35 * rad))) < 0.2, qPrintable(QString::number(skyPercent)));
+        QVERIFY2(std::abs(skyPercent - 50 * (1 - std::sin(35 * rad))) < 0.2,
+                 qPrintable(QString::number(skyPercent)));
 }
 
 void TestSkyFill::noSeamAtTheEdge_data() {
     QTest::addColumn<int>("edge");
     QTest::addColumn<bool>("clouds");
-    QTest::newRow("level, clear") << int(Edge::Level) << false;
-    QTest::newRow("wavy, clear") << int(Edge::Wavy) << false;
-    QTest::newRow("corners, clear") << int(Edge::Corners) << false;
+    // How close the fill between the pictures' corners comes to the sky (levels; below the
+    // 2.0 and 1.4 levels of a fill that carries each column's own ring upward); clouds are faded,
+    // not continued, and not judged so.
+    QTest::addColumn<double>("between");
+    QTest::newRow("level, clear") << int(Edge::Level) << false << 0.0;
+    QTest::newRow("wavy, clear") << int(Edge::Wavy) << false << 1.75;
+    QTest::newRow("corners, clear") << int(Edge::Corners) << false << 0.9;
     // Clouds cut off at the edge would show a line: the feather fades them out.
-    QTest::newRow("level, clouds") << int(Edge::Level) << true;
-    QTest::newRow("corners, clouds") << int(Edge::Corners) << true;
+    QTest::newRow("level, clouds") << int(Edge::Level) << true << 0.0;
+    QTest::newRow("corners, clouds") << int(Edge::Corners) << true << 0.0;
 }
 
 void TestSkyFill::noSeamAtTheEdge() {
     QFETCH(int, edge);
     QFETCH(bool, clouds);
+    QFETCH(double, between);
     const Blend b = makeBlend(Edge(edge), 1440, 720, clouds);
     const Filled f = runFill(b, CapFill{true, true});
     const auto filled = [&](int c, int r, int ch) { return double(f.at(c, r)[ch]); };
@@ -300,6 +312,25 @@ void TestSkyFill::noSeamAtTheEdge() {
     QVERIFY2(rowStep <= bound, qPrintable(QString::number(rowStep)));
     QVERIFY2(columnStep <= bound, qPrintable(QString::number(columnStep)));
 
+    // Where the pictures round a column reach nearer the pole than its own edge (between two
+    // pictures' corners), the fill there continues their rise toward the zenith rather than
+    // carrying the column's lower, darker ring upward: it stays close to the sky it stands in for.
+    const int highest = *std::min_element(b.skyEdge.begin(), b.skyEdge.end());
+    double off = 0;
+    int pixels = 0;
+    for (int c = 0; c < b.width; ++c)
+        for (int row = highest; row < b.skyEdge[size_t(c)]; ++row) {
+            const SkyFill::Pixel truth = skyAt(c, row, b.width, b.height, clouds, true);
+            const quint8 *o = f.at(c, row);
+            off += (std::abs(o[0] - truth.r) + std::abs(o[1] - truth.g) + std::abs(o[2] - truth.b)) / 3;
+            ++pixels;
+        }
+    if (between > 0) {
+        off /= pixels;
+        qInfo("between the pictures' corners (%d pixels): %.2f levels from the sky", pixels, off);
+        QVERIFY2(off < between, qPrintable(QString::number(off)));
+    }
+
     // The measure sees a hard ring: the cap filled with the pole's single colour (the mean of the
     // ring) steps past the bound at the edge, as the sun's side and the far side differ there.
     double r = 0, g = 0, bl = 0;
@@ -330,7 +361,8 @@ bool writeTiff(const QString &path, const Blend &b, int bits, bool alpha, const 
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(16));
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, uint16_t(qstrcmp(compression, "lzw") == 0 ? COMPRESSION_LZW : COMPRESSION_NONE));
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION,
+                 uint16_t(qstrcmp(compression, "lzw") == 0 ? COMPRESSION_LZW : COMPRESSION_NONE));
     if (alpha) {
         const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
@@ -344,7 +376,8 @@ bool writeTiff(const QString &path, const Blend &b, int bits, bool alpha, const 
             const SkyFill::Pixel &p = b.row(r)[c];
             const float v[4] = {p.r, p.g, p.b, p.alpha * 255};
             for (int s = 0; s < samples; ++s)
-                line[size_t(c * samples + s)] = quint16(std::lround(std::clamp(v[s], 0.0f, 255.0f) / 255 * full));
+                line[size_t(c * samples + s)] =
+                    quint16(std::lround(std::clamp(v[s], 0.0f, 255.0f) / 255 * full));
         }
         if (bits == 8) {
             std::copy(line.begin(), line.end(), bytes.begin());
@@ -412,7 +445,8 @@ void TestSkyFill::unreadableBlendIsNamed_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("error");
-    QTest::newRow("not a TIFF") << QByteArray("GIF89a and no more") << 720 << QStringLiteral("cannot read the blended sphere");
+    QTest::newRow("not a TIFF") << QByteArray("GIF89a and no more") << 720
+                                << QStringLiteral("cannot read the blended sphere");
     QTest::newRow("no file") << QByteArray() << 720 << QStringLiteral("cannot read the blended sphere");
     QTest::newRow("another size") << QByteArray("tiff") << 800
                                   << QStringLiteral("the blended sphere is 720 x 360 pixels, not 800 x 400");
