@@ -51,7 +51,8 @@ class TiffRows {
     bool open(const QString &path, QString *error) {
         quietTiff();
         lastTiffError.clear();
-        m_tiff = TIFFOpen(QFile::encodeName(path).constData(), "r");
+        // Read, not mapped: a 16384 x 8192 blend would otherwise be counted whole in memory.
+        m_tiff = TIFFOpen(QFile::encodeName(path).constData(), "rm");
         if (!m_tiff) {
             *error = QStringLiteral("cannot read the blended sphere %1: %2").arg(path, lastTiffError);
             return false;
