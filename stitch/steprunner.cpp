@@ -130,7 +130,7 @@ bool runSteps(const QVector<StitchStep> &steps, const HuginTools &tools, const S
         if (step.inProcess()) {
             QString error;
             if (!step.work || !step.work(&error)) {
-                // Work that watches the cancel flag itself stops part-way for it.
+                // Work that watches the cancel flag itself stops before its end for it.
                 failure->cancelled = cancelled(options);
                 failure->reason = failure->cancelled ? QStringLiteral("cancelled")
                                                      : step.title + QStringLiteral(": ") + error;

@@ -45,7 +45,7 @@ SphereSize sphereSize(const Plan &plan, int width);
 // this object, which therefore stays where it is made.
 class PanoramaStitch {
   public:
-    // `cancel`, when given, also stops the steps orbisk works through itself (the fill) part-way.
+    // `cancel`, when given, also stops the steps orbisk works through itself (the fill) before their end.
     PanoramaStitch(const StitchJob &job, const HuginTools &tools, const QString &workFolder,
                    const std::atomic<bool> *cancel = nullptr);
     PanoramaStitch(const PanoramaStitch &) = delete;

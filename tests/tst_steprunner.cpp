@@ -199,13 +199,13 @@ void TestStepRunner::inProcessWorkStopsForCancel_data() {
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("cancelled");
     QTest::addColumn<QString>("summary");
-    QTest::newRow("cancelled part-way") << true << true << QStringLiteral("cancelled");
+    QTest::newRow("cancelled midway") << true << true << QStringLiteral("cancelled");
     QTest::newRow("a failure of its own")
         << false << false << QStringLiteral("filling the open sky: the blend is unreadable");
 }
 
 void TestStepRunner::inProcessWorkStopsForCancel() {
-    // Work orbisk does itself (the fill) watches the flag and gives up part-way: the run is then
+    // Work orbisk does itself (the fill) watches the flag and gives up midway: the run is then
     // cancelled, not failed; the steps after it do not run.
     QFETCH(bool, cancel);
     QFETCH(bool, cancelled);
