@@ -99,13 +99,15 @@ int main(int argc, char *argv[]) {
         return 2;
     }
     std::printf("a %dx%d blend, %.0f MB as LZW TIFF (%.0f MB as RGBA pixels); peak memory before: %ld MB\n",
-                width, height, QFileInfo(tiff).size() / 1e6, 4.0 * width * height / 1e6, peakKilobytes() / 1024);
+                width, height, QFileInfo(tiff).size() / 1e6, 4.0 * width * height / 1e6,
+                peakKilobytes() / 1024);
     struct Case {
         const char *name;
         CapFill what;
     };
-    for (const Case &c : {Case{"nothing to fill (two passes, the JPEG)", CapFill{false, false}},
-                          Case{"the sky", CapFill{true, false}}, Case{"sky and nadir", CapFill{true, true}}}) {
+    for (const Case &c :
+         {Case{"nothing to fill (two passes, the JPEG)", CapFill{false, false}},
+          Case{"the sky", CapFill{true, false}}, Case{"sky and nadir", CapFill{true, true}}}) {
         std::vector<double> seconds;
         FilledShare share;
         for (int i = 0; i < runs; ++i) {
@@ -125,8 +127,8 @@ int main(int argc, char *argv[]) {
         std::sort(seconds.begin(), seconds.end());
         std::printf("%-40s median %.2f s (best %.2f), filled sky %.1f %%, nadir %.1f %%; JPEG %.1f MB; "
                     "peak memory %ld MB\n",
-                    c.name, seconds[seconds.size() / 2], seconds.front(), share.skyPercent, share.nadirPercent,
-                    QFileInfo(jpeg).size() / 1e6, peakKilobytes() / 1024);
+                    c.name, seconds[seconds.size() / 2], seconds.front(), share.skyPercent,
+                    share.nadirPercent, QFileInfo(jpeg).size() / 1e6, peakKilobytes() / 1024);
         std::fflush(stdout);
     }
     return 0;
