@@ -137,6 +137,8 @@ StitchRequest stitchRequest(const PlanOptions &options, const HuginTools &tools,
                             const std::shared_ptr<QString> &prefix) {
     StitchRequest request;
     request.width = options.stitchWidth;
+    request.fill.sky = options.fillSky;
+    request.fill.nadir = options.fillNadir;
     request.tools = tools;
     request.cancel = &stitchCancel;
     request.progress = [prefix](const StepProgress &step) {
@@ -149,12 +151,16 @@ StitchRequest stitchRequest(const PlanOptions &options, const HuginTools &tools,
     return request;
 }
 
-QString alignmentLine(const StitchResult &result) {
+// How a stitch went: how its pictures were aligned and how much its fill took.
+QString stitchDetails(const StitchResult &result) {
     QString text = QStringLiteral("aligned by %1").arg(result.alignment.text());
     if (result.alignment.controlPoints > 0)
         text += QStringLiteral(", %1 control points, mean error %2 px")
                     .arg(result.alignment.controlPoints)
                     .arg(numtext::real(numtext::round(result.alignment.meanErrorPx, 2)));
+    const QString filled = fillSummary(result);
+    if (!filled.isEmpty())
+        text += QStringLiteral(", ") + filled;
     return text;
 }
 
@@ -206,7 +212,7 @@ int importCard(const PlanOptions &options, const Clock &clock, const HuginTools 
             text += QStringLiteral(", not written: ") + saved.error;
         if (saved.stitch && saved.stitch->written)
             text += QStringLiteral(", stitched into %1 (%2)")
-                        .arg(QFileInfo(saved.stitch->jpeg).fileName(), alignmentLine(*saved.stitch));
+                        .arg(QFileInfo(saved.stitch->jpeg).fileName(), stitchDetails(*saved.stitch));
         else if (saved.stitch)
             text += QStringLiteral(", not stitched: ") + saved.stitch->error;
         std::printf("%s\n", shown(text).toLocal8Bit().constData());
@@ -556,7 +562,7 @@ int main(int argc, char *argv[]) {
                 .arg(options.stitchPath)
                 .arg(result.size.width)
                 .arg(result.size.height)
-                .arg(alignmentLine(result), QFileInfo(result.project).fileName()));
+                .arg(stitchDetails(result), QFileInfo(result.project).fileName()));
     }
     return Written;
 }

@@ -60,6 +60,11 @@ QString planUsage() {
         "  --stitch          with --import-card, stitch every panorama into NAME.jpg in --out-dir\n"
         "  --stitch-width W  the 360 photo's width in pixels, 360..16384 (default: the pictures' own\n"
         "                    sharpness, at most 16384)\n"
+        "                    The sky round the zenith that no picture covers is filled with a smooth sky\n"
+        "                    continued from the pictures round it; the summary says how much.\n"
+        "  --no-sky-fill     with --stitch, leave the open sky black\n"
+        "  --fill-nadir      with --stitch, fill the open ground round the nadir the same way (left\n"
+        "                    black otherwise: it often holds what a picture of the ground should show)\n"
         "  --xml FILE --csv FILE --js FILE --svg FILE      (FILE '-' is standard output)\n"
         "  --out-dir DIR     every output the plan has, under its default file name, with DIR in place of "
         "the\n"
@@ -371,6 +376,14 @@ namespace {
 // --stitch and --stitch-width: an import's 360 photo, or every panorama's of a card.
 bool stitchOptions(const QCommandLineParser &p, PlanOptions *options, QString *error) {
     const bool card = p.isSet(QStringLiteral("import-card"));
+    for (const char *fill : {"no-sky-fill", "fill-nadir"})
+        if (p.isSet(QLatin1String(fill)) && !p.isSet(QStringLiteral("stitch"))) {
+            *error = QStringLiteral("--%1 is about a stitch's open caps: give --stitch too")
+                         .arg(QLatin1String(fill));
+            return false;
+        }
+    options->fillSky = !p.isSet(QStringLiteral("no-sky-fill"));
+    options->fillNadir = p.isSet(QStringLiteral("fill-nadir"));
     if (p.isSet(QStringLiteral("stitch-width"))) {
         if (!p.isSet(QStringLiteral("stitch"))) {
             *error = QStringLiteral("--stitch-width sizes a stitch: give --stitch too");
@@ -444,6 +457,8 @@ bool parsePlanOptions(const QStringList &givenArguments, PlanOptions *options, Q
         valued("gap", "SECONDS"),
         valued("stitch", "FILE"),
         valued("stitch-width", "W"),
+        QCommandLineOption(QStringLiteral("no-sky-fill")),
+        QCommandLineOption(QStringLiteral("fill-nadir")),
         valued("xml", "FILE"),
         valued("csv", "FILE"),
         valued("js", "FILE"),

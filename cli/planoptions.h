@@ -28,6 +28,8 @@ struct PlanOptions {
     bool stitch = false;
     QString stitchPath;          // with --import: the JPEG
     int stitchWidth = 0;         // --stitch-width: the sphere's width; 0 from the pictures
+    bool fillSky = true;         // a stitch's open sky filled (--no-sky-fill leaves it black)
+    bool fillNadir = false;      // --fill-nadir: its open nadir filled too
     QString coveragePath;        // the coverage check as JSON ('-' standard output), empty when not asked for
     bool closeGaps = false;      // append the pictures that close the coverage gaps before any output
     QString litchiPath, kmzPath; // the missions ('-' standard output), empty when not asked for

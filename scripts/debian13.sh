@@ -13,7 +13,8 @@ src=$(pwd)
 root=${ORBISK_DEBIAN13_ROOT:-/var/cache/orbisk/debian13}
 # debootstrap's own default archive unless ORBISK_DEBIAN_MIRROR names another; no host is named here.
 mirror=${ORBISK_DEBIAN_MIRROR:-}
-packages=(g++ make cmake pkg-config ccache qt6-base-dev qt6-svg-dev libexiv2-dev libzip-dev libfontconfig-dev)
+packages=(g++ make cmake pkg-config ccache qt6-base-dev qt6-svg-dev libexiv2-dev libzip-dev libfontconfig-dev
+  libtiff-dev libjpeg-dev)
 # Hugin's tools and enblend stitch (and nona and exiv2 judge the Hugin projects), as on this system.
 packages+=(hugin-tools enblend exiv2)
 # The stamp names the packages: a change of the list equips the root again.

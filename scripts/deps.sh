@@ -35,7 +35,8 @@ if [ "${1:-}" = --qt-major ]; then
   exit 0
 fi
 
-common=(g++ make cmake pkg-config libexiv2-dev libzip-dev libfontconfig-dev)
+# libtiff and libjpeg: a stitch's open sky is filled streaming the blender's TIFF into the JPEG.
+common=(g++ make cmake pkg-config libexiv2-dev libzip-dev libfontconfig-dev libtiff-dev libjpeg-dev)
 # Stitching drives Hugin's command-line tools and the enblend blender (orbisk-plan --stitch and its
 # tests); the same names on every system listed here.
 stitch=(hugin-tools enblend)
@@ -46,7 +47,7 @@ if [ -z "$system_qt" ]; then
   # Not a system this script knows. When the tools are evidently there, build with them;
   # otherwise say what is needed instead of guessing package names.
   if command -v cmake >/dev/null 2>&1 && command -v pkg-config >/dev/null 2>&1 \
-     && pkg-config --exists exiv2 libzip 2>/dev/null; then
+     && pkg-config --exists exiv2 libzip libtiff-4 libjpeg 2>/dev/null; then
     exit 0
   fi
   cat >&2 <<EOF
@@ -54,13 +55,14 @@ orbisk: this system (${pretty:-unknown, no $os_release}) is not one scripts/deps
 (Debian 12 or 13, Ubuntu 22.04 or 24.04). Install these with the system's package manager:
   - a C++17 compiler (g++ 9 or clang 10 or newer), make, CMake 3.16 or newer, pkg-config
   - Qt 6 (Core, Gui, Widgets, Svg, Test; development files), or Qt 5.15 with the same modules
-  - exiv2 0.27 or 0.28 and libzip 1.5 or newer (development files); fontconfig's development
+  - exiv2 0.27 or 0.28, libzip 1.5 or newer, libtiff 4 and libjpeg (or libjpeg-turbo)
+    (development files); fontconfig's development
     files where Qt uses fontconfig (optional: it makes the window start sooner)
   - for stitching (optional): Hugin's command-line tools (cpfind, cpclean, autooptimiser,
     pano_modify, nona) and enblend
   For example, Debian-based: ${common[*]} ${qt6[*]} ${stitch[*]}
-               Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel libzip-devel fontconfig-devel
-               Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2 libzip fontconfig
+               Fedora:       gcc-c++ make cmake pkgconf qt6-qtbase-devel qt6-qtsvg-devel exiv2-devel libzip-devel libtiff-devel libjpeg-turbo-devel fontconfig-devel
+               Arch:         base-devel cmake pkgconf qt6-base qt6-svg exiv2 libzip libtiff libjpeg-turbo fontconfig
 then run the build again (ORBISK_QT_MAJOR=5 picks Qt 5 where both are installed).
 EOF
   exit 1

@@ -75,6 +75,11 @@ QJsonObject stitchJson(const StitchResult &r) {
     o.insert(QStringLiteral("pictures_by_angles"), r.alignment.byAngles);
     o.insert(QStringLiteral("control_points"), r.alignment.controlPoints);
     o.insert(QStringLiteral("mean_error_px"), numtext::round(r.alignment.meanErrorPx, 2));
+    // Only the caps asked to be filled: a sky left open on purpose is no "0 % filled".
+    if (r.fill.sky)
+        o.insert(QStringLiteral("sky_filled_percent"), numtext::round(r.filled.skyPercent, 2));
+    if (r.fill.nadir)
+        o.insert(QStringLiteral("nadir_filled_percent"), numtext::round(r.filled.nadirPercent, 2));
     return o;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 StitchJob importStitchJob(const Plan &plan, const QString &folder, const QString &output, int width) {
     StitchJob job;
@@ -22,13 +23,28 @@ StitchResult stitchImport(const Plan &plan, const QString &folder, const QString
     StepRunOptions options;
     options.cancel = request.cancel;
     options.progress = request.progress;
-    return stitchPanorama(importStitchJob(plan, folder, output, request.width), request.tools, options);
+    StitchJob job = importStitchJob(plan, folder, output, request.width);
+    job.fill = request.fill;
+    return stitchPanorama(job, request.tools, options);
+}
+
+QString fillSummary(const StitchResult &result) {
+    QStringList parts;
+    if (result.fill.sky)
+        parts << QStringLiteral("sky filled %1 %").arg(numtext::fixed(result.filled.skyPercent, 1));
+    if (result.fill.nadir)
+        parts << QStringLiteral("nadir filled %1 %").arg(numtext::fixed(result.filled.nadirPercent, 1));
+    return parts.join(QStringLiteral(", "));
 }
 
 QString stitchSummary(const StitchResult &result) {
     if (!result.written)
         return QStringLiteral("not stitched: ") + result.error;
-    return QStringLiteral("%1 %2x%3 %4")
-        .arg(QFileInfo(result.jpeg).fileName(), numtext::integer(result.size.width),
-             numtext::integer(result.size.height), result.alignment.text());
+    QString text = QStringLiteral("%1 %2x%3 %4")
+                       .arg(QFileInfo(result.jpeg).fileName(), numtext::integer(result.size.width),
+                            numtext::integer(result.size.height), result.alignment.text());
+    const QString filled = fillSummary(result);
+    if (!filled.isEmpty())
+        text += QStringLiteral(", ") + filled;
+    return text;
 }

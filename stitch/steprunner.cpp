@@ -130,7 +130,10 @@ bool runSteps(const QVector<StitchStep> &steps, const HuginTools &tools, const S
         if (step.inProcess()) {
             QString error;
             if (!step.work || !step.work(&error)) {
-                failure->reason = step.title + QStringLiteral(": ") + error;
+                // Work that watches the cancel flag itself stops before its end for it.
+                failure->cancelled = cancelled(options);
+                failure->reason = failure->cancelled ? QStringLiteral("cancelled")
+                                                     : step.title + QStringLiteral(": ") + error;
                 return false;
             }
             const QString missing = missingOutput(step);

@@ -3,6 +3,7 @@
 #include "base/textfile.h"
 #include "import/spheremetadata.h"
 #include "plans/huginproject.h"
+#include "stitch/spherefill.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,15 @@ const QString optimisedFile = QStringLiteral("optimised.pto");
 const QString alignedFile = QStringLiteral("aligned.pto");
 const QString sphereProjectFile = QStringLiteral("sphere.pto");
 const QString layerPrefix = QStringLiteral("layer");
+const QString blendedFile = QStringLiteral("sphere.tif");
 const QString sphereFile = QStringLiteral("sphere.jpg");
-const QString jpegQuality = QStringLiteral("92");
+constexpr int jpegQuality = 92;
+
+QString fillTitle(const CapFill &fill) {
+    if (fill.sky && fill.nadir)
+        return QStringLiteral("filling the open sky and nadir");
+    return fill.sky ? QStringLiteral("filling the open sky") : QStringLiteral("filling the open nadir");
+}
 
 QStringList layerFiles(int count) {
     QStringList files;
@@ -57,8 +65,9 @@ SphereSize sphereSize(const Plan &plan, int width) {
     return size;
 }
 
-PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, const QString &workFolder)
-    : m_job(job), m_work(workFolder), m_size(sphereSize(job.plan, job.width)) {
+PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, const QString &workFolder,
+                               const std::atomic<bool> *cancel)
+    : m_job(job), m_work(workFolder), m_size(sphereSize(job.plan, job.width)), m_cancel(cancel) {
     const QString canvas = QStringLiteral("%1x%2").arg(m_size.width).arg(m_size.height);
     const QString crop = QStringLiteral("0,%1,0,%2").arg(m_size.width).arg(m_size.height);
     const QStringList layers = layerFiles(importedCount(job.plan));
@@ -139,6 +148,11 @@ PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, co
     remap.produces = layers;
     add(remap);
 
+    // To fill the caps the blender writes a TIFF, whose alpha tells what the pictures cover; else
+    // the JPEG itself.
+    const bool fills = job.fill.any();
+    const QString blended = fills ? blendedFile : sphereFile;
+    const QString compression = fills ? QStringLiteral("LZW") : QString::number(jpegQuality);
     StitchStep blend = step;
     blend.title = QStringLiteral("blending");
     if (enblend) {
@@ -146,16 +160,24 @@ PanoramaStitch::PanoramaStitch(const StitchJob &job, const HuginTools &tools, co
         // The whole canvas: enblend would otherwise crop to the layers, leaving out the open sky.
         blend.arguments =
             QStringList{QStringLiteral("--wrap=horizontal"), QStringLiteral("-f") + canvas,
-                        QStringLiteral("--compression=") + jpegQuality, QStringLiteral("-o"), sphereFile};
+                        QStringLiteral("--compression=") + compression, QStringLiteral("-o"), blended};
     } else {
         blend.program = QStringLiteral("verdandi");
         blend.arguments =
-            QStringList{QStringLiteral("--wrap"), QStringLiteral("--compression=") + jpegQuality,
-                        QStringLiteral("--output=") + sphereFile};
+            QStringList{QStringLiteral("--wrap"), QStringLiteral("--compression=") + compression,
+                        QStringLiteral("--output=") + blended};
     }
     blend.arguments << layers;
-    blend.produces = QStringList{sphereFile};
+    blend.produces = QStringList{blended};
     add(blend);
+
+    if (fills) {
+        StitchStep filled = step;
+        filled.title = fillTitle(job.fill);
+        filled.produces = QStringList{sphereFile};
+        filled.work = [this](QString *error) { return fillCaps(error); };
+        add(filled);
+    }
 
     StitchStep metadata = step;
     metadata.title = QStringLiteral("writing the 360 metadata");
@@ -217,6 +239,21 @@ bool PanoramaStitch::level(QString *error) {
     return optimised.writeFile(work.filePath(alignedFile), error);
 }
 
+bool PanoramaStitch::fillCaps(QString *error) {
+    const QDir work(m_work);
+    SphereFillRequest request;
+    request.what = m_job.fill;
+    request.width = m_size.width;
+    request.height = m_size.height;
+    request.quality = jpegQuality;
+    request.cancel = m_cancel;
+    if (!fillSphere(work.filePath(blendedFile), work.filePath(sphereFile), request, &m_filled, error))
+        return false;
+    // The blend is as large as the sphere uncompressed may be; the JPEG is all that is needed now.
+    QFile::remove(work.filePath(blendedFile));
+    return true;
+}
+
 bool PanoramaStitch::writeMetadata(QString *error) {
     SphereMetadata metadata;
     metadata.width = m_size.width;
@@ -261,7 +298,7 @@ StitchResult stitchPanorama(const StitchJob &job, const HuginTools &tools, const
         result.error = QStringLiteral("cannot make a working folder: ") + work.errorString();
         return result;
     }
-    PanoramaStitch stitch(job, tools, work.path());
+    PanoramaStitch stitch(job, tools, work.path(), options.cancel);
     StepFailure failure;
     if (!runSteps(stitch.steps(), tools, options, &failure)) {
         result.cancelled = failure.cancelled;
@@ -273,5 +310,7 @@ StitchResult stitchPanorama(const StitchJob &job, const HuginTools &tools, const
     result.project = stitchedProjectPath(job.output);
     result.size = stitch.size();
     result.alignment = stitch.alignment();
+    result.fill = job.fill;
+    result.filled = stitch.filled();
     return result;
 }

@@ -3,6 +3,7 @@
 #include "model/plan.h"
 #include "stitch/alignment.h"
 #include "stitch/hugintools.h"
+#include "stitch/skyfill.h"
 #include "stitch/steprunner.h"
 #include "stitch/stitchstep.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 
 // One panorama from its placed pictures to a finished 360 photo, with Hugin's tools:
@@ -17,6 +19,7 @@
 //   cpfind --prealigned (points only between pictures whose placed frames overlap),
 //   cpclean, then the optimiser on the pictures tied by points (alignment.h) and the levelling,
 //   pano_modify to an equirectangular 360 x 180 output, nona, enblend (verdandi without it),
+//   the open sky (and, when asked, the nadir) filled from the blend's TIFF into the JPEG,
 //   the 360 metadata, and the JPEG and the optimised project moved into place.
 
 struct StitchJob {
@@ -24,6 +27,8 @@ struct StitchJob {
     QStringList images; // each imported shot's picture (absolute paths), in the plan's order
     QString output;     // the JPEG to write; the optimised project is kept beside it
     int width = 0;      // the sphere's width in pixels; 0: from the pictures' pixels per degree
+    // The open caps to fill; none: the blender writes the JPEG and what no picture covers is black.
+    CapFill fill;
 };
 
 // Where the optimised project is kept beside `jpeg`: NAME.stitched.pto for NAME.jpg.
@@ -40,7 +45,9 @@ SphereSize sphereSize(const Plan &plan, int width);
 // this object, which therefore stays where it is made.
 class PanoramaStitch {
   public:
-    PanoramaStitch(const StitchJob &job, const HuginTools &tools, const QString &workFolder);
+    // `cancel`, when given, also stops the steps orbisk works through itself (the fill) before their end.
+    PanoramaStitch(const StitchJob &job, const HuginTools &tools, const QString &workFolder,
+                   const std::atomic<bool> *cancel = nullptr);
     PanoramaStitch(const PanoramaStitch &) = delete;
     PanoramaStitch &operator=(const PanoramaStitch &) = delete;
 
@@ -48,11 +55,14 @@ class PanoramaStitch {
     SphereSize size() const { return m_size; }
     // How the pictures were placed; set once the levelling step ran.
     const AlignmentReport &alignment() const { return m_report; }
+    // How much of the sphere the fill covered; set once the fill ran.
+    FilledShare filled() const { return m_filled; }
 
   private:
     bool writePlaced(QString *error);
     bool chooseOptimised(QString *error);
     bool level(QString *error);
+    bool fillCaps(QString *error);
     bool writeMetadata(QString *error);
     bool putInPlace(QString *error);
 
@@ -63,6 +73,8 @@ class PanoramaStitch {
     PtoProject m_gimbal;
     AlignmentPlan m_plan;
     AlignmentReport m_report;
+    const std::atomic<bool> *m_cancel;
+    FilledShare m_filled;
 };
 
 struct StitchResult {
@@ -73,6 +85,8 @@ struct StitchResult {
     QString project;
     SphereSize size;
     AlignmentReport alignment;
+    CapFill fill;       // the caps asked to be filled
+    FilledShare filled; // how much of the sphere they took
 };
 
 // Stitches `job` in a temporary folder that is removed afterwards. Nothing is written unless the

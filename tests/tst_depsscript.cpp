@@ -132,7 +132,7 @@ void TestDepsScript::installsTheStitchingTools() {
     QFile f(asked);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray install = f.readAll();
-    for (const char *package : {" hugin-tools", " enblend", " libexiv2-dev"})
+    for (const char *package : {" hugin-tools", " enblend", " libexiv2-dev", " libtiff-dev", " libjpeg-dev"})
         QVERIFY2(install.contains(package), install.constData());
 }
 

@@ -466,6 +466,13 @@ void TestOrbiskPlanCard::usageErrors_data() {
                        QStringLiteral("--stitch"),      QStringLiteral("--stitch-width"),
                        QStringLiteral("20000")}
         << "--stitch-width 20000 is out of range 360..16384";
+    QTest::newRow("sky left open without a stitch")
+        << QStringList{QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), out,
+                       QStringLiteral("--no-sky-fill")}
+        << "--no-sky-fill is about a stitch's open caps: give --stitch too";
+    QTest::newRow("nadir filled without a stitch")
+        << QStringList{QStringLiteral("--import"), card, QStringLiteral("--fill-nadir")}
+        << "--fill-nadir is about a stitch's open caps: give --stitch too";
 }
 
 void TestOrbiskPlanCard::usageErrors() {

@@ -26,6 +26,8 @@ class TestStepRunner : public QObject {
     void missingToolStopsBeforeAnythingRuns();
     void conditionalStepAndProgress();
     void cancelKillsTheRunningTool();
+    void inProcessWorkStopsForCancel_data();
+    void inProcessWorkStopsForCancel();
 
   private:
     // A fake tool named `name` running `body` (sh), found through m_tools.
@@ -190,6 +192,43 @@ void TestStepRunner::cancelKillsTheRunningTool() {
     QVERIFY(pid > 0);
     QVERIFY2(::kill(pid, 0) != 0, "the tool still runs");
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("work/sphere.jpg"))));
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("work/layer0000.tif"))));
+}
+
+void TestStepRunner::inProcessWorkStopsForCancel_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("cancelled midway") << true << true << QStringLiteral("cancelled");
+    QTest::newRow("a failure of its own")
+        << false << false << QStringLiteral("filling the open sky: the blend is unreadable");
+}
+
+void TestStepRunner::inProcessWorkStopsForCancel() {
+    // Work orbisk does itself (the fill) watches the flag and gives up midway: the run is then
+    // cancelled, not failed; the steps after it do not run.
+    QFETCH(bool, cancel);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, summary);
+    tool(QStringLiteral("nona"), "echo layer > layer0000.tif\n");
+    std::atomic<bool> stop{false};
+    StepRunOptions options;
+    options.cancel = &stop;
+    StitchStep fill;
+    fill.title = QStringLiteral("filling the open sky");
+    fill.workingFolder = m_dir->filePath(QStringLiteral("work"));
+    fill.produces = QStringList{QStringLiteral("sphere.jpg")};
+    fill.work = [&stop, cancel](QString *error) {
+        stop = cancel;
+        *error = cancel ? QStringLiteral("cancelled") : QStringLiteral("the blend is unreadable");
+        return false;
+    };
+    StepFailure failure;
+    QVERIFY(!runSteps({fill, step(QStringLiteral("nona"), {}, {QStringLiteral("layer0000.tif")})}, m_tools,
+                      options, &failure));
+    QCOMPARE(failure.cancelled, cancelled);
+    QCOMPARE(failure.step, 0);
+    QCOMPARE(failure.summary(), summary);
     QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("work/layer0000.tif"))));
 }
 

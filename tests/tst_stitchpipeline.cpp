@@ -9,7 +9,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
+
+#include <tiffio.h>
 
 // A panorama's stitch as a list of steps, printed without running anything: which tools, with
 // which arguments, in which order, and what each must leave.
@@ -24,13 +27,15 @@ class TestStitchPipeline : public QObject {
     void stitchPutsPhotoAndProjectInPlace();
     void failureOrCancelLeavesNothing_data();
     void failureOrCancelLeavesNothing();
+    void fillReadsTheBlendersTiff();
 
   private:
     // Stand-ins for Hugin's tools in a folder of their own: each copies its input project to its
     // output, nona writes a layer per picture and the blender a small JPEG. `blender` replaces the
     // blender's script.
     HuginTools fakeTools(const QByteArray &blender = QByteArray());
-    StitchJob job(const QString &output) const;
+    // A job whose blender writes the JPEG itself (no fill) unless `fill` says otherwise.
+    StitchJob job(const QString &output, CapFill fill = CapFill{false, false}) const;
 
     QTemporaryDir m_dir;
 };
@@ -72,6 +77,8 @@ void TestStitchPipeline::listsTheSteps_data() {
     QTest::addColumn<bool>("enblend");
     QTest::addColumn<bool>("celeste");
     QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sky");
+    QTest::addColumn<bool>("nadir");
     QTest::addColumn<QString>("listing");
     const QString start = QStringLiteral("orbisk: placing the pictures by their gimbal angles\n"
                                          "    -> placed.pto\n");
@@ -97,26 +104,63 @@ void TestStitchPipeline::listsTheSteps_data() {
                                        "    -> sphere.jpg\n"
                                        "orbisk: putting the sphere and its project in place\n"
                                        "    -> '/photos/my pano.jpg' '/photos/my pano.stitched.pto'\n");
-    // 1000 pixels across 72 degrees: 12.01 pixels per degree at the centre, 4324 x 2162.
-    QTest::newRow("enblend, celeste, the pictures' size")
-        << true << true << 0
+    const QString layers = QStringLiteral("layer0000.tif layer0001.tif layer0002.tif");
+    // 1000 pixels across 72 degrees: 12.01 pixels per degree at the centre, 4324 x 2162. The
+    // blender writes a TIFF, whose alpha the fill reads, and the fill the JPEG.
+    QTest::newRow("enblend, celeste, the pictures' size, the sky filled")
+        << true << true << 0 << true << false
         << start + QStringLiteral("cpfind --celeste --prealigned -o points.pto placed.pto\n") + afterFind +
                output(QStringLiteral("4324x2162"), QStringLiteral("0,4324,0,2162"),
                       QStringLiteral("cropped")) +
-               QStringLiteral(
-                   "enblend --wrap=horizontal -f4324x2162 --compression=92 -o sphere.jpg layer0000.tif "
-                   "layer0001.tif layer0002.tif\n"
-                   "    -> sphere.jpg\n") +
+               QStringLiteral("enblend --wrap=horizontal -f4324x2162 --compression=LZW -o sphere.tif ") +
+               layers +
+               QStringLiteral("\n"
+                              "    -> sphere.tif\n"
+                              "orbisk: filling the open sky\n"
+                              "    -> sphere.jpg\n") +
                end;
-    QTest::newRow("verdandi, no celeste model, a chosen width")
-        << false << false << 4096
+    QTest::newRow("verdandi, no celeste model, a chosen width, sky and nadir filled")
+        << false << false << 4096 << true << true
         << start + QStringLiteral("cpfind --prealigned -o points.pto placed.pto\n") + afterFind +
                output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048"),
                       QStringLiteral("uncropped")) +
-               QStringLiteral(
-                   "verdandi --wrap --compression=92 --output=sphere.jpg layer0000.tif layer0001.tif "
-                   "layer0002.tif\n"
-                   "    -> sphere.jpg\n") +
+               QStringLiteral("verdandi --wrap --compression=LZW --output=sphere.tif ") + layers +
+               QStringLiteral("\n"
+                              "    -> sphere.tif\n"
+                              "orbisk: filling the open sky and nadir\n"
+                              "    -> sphere.jpg\n") +
+               end;
+    QTest::newRow("enblend, the nadir alone")
+        << true << false << 4096 << false << true
+        << start + QStringLiteral("cpfind --prealigned -o points.pto placed.pto\n") + afterFind +
+               output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048"),
+                      QStringLiteral("cropped")) +
+               QStringLiteral("enblend --wrap=horizontal -f4096x2048 --compression=LZW -o sphere.tif ") +
+               layers +
+               QStringLiteral("\n"
+                              "    -> sphere.tif\n"
+                              "orbisk: filling the open nadir\n"
+                              "    -> sphere.jpg\n") +
+               end;
+    // Nothing to fill: the blender writes the JPEG, and what no picture covers stays black.
+    QTest::newRow("enblend, nothing filled")
+        << true << false << 4096 << false << false
+        << start + QStringLiteral("cpfind --prealigned -o points.pto placed.pto\n") + afterFind +
+               output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048"),
+                      QStringLiteral("cropped")) +
+               QStringLiteral("enblend --wrap=horizontal -f4096x2048 --compression=92 -o sphere.jpg ") +
+               layers +
+               QStringLiteral("\n"
+                              "    -> sphere.jpg\n") +
+               end;
+    QTest::newRow("verdandi, nothing filled")
+        << false << false << 4096 << false << false
+        << start + QStringLiteral("cpfind --prealigned -o points.pto placed.pto\n") + afterFind +
+               output(QStringLiteral("4096x2048"), QStringLiteral("0,4096,0,2048"),
+                      QStringLiteral("uncropped")) +
+               QStringLiteral("verdandi --wrap --compression=92 --output=sphere.jpg ") + layers +
+               QStringLiteral("\n"
+                              "    -> sphere.jpg\n") +
                end;
 }
 
@@ -124,8 +168,11 @@ void TestStitchPipeline::listsTheSteps() {
     QFETCH(bool, enblend);
     QFETCH(bool, celeste);
     QFETCH(int, width);
+    QFETCH(bool, sky);
+    QFETCH(bool, nadir);
     QFETCH(QString, listing);
     StitchJob job;
+    job.fill = CapFill{sky, nadir};
     job.plan = importedPlan();
     for (const Shot &shot : job.plan.shots)
         job.images << QStringLiteral("/card/DCIM/100MEDIA/") + shot.fileName;
@@ -198,8 +245,9 @@ HuginTools TestStitchPipeline::fakeTools(const QByteArray &blender) {
     return tools;
 }
 
-StitchJob TestStitchPipeline::job(const QString &output) const {
+StitchJob TestStitchPipeline::job(const QString &output, CapFill fill) const {
     StitchJob j;
+    j.fill = fill;
     j.plan = importedPlan();
     j.plan.model = QStringLiteral("L1D-20c");
     j.plan.firstDate = QStringLiteral("2026:03:01 10:00:00");
@@ -290,6 +338,63 @@ void TestStitchPipeline::failureOrCancelLeavesNothing() {
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), QByteArray("the old photo"));
     QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+void TestStitchPipeline::fillReadsTheBlendersTiff() {
+    // The blender's stand-in leaves a 64 x 32 sphere as a TIFF whose rows above 45 degrees no
+    // picture covers: the fill makes the JPEG from it, the sky continued in the pictures' colour.
+    const QString tiffPath = m_dir.filePath(QStringLiteral("blended.tif"));
+    TIFF *tiff = TIFFOpen(QFile::encodeName(tiffPath).constData(), "w");
+    QVERIFY(tiff);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(64));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(32));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(4));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+    const uint16_t extra[] = {EXTRASAMPLE_UNASSALPHA};
+    TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t(1), extra);
+    for (uint32_t row = 0; row < 32; ++row) {
+        quint8 line[64 * 4];
+        for (int c = 0; c < 64; ++c) {
+            const bool covered = row >= 8;
+            line[4 * c] = covered ? 40 : 0;
+            line[4 * c + 1] = covered ? 90 : 0;
+            line[4 * c + 2] = covered ? 200 : 0;
+            line[4 * c + 3] = covered ? 255 : 0;
+        }
+        QVERIFY(TIFFWriteScanline(tiff, line, row, 0) >= 0);
+    }
+    TIFFClose(tiff);
+    const QByteArray copy =
+        "out=\nwhile [ $# -gt 1 ]; do case \"$1\" in -o) out=$2; shift;; esac; shift; done\n";
+    const HuginTools tools = fakeTools(copy + "cp '" + QFile::encodeName(tiffPath) + "' \"$out\"\n");
+    const QString out = m_dir.filePath(QStringLiteral("filled"));
+    QVERIFY(QDir().mkpath(out));
+    StitchJob filled = job(out + QStringLiteral("/pano.jpg"), CapFill{true, false});
+    filled.width = 64;
+    QStringList titles;
+    StepRunOptions options;
+    options.progress = [&titles](const StepProgress &p) { titles << p.title; };
+    const StitchResult result = stitchPanorama(filled, tools, options);
+    QVERIFY2(result.written, qPrintable(result.error));
+    QVERIFY2(titles.contains(QStringLiteral("filling the open sky")),
+             qPrintable(titles.join(QLatin1Char('|'))));
+    QVERIFY(result.fill.sky && !result.fill.nadir);
+    // The eight rows above 45 degrees: (1 - sin 45) / 2 of the sphere.
+    QVERIFY2(std::abs(result.filled.skyPercent - 50 * (1 - std::sqrt(0.5))) < 1e-9,
+             qPrintable(QString::number(result.filled.skyPercent)));
+    QCOMPARE(result.filled.nadirPercent, 0.0);
+    const QImage photo(result.jpeg);
+    QCOMPARE(photo.size(), QSize(64, 32));
+    for (const QPoint &at : {QPoint(5, 0), QPoint(40, 4), QPoint(20, 20)}) {
+        const QRgb p = photo.pixel(at);
+        QVERIFY2(std::abs(qRed(p) - 40) + std::abs(qGreen(p) - 90) + std::abs(qBlue(p) - 200) < 12,
+                 qPrintable(QStringLiteral("%1,%2: %3").arg(at.x()).arg(at.y()).arg(p, 0, 16)));
+    }
+    QFile photoFile(result.jpeg);
+    QVERIFY(photoFile.open(QIODevice::ReadOnly));
+    QVERIFY(photoFile.readAll().contains("equirectangular"));
 }
 
 QTEST_MAIN(TestStitchPipeline)

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -30,6 +31,7 @@ class TestStitchSphere : public QObject {
     void stitchFindsTheTruePlacements();
     void skyWithoutPointsStitchesByAngles();
     void withoutEnblendVerdandiBlendsTheWholeSphere();
+    void openSkyFilledWithoutSeam();
 
   private:
     QString m_nona;
@@ -288,10 +290,12 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
     QVERIFY(QDir().mkpath(stitchedOut) && QDir().mkpath(plainOut));
     const Run stitched = run(QStringLiteral(ORBISK_PLAN_EXE),
                              {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), stitchedOut,
-                              QStringLiteral("--stitch")});
+                              QStringLiteral("--stitch"), QStringLiteral("--fill-nadir")});
     QVERIFY2(stitched.ok, qPrintable(stitched.error));
-    QVERIFY2(stitched.output.contains(QStringLiteral("aligned by gimbal angles")),
+    QVERIFY2(stitched.output.contains(QStringLiteral("aligned by gimbal angles, sky filled ")),
              qPrintable(stitched.output + stitched.error));
+    QVERIFY2(stitched.error.contains(QStringLiteral("filling the open sky and nadir")),
+             qPrintable(stitched.error));
     const Run plain = run(QStringLiteral(ORBISK_PLAN_EXE),
                           {QStringLiteral("--import-card"), card, QStringLiteral("--out-dir"), plainOut});
     QVERIFY2(plain.ok, qPrintable(plain.error));
@@ -310,10 +314,15 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
         QString::fromUtf8(readFile(plainOut + QStringLiteral("/panoramas.csv"))).split(QLatin1Char('\n'));
     QVERIFY(stitchedCsv.size() >= 2);
     QVERIFY2(stitchedCsv[0].endsWith(QLatin1String(",note,coverage,stitched")), qPrintable(stitchedCsv[0]));
-    QVERIFY2(
-        stitchedCsv[1].endsWith(
-            QStringLiteral(",%1.jpg %2x%3 gimbal angles").arg(stem).arg(sphere.width()).arg(sphere.height())),
-        qPrintable(stitchedCsv[1]));
+    // The fill's shares after the alignment, in the last column (quoted: it holds commas).
+    const QRegularExpression last(
+        QStringLiteral(
+            ",\"%1\\.jpg %2x%3 gimbal angles, sky filled (\\d+\\.\\d) %, nadir filled (\\d+\\.\\d) %\"$")
+            .arg(stem)
+            .arg(sphere.width())
+            .arg(sphere.height()));
+    const QRegularExpressionMatch shares = last.match(stitchedCsv[1]);
+    QVERIFY2(shares.hasMatch(), qPrintable(stitchedCsv[1]));
     // Without --stitch the summary is as it was: no column more. With it, the columns before the
     // last hold the same (but the files written, which name the sphere and its project).
     QVERIFY2(plainCsv[0].endsWith(QLatin1String(",note,coverage")), qPrintable(plainCsv[0]));
@@ -329,6 +338,14 @@ void TestStitchSphere::skyWithoutPointsStitchesByAngles() {
     QCOMPARE(stitch.value(QStringLiteral("file")).toString(), jpegs.first());
     QCOMPARE(stitch.value(QStringLiteral("alignment")).toString(), QStringLiteral("gimbal angles"));
     QCOMPARE(stitch.value(QStringLiteral("pictures_by_angles")).toInt(), 6);
+    // Pictures from -8 to 48 degrees of pitch leave a sky cap of about a sixth of the sphere and a
+    // nadir cap of almost half.
+    const double skyFilled = stitch.value(QStringLiteral("sky_filled_percent")).toDouble();
+    const double nadirFilled = stitch.value(QStringLiteral("nadir_filled_percent")).toDouble();
+    QVERIFY2(skyFilled > 8 && skyFilled < 20, qPrintable(QString::number(skyFilled)));
+    QVERIFY2(nadirFilled > 35 && nadirFilled < 50, qPrintable(QString::number(nadirFilled)));
+    QCOMPARE(shares.captured(1), QString::number(skyFilled, 'f', 1));
+    QCOMPARE(shares.captured(2), QString::number(nadirFilled, 'f', 1));
     QVERIFY(!QDir(plainOut).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
     QVERIFY(!QJsonDocument::fromJson(readFile(plainOut + QStringLiteral("/panoramas.json")))
                  .object()
@@ -373,8 +390,139 @@ void TestStitchSphere::withoutEnblendVerdandiBlendsTheWholeSphere() {
     QVERIFY(p.waitForFinished(600000));
     const QString said = QString::fromLocal8Bit(p.readAllStandardError());
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("step 9/11 blending")), qPrintable(said));
-    QCOMPARE(QImage(jpeg).size(), QSize(800, 400));
+    QVERIFY2(said.contains(QStringLiteral("step 9/12 blending")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("step 10/12 filling the open sky")), qPrintable(said));
+    const QImage sphere(jpeg);
+    QCOMPARE(sphere.size(), QSize(800, 400));
+    // verdandi's TIFF carries the pictures' coverage as well: the zenith is filled.
+    QVERIFY(qGray(sphere.pixel(400, 0)) > 100);
+}
+
+namespace {
+
+// Per column, how many rows from the top (or from the bottom) are black before the first lit one.
+std::vector<int> blackRows(const QImage &image, bool fromTop) {
+    std::vector<int> rows(size_t(image.width()), image.height());
+    for (int c = 0; c < image.width(); ++c)
+        for (int k = 0; k < image.height(); ++k) {
+            const QRgb p = image.pixel(c, fromTop ? k : image.height() - 1 - k);
+            if (qRed(p) + qGreen(p) + qBlue(p) > 60) {
+                rows[size_t(c)] = k;
+                break;
+            }
+        }
+    return rows;
+}
+
+// The step between neighbouring rows (the mean over the channels of their difference), averaged
+// along the yaw, `k` rows inside the pictures from each column's `edge` (counted from the top, or
+// from the bottom).
+double stepAcrossEdge(const QImage &image, const std::vector<int> &edge, int k, bool fromTop) {
+    double sum = 0;
+    int n = 0;
+    for (int c = 0; c < image.width(); ++c) {
+        const int inside = edge[size_t(c)] + k, outside = inside - 1;
+        if (outside < 0 || inside >= image.height())
+            continue;
+        const QRgb a = image.pixel(c, fromTop ? inside : image.height() - 1 - inside);
+        const QRgb b = image.pixel(c, fromTop ? outside : image.height() - 1 - outside);
+        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        ++n;
+    }
+    return n > 0 ? sum / (3.0 * n) : 0;
+}
+
+// The lit pixels among the rows of `image` whose centre lies above `pitch` (or below it).
+int litBeyond(const QImage &image, double pitch, bool above) {
+    int lit = 0;
+    for (int r = 0; r < image.height(); ++r) {
+        const double p = 90 - (r + 0.5) / image.height() * 180;
+        if (above ? p <= pitch : p >= pitch)
+            continue;
+        for (int c = 0; c < image.width(); ++c) {
+            const QRgb q = image.pixel(c, r);
+            lit += qRed(q) + qGreen(q) + qBlue(q) > 60;
+        }
+    }
+    return lit;
+}
+
+} // namespace
+
+void TestStitchSphere::openSkyFilledWithoutSeam() {
+    // Six pictures of a sky at pitch 20 (from -8 to 48 degrees, corners higher): both caps open.
+    // Stitched as they come (the sky filled, the nadir left) and with --no-sky-fill --fill-nadir,
+    // each run showing where the other's cap begins.
+    const QString source = m_dir.filePath(QStringLiteral("sky3.png"));
+    const QImage sky = photoSphere(1024, 512, -90, 3);
+    QVERIFY(sky.save(source));
+    QVector<View> views;
+    for (int k = 0; k < 6; ++k)
+        views.append({k * 60.0, 20, viewMatrix(k * 60.0, 20, 0)});
+    const QString folder = m_dir.filePath(QStringLiteral("openshoot"));
+    QString error;
+    QVERIFY2(writeShoot(m_nona, source, m_camera, views, folder, 0, &error), qPrintable(error));
+    const QString skyJpeg = m_dir.filePath(QStringLiteral("sky-filled.jpg"));
+    const QString nadirJpeg = m_dir.filePath(QStringLiteral("nadir-filled.jpg"));
+    const QStringList common{QStringLiteral("--import"), folder, QStringLiteral("--stitch-width"),
+                             QStringLiteral("800")};
+    const Run skyRun =
+        run(QStringLiteral(ORBISK_PLAN_EXE), common + QStringList{QStringLiteral("--stitch"), skyJpeg});
+    QVERIFY2(skyRun.ok, qPrintable(skyRun.error));
+    QVERIFY2(skyRun.error.contains(QStringLiteral(", sky filled ")), qPrintable(skyRun.error));
+    QVERIFY2(!skyRun.error.contains(QStringLiteral("nadir filled")), qPrintable(skyRun.error));
+    const Run nadirRun =
+        run(QStringLiteral(ORBISK_PLAN_EXE),
+            common + QStringList{QStringLiteral("--stitch"), nadirJpeg, QStringLiteral("--no-sky-fill"),
+                                 QStringLiteral("--fill-nadir")});
+    QVERIFY2(nadirRun.ok, qPrintable(nadirRun.error));
+    QVERIFY2(nadirRun.error.contains(QStringLiteral("filling the open nadir")), qPrintable(nadirRun.error));
+    QVERIFY2(!nadirRun.error.contains(QStringLiteral("sky filled")), qPrintable(nadirRun.error));
+    const QImage skyFilled = QImage(skyJpeg).convertToFormat(QImage::Format_RGB32);
+    const QImage nadirFilled = QImage(nadirJpeg).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(skyFilled.size(), QSize(800, 400));
+    QCOMPARE(nadirFilled.size(), QSize(800, 400));
+
+    // Each cap left open where it is not asked for: the sky above 60 degrees with --no-sky-fill,
+    // the ground below -20 without --fill-nadir.
+    QCOMPARE(litBeyond(nadirFilled, 60, true), 0);
+    QCOMPARE(litBeyond(skyFilled, -20, false), 0);
+    // Where the one run leaves its cap, the other has no black pixel left, up to the pole.
+    const std::vector<int> skyEdge = blackRows(nadirFilled, true);
+    const std::vector<int> nadirEdge = blackRows(skyFilled, false);
+    int darkInSky = 0, darkInNadir = 0, skyRows = 0;
+    for (int c = 0; c < 800; ++c) {
+        skyRows += skyEdge[size_t(c)];
+        for (int k = 0; k < skyEdge[size_t(c)]; ++k)
+            darkInSky += qGray(skyFilled.pixel(c, k)) < 40;
+        for (int k = 0; k < nadirEdge[size_t(c)]; ++k)
+            darkInNadir += qGray(nadirFilled.pixel(c, 399 - k)) < 40;
+    }
+    QVERIFY2(skyRows > 800 * 40, "the shoot leaves no sky open");
+    QCOMPARE(darkInSky, 0);
+    QCOMPARE(darkInNadir, 0);
+
+    // No seam: across the edge, the steps between neighbouring rows stay within what the stitched
+    // pictures themselves show a little inside it (the sky's rise toward the zenith, the views' and
+    // the sphere's JPEG noise), with half a level for the fill's rounding. A hard ring's step is
+    // many times that: the black cap's own edge shows what the measure sees.
+    for (const bool top : {true, false}) {
+        const QImage &image = top ? skyFilled : nadirFilled;
+        const std::vector<int> &edge = top ? skyEdge : nadirEdge;
+        const int feather = 3; // the fill's feather at 400 rows
+        double own = 0;
+        for (int k = 3 * feather; k <= 8 * feather; ++k)
+            own = std::max(own, stepAcrossEdge(image, edge, k, top));
+        double worst = 0;
+        for (int k = -3 * feather; k <= 3 * feather; ++k)
+            worst = std::max(worst, stepAcrossEdge(image, edge, k, top));
+        const double hardRing = stepAcrossEdge(top ? nadirFilled : skyFilled, edge, 0, top);
+        qInfo("%s: row steps across the edge at most %.2f levels; the pictures' own %.2f; the open cap's "
+              "edge %.1f",
+              top ? "sky" : "nadir", worst, own, hardRing);
+        QVERIFY2(worst <= own + 0.5, qPrintable(QStringLiteral("%1 > %2 + 0.5").arg(worst).arg(own)));
+        QVERIFY2(hardRing > 10 * (own + 0.5), qPrintable(QString::number(hardRing)));
+    }
 }
 
 QTEST_MAIN(TestStitchSphere)
