@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -18,6 +19,11 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,19 +62,52 @@ Placing judge(const QString &project, const QVector<View> &views) {
 struct Timed {
     bool ok = true;
     double seconds = 0;
-    QString failed; // the step that failed and what it said
+    long peakKb = 0; // the largest resident size any of the route's programs reached
+    QString failed;  // the step that failed and what it said
 };
+
+// Runs one program in `folder` with its output in `log`, and returns its exit status and the
+// resident size it peaked at (wait4 reports it per child, its own children included).
+int runMeasured(const QStringList &step, const QString &folder, const QString &log, long *peakKb) {
+    const QByteArray dir = QFile::encodeName(folder), logName = QFile::encodeName(log);
+    std::vector<QByteArray> words;
+    for (const QString &w : step)
+        words.push_back(QFile::encodeName(w));
+    std::vector<char *> argv;
+    for (QByteArray &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = ::open(logName.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || chdir(dir.constData()) != 0)
+            _exit(127);
+        dup2(out, 1);
+        dup2(out, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return -1;
+    *peakKb = std::max(*peakKb, long(usage.ru_maxrss));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Runs the steps one after another in `folder`, timing the whole.
 Timed runAll(const QVector<QStringList> &steps, const QString &folder) {
     Timed t;
     QElapsedTimer clock;
     clock.start();
+    int n = 0;
     for (const QStringList &step : steps) {
-        const Run r = run(step.first(), step.mid(1), folder);
-        if (!r.ok) {
+        const QString log = folder + QStringLiteral("/step%1.log").arg(++n);
+        if (runMeasured(step, folder, log, &t.peakKb) != 0) {
             t.ok = false;
-            t.failed = r.error.left(400);
+            t.failed = step.first() + QStringLiteral(": ") + QString::fromLocal8Bit(readFile(log).right(400));
             break;
         }
     }
@@ -129,10 +168,11 @@ int main(int argc, char *argv[]) {
     std::printf("%d shoots of 21 pictures of %dx%d, %.1f pixels per degree; the gimbal off by up to 3 "
                 "degrees\n",
                 panoramas, camera.width, camera.height, pixelsPerDegree);
-    std::printf("%-5s %-8s %8s  %-28s %s\n", "shoot", "route", "seconds", "worst picture off (deg)",
-                "aligned");
+    std::printf("%-5s %-8s %8s %9s  %-28s %s\n", "shoot", "route", "seconds", "peak MB",
+                "worst picture off (deg)", "aligned");
     std::vector<double> orbiskTimes, huginTimes;
     int orbiskRight = 0, huginRight = 0;
+    long orbiskPeak = 0, huginPeak = 0;
     for (int p = 0; p < panoramas; ++p) {
         const QString dir = root + QStringLiteral("/shoot%1").arg(p + 1);
         const QString images = dir + QStringLiteral("/DCIM/100MEDIA");
@@ -182,8 +222,8 @@ int main(int argc, char *argv[]) {
                                   .arg(absolute ? QString::number(placed.worst, 'f', 2) : QStringLiteral("-"))
                                   .arg(placed.worstRelative, 0, 'f', 2)
                             : QStringLiteral("no project");
-            std::printf("%-5d %-8s %8.1f  %-28s %s\n", p + 1, name, t.seconds, qPrintable(off),
-                        right ? "yes" : "NO");
+            std::printf("%-5d %-8s %8.1f %9.1f  %-28s %s\n", p + 1, name, t.seconds, t.peakKb / 1024.0,
+                        qPrintable(off), right ? "yes" : "NO");
             if (!t.ok)
                 std::printf("      failed: %s\n", qPrintable(t.failed.simplified()));
             std::fflush(stdout);
@@ -193,9 +233,12 @@ int main(int argc, char *argv[]) {
         huginRight += line("hugin", route, huginPlaced, false);
         orbiskTimes.push_back(orbisk.seconds);
         huginTimes.push_back(route.seconds);
+        orbiskPeak = std::max(orbiskPeak, orbisk.peakKb);
+        huginPeak = std::max(huginPeak, route.peakKb);
     }
     std::printf("median seconds per panorama: orbisk %.1f, Hugin's route %.1f; aligned: orbisk %d of %d, "
-                "Hugin's route %d of %d\n",
-                median(orbiskTimes), median(huginTimes), orbiskRight, panoramas, huginRight, panoramas);
+                "Hugin's route %d of %d; peak memory: orbisk %.0f MB, Hugin's route %.0f MB\n",
+                median(orbiskTimes), median(huginTimes), orbiskRight, panoramas, huginRight, panoramas,
+                orbiskPeak / 1024.0, huginPeak / 1024.0);
     return 0;
 }
